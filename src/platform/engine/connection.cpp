@@ -1,0 +1,282 @@
+#include "platform/engine/connection.h"
+
+#include "platform/engine/errors.h"
+#include "platform/engine/pattern.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+int nocaseCollation(void*, int length1, const void* text1, int length2, const void* text2) {
+    const QString a = QString::fromUtf8(static_cast<const char*>(text1), length1);
+    const QString b = QString::fromUtf8(static_cast<const char*>(text2), length2);
+    return CompareNoCase(a, b);
+}
+
+QString textArgument(sqlite3_value* value) {
+    const void* data = sqlite3_value_text16(value);
+    const int bytes = sqlite3_value_bytes16(value);
+    return QString(static_cast<const QChar*>(data), bytes / 2);
+}
+
+// SQLite calls like(pattern, text) for "text LIKE pattern".
+void likeFunction(sqlite3_context* context, int, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    try {
+        sqlite3_result_int(context,
+                           LikeMatch(textArgument(args[1]), textArgument(args[0])) ? 1 : 0);
+    } catch (const RuntimeError& error) {
+        const QByteArray message = error.description.toUtf8();
+        sqlite3_result_error(context, message.constData(), static_cast<int>(message.size()));
+    }
+}
+
+void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(statement, index, value.toDouble());
+        break;
+    case QMetaType::QDate: {
+        const QByteArray iso = value.toDate().toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(statement, index, iso.constData(), static_cast<int>(iso.size()),
+                          SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray iso = value.toDateTime().toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(statement, index, iso.constData(), static_cast<int>(iso.size()),
+                          SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(statement, index, bytes.constData(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QString text = value.toString();
+        static const char16_t empty[] = u"";
+        const void* data = text.isEmpty() ? static_cast<const void*>(empty)
+                                          : static_cast<const void*>(text.utf16());
+        sqlite3_bind_text16(statement, index, data, static_cast<int>(text.size() * 2),
+                            SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int index) {
+    const int type = sqlite3_column_type(statement, index);
+    if (type == SQLITE_NULL)
+        return QVariant();
+    const char* declared = sqlite3_column_decltype(statement, index);
+    const QByteArray declaredType = declared ? QByteArray(declared).toUpper() : QByteArray();
+    if (type == SQLITE_TEXT) {
+        const QString text(static_cast<const QChar*>(sqlite3_column_text16(statement, index)),
+                           sqlite3_column_bytes16(statement, index) / 2);
+        if (declaredType == "DATE") {
+            const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+            return date.isValid() ? QVariant(date) : QVariant(text);
+        }
+        if (declaredType == "DATETIME") {
+            const QDateTime time = QDateTime::fromString(text, Qt::ISODate);
+            return time.isValid() ? QVariant(time) : QVariant(text);
+        }
+        return text;
+    }
+    if (type == SQLITE_INTEGER) {
+        if (declaredType == "BOOLEAN")
+            return sqlite3_column_int64(statement, index) != 0;
+        return static_cast<qlonglong>(sqlite3_column_int64(statement, index));
+    }
+    if (type == SQLITE_FLOAT)
+        return sqlite3_column_double(statement, index);
+    return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, index)),
+                      sqlite3_column_bytes(statement, index));
+}
+
+// Finalizes a statement on every exit path.
+struct Statement {
+    sqlite3_stmt* handle = nullptr;
+    ~Statement() { sqlite3_finalize(handle); }
+};
+
+void prepare(sqlite3* db, const QString& path, const QString& sql, const QVariantList& params,
+             Statement& statement) {
+    const void* tail = nullptr;
+    const int rc = sqlite3_prepare16_v2(db, sql.utf16(), static_cast<int>(sql.size() * 2),
+                                        &statement.handle, &tail);
+    if (rc != SQLITE_OK)
+        EngineErrors::raiseFromSqlite(db, rc, path);
+    // One statement per call: trailing text would be a second statement.
+    const qsizetype used =
+        (static_cast<const char16_t*>(tail) - reinterpret_cast<const char16_t*>(sql.utf16()));
+    if (!sql.mid(used).trimmed().remove(QLatin1Char(';')).isEmpty())
+        throw RuntimeError(errGeneric,
+                           QStringLiteral("Characters found after end of SQL statement."));
+    if (sqlite3_bind_parameter_count(statement.handle) != params.size())
+        throw RuntimeError(errGeneric, QStringLiteral("Too few parameters. Expected %1.")
+                                           .arg(sqlite3_bind_parameter_count(statement.handle)));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(statement.handle, i + 1, params.at(i));
+}
+
+} // namespace
+
+void RegisterCatalogueFunctions(sqlite3* db) {
+    // Registered for UTF-8, the files' encoding, so that it replaces the ASCII-only built-in.
+    sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, nocaseCollation, nullptr);
+    sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               likeFunction, nullptr, nullptr, nullptr);
+}
+
+Connection::Connection(const QString& path, bool readOnly)
+    : mPath(path)
+    , mReadOnly(readOnly) {
+    const QFileInfo file(path);
+    if (!file.exists() || file.isDir())
+        EngineErrors::raise(errFileNotFound, path);
+    if (file.size() == 0)
+        EngineErrors::raise(errUnrecognizedFormat, path);
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    const QByteArray name = path.toUtf8();
+    const int rc = sqlite3_open_v2(name.constData(), &mDb, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3* failed = mDb;
+        mDb = nullptr;
+        try {
+            EngineErrors::raiseFromSqlite(failed, rc, path);
+        } catch (...) {
+            sqlite3_close(failed);
+            throw;
+        }
+    }
+    sqlite3_extended_result_codes(mDb, 1);
+    sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
+    RegisterCatalogueFunctions(mDb);
+    try {
+        // Reading the schema tells a database from any other file.
+        query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (!readOnly)
+            execute(QStringLiteral("PRAGMA synchronous=FULL"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+Connection::~Connection() {
+    close();
+}
+
+void Connection::close() {
+    if (!mDb)
+        return;
+    if (mDepth > 0)
+        sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    mDepth = 0;
+    sqlite3_close_v2(mDb);
+    mDb = nullptr;
+}
+
+sqlite3* Connection::handle() {
+    if (!mDb)
+        EngineErrors::raise(errObjectInvalid);
+    return mDb;
+}
+
+ResultRows Connection::query(const QString& sql, const QVariantList& params) {
+    sqlite3* db = handle();
+    Statement statement;
+    prepare(db, mPath, sql, params, statement);
+    ResultRows result;
+    const int columns = sqlite3_column_count(statement.handle);
+    for (int i = 0; i < columns; ++i)
+        result.columns.append(QString::fromUtf8(sqlite3_column_name(statement.handle, i)));
+    int rc;
+    while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(columnValue(statement.handle, i));
+        result.rows.append(row);
+    }
+    if (rc != SQLITE_DONE)
+        EngineErrors::raiseFromSqlite(db, rc, mPath);
+    return result;
+}
+
+int Connection::execute(const QString& sql, const QVariantList& params) {
+    sqlite3* db = handle();
+    Statement statement;
+    prepare(db, mPath, sql, params, statement);
+    int rc;
+    while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        EngineErrors::raiseFromSqlite(db, rc, mPath);
+    return sqlite3_changes(db);
+}
+
+void Connection::begin() {
+    if (mDepth == 0)
+        execute(mReadOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        execute(QStringLiteral("SAVEPOINT level%1").arg(mDepth));
+    ++mDepth;
+}
+
+void Connection::commit() {
+    if (mDepth == 0)
+        EngineErrors::raise(errNoTransaction);
+    if (mDepth == 1) {
+        try {
+            execute(QStringLiteral("COMMIT"));
+        } catch (...) {
+            // A commit that failed leaves nothing half done.
+            rollback();
+            throw;
+        }
+    } else {
+        execute(QStringLiteral("RELEASE level%1").arg(mDepth - 1));
+    }
+    --mDepth;
+}
+
+void Connection::rollback() {
+    if (mDepth == 0 || !mDb)
+        return;
+    if (mDepth == 1) {
+        sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const QByteArray level = QByteArray::number(mDepth - 1);
+        sqlite3_exec(mDb, ("ROLLBACK TO level" + level + "; RELEASE level" + level).constData(),
+                     nullptr, nullptr, nullptr);
+    }
+    --mDepth;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct sqlite3;
+
+// Rows of a query, read whole.
+struct ResultRows {
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+// One SQLite connection to an existing file, with the catalogue's collation and Like rules.
+// Every value goes to SQLite as a bound parameter.
+class Connection {
+public:
+    // Opens an existing file; a missing file raises 3024 and nothing is created.
+    Connection(const QString& path, bool readOnly);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const QString& path() const { return mPath; }
+    bool readOnly() const { return mReadOnly; }
+    bool isOpen() const { return mDb != nullptr; }
+    void close();
+
+    ResultRows query(const QString& sql, const QVariantList& params = {});
+    // Runs one statement and returns the number of rows it changed.
+    int execute(const QString& sql, const QVariantList& params = {});
+
+    // Transactions, nested through savepoints.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return mDepth; }
+
+private:
+    sqlite3* handle();
+
+    QString mPath;
+    bool mReadOnly;
+    sqlite3* mDb = nullptr;
+    int mDepth = 0;
+};
+
+// Registers the NOCASE collation and like() of the catalogue on a raw connection.
+void RegisterCatalogueFunctions(sqlite3* db);

@@ -1,0 +1,75 @@
+#include "platform/engine/dbengine.h"
+
+#include "platform/engine/errors.h"
+#include "platform/engine/workgroup.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+DatabaseEngine::DatabaseEngine() = default;
+DatabaseEngine::~DatabaseEngine() = default;
+
+DatabaseEngine& DBEngine() {
+    static DatabaseEngine engine;
+    return engine;
+}
+
+Workspace& DatabaseEngine::Workspaces(int index) {
+    if (index != 0)
+        EngineErrors::raise(errItemNotFound);
+    if (!mDefault)
+        mDefault = std::make_unique<Workspace>(*this);
+    return *mDefault;
+}
+
+std::unique_ptr<Database> DatabaseEngine::OpenDatabase(const QString& name, bool exclusive,
+                                                       bool readOnly, const QString& connect) {
+    return Workspaces(0).OpenDatabase(name, exclusive, readOnly, connect);
+}
+
+void DatabaseEngine::checkAccount(const QString& user, const QString& password) {
+    if (SystemDB.isEmpty() || !QFileInfo::exists(SystemDB))
+        EngineErrors::raise(errWorkgroupMissing);
+    QString stored;
+    {
+        Connection workgroup(SystemDB, true);
+        stored = Workgroup::PasswordHash(workgroup, user);
+    }
+    if (stored.isEmpty())
+        EngineErrors::raise(errBadAccount);
+    // Verifying a password hash is slow on purpose: a pair that matched once is remembered by
+    // a digest, never by the password itself.
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(stored.toLatin1());
+    digest.addData(QByteArrayView("\0", 1));
+    digest.addData(password.toUtf8());
+    const QByteArray key = digest.result();
+    if (mCheckedAccounts.contains(key))
+        return;
+    if (!Workgroup::VerifyPassword(stored, password))
+        EngineErrors::raise(errBadAccount);
+    mCheckedAccounts.insert(key);
+}
+
+void DatabaseEngine::CompactDatabase(const QString& source, const QString& destination,
+                                     const QString&, int, const QString&) {
+    checkAccount(DefaultUser, DefaultPassword);
+    if (QFileInfo::exists(destination))
+        EngineErrors::raise(errDatabaseExists);
+    Connection from(source, true);
+    try {
+        from.execute(QStringLiteral("VACUUM INTO ?"), {destination});
+    } catch (...) {
+        QFile::remove(destination);
+        throw;
+    }
+}
+
+void DatabaseEngine::RepairDatabase(const QString& path) {
+    checkAccount(DefaultUser, DefaultPassword);
+    Connection file(path, false);
+    const ResultRows check = file.query(QStringLiteral("PRAGMA integrity_check"));
+    if (check.rows.size() != 1 || check.rows.first().first().toString() != QLatin1String("ok"))
+        EngineErrors::raise(errCorrupt, path);
+}

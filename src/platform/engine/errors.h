@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/app/runtime_error.h"
+
+#include <QString>
+
+struct sqlite3;
+
+// Error numbers of the database engine that the program tells apart.
+enum EngineError : int {
+    errInvalidPattern = 93,
+    errGeneric = 3000,
+    errUpdateWithoutEdit = 3020,
+    errNoCurrentRecord = 3021,
+    errDuplicateValue = 3022,
+    errFileNotFound = 3024,
+    errReadOnly = 3027,
+    errWorkgroupMissing = 3028,
+    errBadAccount = 3029,
+    errNoTransaction = 3034,
+    errCorrupt = 3049,
+    errTableNotFound = 3078,
+    errFieldTooSmall = 3163,
+    errDatabaseExists = 3204,
+    errLocked = 3260,
+    errItemNotFound = 3265,
+    errNullValue = 3314,
+    errValidationRule = 3317,
+    errUnrecognizedFormat = 3343,
+    errAccountExists = 3390,
+    errObjectInvalid = 3420,
+};
+
+namespace EngineErrors {
+
+[[noreturn]] void raise(int number, const QString& argument = QString());
+
+// Raises the run-time error that stands for SQLite's result code rc on the connection.
+[[noreturn]] void raiseFromSqlite(sqlite3* db, int rc, const QString& path);
+
+QString description(int number, const QString& argument = QString());
+
+} // namespace EngineErrors

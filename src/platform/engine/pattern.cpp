@@ -1,0 +1,124 @@
+#include "platform/engine/pattern.h"
+
+#include "platform/engine/errors.h"
+
+#include <QCollator>
+#include <QList>
+#include <QLocale>
+#include <QPair>
+
+namespace {
+
+struct Token {
+    enum Kind { Literal, AnyRun, One, Digit, Set };
+    explicit Token(Kind kind, QChar ch = QChar())
+        : kind(kind)
+        , ch(ch) {}
+
+    Kind kind;
+    QChar ch;
+    bool negated = false;
+    QList<QPair<QChar, QChar>> ranges;
+
+    bool matches(QChar c) const {
+        switch (kind) {
+        case Literal:
+            return c == ch;
+        case One:
+            return true;
+        case Digit:
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        case Set: {
+            bool inSet = false;
+            for (const auto& [low, high] : ranges)
+                inSet = inSet || (c >= low && c <= high);
+            return inSet != negated;
+        }
+        case AnyRun:
+            break;
+        }
+        return false;
+    }
+};
+
+QList<Token> parse(const QString& folded) {
+    QList<Token> tokens;
+    for (qsizetype i = 0; i < folded.size(); ++i) {
+        const QChar c = folded.at(i);
+        if (c == QLatin1Char('*')) {
+            tokens.append(Token(Token::AnyRun));
+        } else if (c == QLatin1Char('?')) {
+            tokens.append(Token(Token::One));
+        } else if (c == QLatin1Char('#')) {
+            tokens.append(Token(Token::Digit));
+        } else if (c == QLatin1Char('[')) {
+            // "[]" is an empty set and matches nothing.
+            const qsizetype close = folded.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0)
+                EngineErrors::raise(errInvalidPattern);
+            Token set(Token::Set);
+            qsizetype j = i + 1;
+            if (j < close && folded.at(j) == QLatin1Char('!')) {
+                set.negated = true;
+                ++j;
+            }
+            while (j < close) {
+                const QChar low = folded.at(j);
+                if (j + 2 < close && folded.at(j + 1) == QLatin1Char('-')) {
+                    const QChar high = folded.at(j + 2);
+                    set.ranges.append({qMin(low, high), qMax(low, high)});
+                    j += 3;
+                } else {
+                    set.ranges.append({low, low});
+                    ++j;
+                }
+            }
+            tokens.append(set);
+            i = close;
+        } else {
+            tokens.append(Token(Token::Literal, c));
+        }
+    }
+    return tokens;
+}
+
+} // namespace
+
+bool LikeMatch(const QString& text, const QString& pattern) {
+    const QList<Token> tokens = parse(pattern.toCaseFolded());
+    const QString subject = text.toCaseFolded();
+
+    // Greedy matching with one backtrack point per star: linear for the usual patterns.
+    qsizetype t = 0, p = 0, starToken = -1, starText = 0;
+    while (t < subject.size()) {
+        if (p < tokens.size() && tokens.at(p).kind == Token::AnyRun) {
+            starToken = p++;
+            starText = t;
+        } else if (p < tokens.size() && tokens.at(p).matches(subject.at(t))) {
+            ++p;
+            ++t;
+        } else if (starToken >= 0) {
+            p = starToken + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < tokens.size() && tokens.at(p).kind == Token::AnyRun)
+        ++p;
+    return p == tokens.size();
+}
+
+int CompareNoCase(const QString& a, const QString& b) {
+    static QCollator collator = [] {
+        QCollator c(QLocale(QLocale::English, QLocale::UnitedStates));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    const int order = collator.compare(a, b);
+    if (order != 0)
+        return order;
+    // The collator may see texts as equal that differ in more than letter case; keep those apart.
+    const int folded = a.toCaseFolded().compare(b.toCaseFolded());
+    return folded < 0 ? -1 : (folded > 0 ? 1 : 0);
+}

@@ -1,0 +1,99 @@
+#include "platform/engine/recordset.h"
+
+#include "platform/engine/errors.h"
+
+Recordset::Recordset(ResultRows rows, int type, std::shared_ptr<Connection> connection,
+                     QString table)
+    : mRows(std::move(rows))
+    , mType(type)
+    , mConnection(std::move(connection))
+    , mTable(std::move(table)) {}
+
+void Recordset::requireCurrent() const {
+    if (mPosition < 0 || mPosition >= mRows.rows.size())
+        EngineErrors::raise(errNoCurrentRecord);
+}
+
+void Recordset::MoveFirst() {
+    if (mRows.rows.isEmpty())
+        EngineErrors::raise(errNoCurrentRecord);
+    mPosition = 0;
+}
+
+void Recordset::MoveLast() {
+    if (mRows.rows.isEmpty())
+        EngineErrors::raise(errNoCurrentRecord);
+    mPosition = mRows.rows.size() - 1;
+}
+
+void Recordset::MoveNext() {
+    requireCurrent();
+    ++mPosition;
+    mEditing = false;
+    mPending.clear();
+}
+
+int Recordset::columnIndex(const QString& name) const {
+    for (int i = 0; i < mRows.columns.size(); ++i) {
+        if (mRows.columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    EngineErrors::raise(errItemNotFound);
+}
+
+QVariant Recordset::Fields(const QString& name) const {
+    const int column = columnIndex(name);
+    requireCurrent();
+    if (mPending.contains(column))
+        return mPending.value(column);
+    return mRows.rows.at(mPosition).at(column);
+}
+
+void Recordset::Edit() {
+    if (mType != dbOpenDynaset || !mConnection || mTable.isEmpty())
+        EngineErrors::raise(errReadOnly);
+    columnIndex(QStringLiteral("Counter"));
+    requireCurrent();
+    mEditing = true;
+    mPending.clear();
+}
+
+void Recordset::SetField(const QString& name, const QVariant& value) {
+    if (!mEditing)
+        EngineErrors::raise(errUpdateWithoutEdit);
+    mPending.insert(columnIndex(name), value);
+}
+
+void Recordset::Update() {
+    if (!mEditing)
+        EngineErrors::raise(errUpdateWithoutEdit);
+    if (!mPending.isEmpty()) {
+        QStringList assignments;
+        QVariantList values;
+        for (auto it = mPending.cbegin(); it != mPending.cend(); ++it) {
+            QString column = mRows.columns.at(it.key());
+            assignments.append(QLatin1Char('"') +
+                               column.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                               QLatin1String("\" = ?"));
+            values.append(it.value());
+        }
+        values.append(Fields(QStringLiteral("Counter")));
+        QString table = mTable;
+        mConnection->execute(QStringLiteral("UPDATE \"%1\" SET %2 WHERE Counter = ?")
+                                 .arg(table.replace(QLatin1Char('"'), QLatin1String("\"\"")),
+                                      assignments.join(QLatin1String(", "))),
+                             values);
+        QVariantList& row = mRows.rows[mPosition];
+        for (auto it = mPending.cbegin(); it != mPending.cend(); ++it)
+            row[it.key()] = it.value();
+    }
+    mEditing = false;
+    mPending.clear();
+}
+
+void Recordset::Close() {
+    mRows = {};
+    mConnection.reset();
+    mEditing = false;
+    mPending.clear();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/engine/connection.h"
+
+#include <QHash>
+#include <memory>
+
+enum RecordsetType : int {
+    dbOpenDynaset = 2,
+    dbOpenSnapshot = 4,
+};
+
+// Rows of a query, read whole when it is opened so that no read lock outlives the call.
+// A dynaset also edits its rows, one at a time, by their Counter.
+class Recordset {
+public:
+    Recordset(ResultRows rows, int type, std::shared_ptr<Connection> connection, QString table);
+
+    int Type() const { return mType; }
+    // At the end of the rows (the engine's EOF, a name the C library takes).
+    bool Eof() const { return mPosition >= mRows.rows.size(); }
+    bool BOF() const { return mPosition < 0 || mRows.rows.isEmpty(); }
+    int RecordCount() const { return static_cast<int>(mRows.rows.size()); }
+
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+
+    // The current row's value of a column (Null as a null QVariant); 3021 without a current row.
+    QVariant Fields(const QString& name) const;
+    const QStringList& FieldNames() const { return mRows.columns; }
+
+    void Edit();
+    void SetField(const QString& name, const QVariant& value);
+    void Update();
+    void Close();
+
+private:
+    int columnIndex(const QString& name) const;
+    void requireCurrent() const;
+
+    ResultRows mRows;
+    int mType;
+    std::shared_ptr<Connection> mConnection;
+    QString mTable;
+    qsizetype mPosition = 0;
+    bool mEditing = false;
+    QHash<int, QVariant> mPending;
+};

@@ -1,0 +1,309 @@
+#include "platform/engine/dbengine.h"
+#include "platform/engine/errors.h"
+#include "record_store/database_access.h"
+#include "support/program_folder.h"
+#include "support/scripted_messages.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+int errorNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const RuntimeError& error) {
+        return error.number;
+    }
+    return 0;
+}
+
+QStringList column(Recordset& rows, const QString& name) {
+    QStringList values;
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext())
+        values.append(rows.Fields(name).toString());
+    return values;
+}
+
+} // namespace
+
+class TestEngine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void missingFileRaises3024AndCreatesNothing() {
+        ProgramFolder folder;
+        const QString missing = folder.path() + QStringLiteral("/absent.mdb");
+        try {
+            DBEngine().OpenDatabase(missing, false, false, ConnectText());
+            QFAIL("no error raised");
+        } catch (const RuntimeError& error) {
+            QCOMPARE(error.number, 3024);
+            QCOMPARE(error.description, QStringLiteral("Could not find file '%1'.").arg(missing));
+        }
+        QVERIFY(!QFile::exists(missing));
+    }
+
+    void unusableFiles_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("number");
+        QTest::newRow("empty file") << QByteArray() << 3343;
+        QTest::newRow("not a database")
+            << QByteArray("This is a letter, not a catalogue.\n").repeated(200) << 3343;
+    }
+
+    void unusableFiles() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, number);
+        ProgramFolder folder;
+        QFile file(folder.dataFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        QCOMPARE(errorNumberOf([] { OpenDataFile(); }), number);
+        QCOMPARE(QFile(folder.dataFile()).size(), content.size());
+    }
+
+    void tableMissingRaisesOnQuery() {
+        ProgramFolder folder;
+        folder.sql(QStringLiteral("DROP TABLE records"));
+        const auto db = OpenDataFile();
+        QCOMPARE(errorNumberOf([&] {
+                     db->OpenRecordset(QStringLiteral("SELECT * FROM records"), dbOpenSnapshot);
+                 }),
+                 3078);
+    }
+
+    void accountIsChecked() {
+        ProgramFolder folder;
+        QCOMPARE(errorNumberOf([&] {
+                     DBEngine().OpenDatabase(folder.dataFile(), false, false,
+                                             QStringLiteral(";uid=") + WorkgroupUserName() +
+                                                 QStringLiteral(";pwd=wrong"));
+                 }),
+                 3029);
+        QCOMPARE(errorNumberOf([&] {
+                     DBEngine().OpenDatabase(folder.dataFile(), false, false,
+                                             QStringLiteral(";uid=nobody;pwd=") +
+                                                 WorkgroupPassword());
+                 }),
+                 3029);
+        QCOMPARE(errorNumberOf([] { OpenDataFile(); }), 0);
+        QFile::remove(folder.workgroupFile());
+        QCOMPARE(errorNumberOf([] { OpenDataFile(); }), 3028);
+    }
+
+    void passwordIsNotStoredInTheClear() {
+        ProgramFolder folder;
+        QFile workgroup(folder.workgroupFile());
+        QVERIFY(workgroup.open(QIODevice::ReadOnly));
+        QVERIFY(!workgroup.readAll().contains(WorkgroupPassword().toUtf8()));
+    }
+
+    void emptySetHasNoCurrentRecord() {
+        ProgramFolder folder;
+        const auto db = OpenDataFile();
+        const auto rows =
+            db->OpenRecordset(QStringLiteral("SELECT * FROM records"), dbOpenSnapshot);
+        QVERIFY(rows->Eof());
+        QCOMPARE(errorNumberOf([&] { rows->MoveLast(); }), 3021);
+        QCOMPARE(errorNumberOf([&] { rows->MoveFirst(); }), 3021);
+        QCOMPARE(errorNumberOf([&] { rows->Fields(QStringLiteral("Document")); }), 3021);
+    }
+
+    void textComparisonsIgnoreCase() {
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("\u00C9mile"));
+        folder.addRow(QStringLiteral("\u00E9MILE"));
+        folder.addRow(QStringLiteral("bravo"));
+        folder.addRow(QStringLiteral("Alpha"));
+        folder.addRow(QStringLiteral("Emile"));
+        const auto db = OpenDataFile();
+        auto equal = db->OpenRecordset(
+            QStringLiteral("SELECT Folder_Owner FROM records WHERE Folder_Owner = ?"),
+            dbOpenSnapshot, {QStringLiteral("\u00E9mile")});
+        equal->MoveLast();
+        QCOMPARE(equal->RecordCount(), 2);
+        auto distinct = db->OpenRecordset(
+            QStringLiteral("SELECT DISTINCT Folder_Owner FROM records ORDER BY Folder_Owner"),
+            dbOpenSnapshot);
+        const QStringList owners = column(*distinct, QStringLiteral("Folder_Owner"));
+        QCOMPARE(owners.size(), 4);
+        QCOMPARE(owners.at(0), QStringLiteral("Alpha"));
+        QCOMPARE(owners.at(1), QStringLiteral("bravo"));
+        auto like = db->OpenRecordset(
+            QStringLiteral("SELECT Folder_Owner FROM records WHERE Folder_Owner LIKE ?"),
+            dbOpenSnapshot, {QStringLiteral("BRAV*")});
+        QCOMPARE(column(*like, QStringLiteral("Folder_Owner")),
+                 QStringList{QStringLiteral("bravo")});
+    }
+
+    void valuesKeepTheirTypes() {
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("A/B/C/D/E"),
+                      {{QStringLiteral("Document_Date"), QDate(2004, 3, 4)},
+                       {QStringLiteral("Record_Marked"), true}});
+        const auto db = OpenDataFile();
+        const auto rows =
+            db->OpenRecordset(QStringLiteral("SELECT * FROM records"), dbOpenSnapshot);
+        QCOMPARE(rows->Fields(QStringLiteral("Document_Date")).toDate(), QDate(2004, 3, 4));
+        QCOMPARE(rows->Fields(QStringLiteral("Record_Marked")).typeId(), QMetaType::Bool);
+        QVERIFY(rows->Fields(QStringLiteral("Comments")).isNull());
+        QCOMPARE(folder.value(QStringLiteral("SELECT Document_Date FROM records")).toString(),
+                 QStringLiteral("2004-03-04"));
+    }
+
+    void overlongValueRaises3163() {
+        ProgramFolder folder;
+        const auto db = OpenDataFile();
+        QCOMPARE(errorNumberOf([&] {
+                     db->Execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES (?)"),
+                                 {QString(41, QLatin1Char('x'))});
+                 }),
+                 3163);
+        db->Execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES (?)"),
+                    {QString(40, QLatin1Char('x'))});
+        QCOMPARE(db->RecordsAffected(), 1);
+    }
+
+    void oneStatementPerCall() {
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("Keep"));
+        const auto db = OpenDataFile();
+        QVERIFY(errorNumberOf([&] {
+                    db->Execute(
+                        QStringLiteral("UPDATE records SET Document = 'x'; DELETE FROM records"));
+                }) != 0);
+        QCOMPARE(folder.rows(), QStringList{QStringLiteral("Keep")});
+    }
+
+    void transactionCoversDatabaseOpenedLater() {
+        ProgramFolder folder;
+        DBEngine().BeginTrans();
+        {
+            const auto db = OpenDataFile();
+            db->Execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES (?)"),
+                        {QStringLiteral("Gone")});
+            DBEngine().Rollback();
+        }
+        QVERIFY(folder.rows().isEmpty());
+
+        DBEngine().BeginTrans();
+        {
+            const auto db = OpenDataFile();
+            db->Execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES (?)"),
+                        {QStringLiteral("Kept")});
+            DBEngine().CommitTrans();
+        }
+        QCOMPARE(folder.rows(), QStringList{QStringLiteral("Kept")});
+    }
+
+    void closingRollsBackWhatIsNotCommitted() {
+        ProgramFolder folder;
+        DBEngine().BeginTrans();
+        {
+            const auto db = OpenDataFile();
+            db->Execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES (?)"),
+                        {QStringLiteral("Lost")});
+        }
+        DBEngine().Rollback();
+        QVERIFY(folder.rows().isEmpty());
+    }
+
+    void snapshotDoesNotBlockAWriter() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("A/B"), QStringLiteral("C/D")});
+        const auto reader = OpenDataFile();
+        const auto rows =
+            reader->OpenRecordset(QStringLiteral("SELECT * FROM records"), dbOpenSnapshot);
+        // Another program's writer, then one of our own while the reader is still open.
+        folder.sql(QStringLiteral("DELETE FROM records WHERE Folder_Owner = ?"),
+                   {QStringLiteral("A")});
+        ScriptedMessages boxes;
+        bool ok = false;
+        ExecuteSQL(QStringLiteral("DELETE FROM records WHERE Folder_Owner = ?"), ok,
+                   {QStringLiteral("C")});
+        QVERIFY(ok);
+        QCOMPARE(rows->RecordCount(), 4);
+        QVERIFY(folder.rows().isEmpty());
+    }
+
+    void dynasetEditsRowsByCounter() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("A/B"), QStringLiteral("C")});
+        const auto db = OpenDataFile();
+        const auto rows = db->OpenRecordset(QStringLiteral("Select * from Records"), dbOpenDynaset);
+        for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {
+            rows->Edit();
+            rows->SetField(QStringLiteral("Folder_Owner"),
+                           rows->Fields(QStringLiteral("Folder_Owner")).toString() + "x");
+            rows->Update();
+        }
+        QCOMPARE(folder.rows(),
+                 (QStringList{QStringLiteral("Ax"), QStringLiteral("Ax/B"), QStringLiteral("Cx")}));
+        const auto snapshot =
+            db->OpenRecordset(QStringLiteral("Select * from Records"), dbOpenSnapshot);
+        QCOMPARE(errorNumberOf([&] { snapshot->Edit(); }), 3027);
+    }
+
+    void accountsAndGroups() {
+        ProgramFolder folder;
+        Workspace& workspace = DBEngine().Workspaces(0);
+        User user = workspace.CreateUser(QStringLiteral("Mona"), QStringLiteral("pid12345"),
+                                         QStringLiteral("secret"));
+        workspace.Users().Append(user);
+        user.Groups().Append(user.CreateGroup(QStringLiteral("Users")));
+        QVERIFY(workspace.Users().Contains(QStringLiteral("mona")));
+        QCOMPARE(errorNumberOf([&] { workspace.Users().Append(user); }), 3390);
+        QCOMPARE(errorNumberOf(
+                     [&] { user.Groups().Append(user.CreateGroup(QStringLiteral("Nobody"))); }),
+                 3265);
+        QCOMPARE(errorNumberOf([&] {
+                     DBEngine().OpenDatabase(folder.dataFile(), false, false,
+                                             QStringLiteral(";uid=Mona;pwd=secret"));
+                 }),
+                 0);
+
+        DBEngine().BeginTrans();
+        workspace.Users().Append(
+            workspace.CreateUser(QStringLiteral("Temp"), QStringLiteral("p"), QStringLiteral("q")));
+        DBEngine().Rollback();
+        QVERIFY(!workspace.Users().Contains(QStringLiteral("Temp")));
+    }
+
+    void compactWritesANewFile() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("A/B/C/D/E")});
+        const QString copy = folder.path() + QStringLiteral("/~Zivazuzazo.new");
+        DBEngine().CompactDatabase(folder.dataFile(), copy);
+        QCOMPARE(Connection(copy, true)
+                     .query(QStringLiteral("SELECT count(*) FROM records"))
+                     .rows.first()
+                     .first()
+                     .toInt(),
+                 5);
+        QCOMPARE(errorNumberOf([&] { DBEngine().CompactDatabase(folder.dataFile(), copy); }), 3204);
+        QCOMPARE(errorNumberOf([&] {
+                     DBEngine().CompactDatabase(folder.path() + "/none.mdb",
+                                                folder.path() + "/x.new");
+                 }),
+                 3024);
+        QVERIFY(!QFile::exists(folder.path() + "/x.new"));
+    }
+
+    void repairChecksTheFile() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("A/B/C/D/E")});
+        DBEngine().RepairDatabase(folder.dataFile());
+        QFile file(folder.dataFile());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(100);
+        file.write(QByteArray(3000, '\xff'));
+        file.close();
+        const int number = errorNumberOf([&] { DBEngine().RepairDatabase(folder.dataFile()); });
+        QVERIFY2(number == 3049 || number == 3343, qPrintable(QString::number(number)));
+    }
+};
+
+QTEST_MAIN(TestEngine)
+#include "tst_engine.moc"

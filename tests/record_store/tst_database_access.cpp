@@ -1,0 +1,111 @@
+#include "platform/engine/dbengine.h"
+#include "record_store/database_access.h"
+#include "support/program_folder.h"
+#include "support/scripted_messages.h"
+
+#include <QFile>
+#include <QTest>
+#include <sqlite3.h>
+
+class TestDatabaseAccess : public QObject {
+    Q_OBJECT
+
+private slots:
+    void executeSqlCommits() {
+        ProgramFolder folder;
+        ScriptedMessages boxes;
+        bool ok = false;
+        ExecuteSQL(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES (?)"), ok,
+                   {QStringLiteral("Mona")});
+        QVERIFY(ok);
+        QCOMPARE(folder.rows(), QStringList{QStringLiteral("Mona")});
+        ExecuteSQL(
+            QStringLiteral("UPDATE records SET Folder_Owner = 'x' WHERE Folder_Owner = 'nobody'"),
+            ok);
+        QVERIFY(ok);
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    void executeSqlWithTheDataFileMissing() {
+        ProgramFolder folder;
+        ScriptedMessages boxes;
+        QVERIFY(QFile::rename(folder.dataFile(), folder.dataFile() + ".away"));
+        bool ok = true;
+        ExecuteSQL(QStringLiteral("DELETE FROM records"), ok);
+        QVERIFY(!ok);
+        QVERIFY(!QFile::exists(folder.dataFile()));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Error!."));
+        QCOMPARE(boxes.at(0).icon(), int(vbCritical));
+        QCOMPARE(boxes.at(0).prompt,
+                 QStringLiteral(
+                     "The program encountered the following error:\n\rCould not find file '") +
+                     folder.dataFile() + QStringLiteral("'.\n\rThe transaction is canceled."));
+
+        QVERIFY(QFile::rename(folder.dataFile() + ".away", folder.dataFile()));
+        ExecuteSQL(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES (?)"), ok,
+                   {QStringLiteral("Back")});
+        QVERIFY(ok);
+        QCOMPARE(boxes.count(), 1);
+    }
+
+    void refusedStatementChangesNothing() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("A/B"), QStringLiteral("C")});
+        ScriptedMessages boxes;
+        bool ok = true;
+        ExecuteSQL(QStringLiteral("UPDATE records SET Folder_Owner = Folder_Owner || ?"), ok,
+                   {QString(40, QLatin1Char('x'))});
+        QVERIFY(!ok);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(boxes.at(0).prompt.contains(QStringLiteral("too small")));
+        QCOMPARE(folder.rows(), (QStringList{"A", "A/B", "C"}));
+    }
+
+    void failedCommitIsAFailure() {
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("A"));
+        // A reader in the middle of a query holds a shared lock, so the commit cannot finish.
+        sqlite3* reader = nullptr;
+        QCOMPARE(sqlite3_open_v2(folder.dataFile().toUtf8().constData(), &reader,
+                                 SQLITE_OPEN_READONLY, nullptr),
+                 SQLITE_OK);
+        sqlite3_stmt* reading = nullptr;
+        sqlite3_prepare_v2(reader, "SELECT * FROM records", -1, &reading, nullptr);
+        QCOMPARE(sqlite3_step(reading), SQLITE_ROW);
+
+        ScriptedMessages boxes;
+        bool ok = true;
+        ExecuteSQL(QStringLiteral("UPDATE records SET Folder_Owner = ?"), ok,
+                   {QStringLiteral("B")});
+        sqlite3_finalize(reading);
+        sqlite3_close(reader);
+        QVERIFY(!ok);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Error!."));
+        QCOMPARE(folder.rows(), QStringList{QStringLiteral("A")});
+    }
+
+    void readerMessage() {
+        ProgramFolder folder;
+        QCOMPARE(ReaderFailureMessage(QStringLiteral("Boom.")),
+                 QStringLiteral(
+                     "The Program encountered an error while accessing the database.\r\nBoom.\r\n"
+                     "Make sure that the database files exist in ") +
+                     folder.path() +
+                     QStringLiteral(
+                         ".\r\nAlso make sure that you have permissions to read, write, and modify "
+                         "the directory ") +
+                     folder.path() + QStringLiteral(".\r\nThe transaction is canceled."));
+    }
+
+    void connectTextComesFromTheConfiguration() {
+        ProgramFolder folder;
+        QCOMPARE(ConnectText(), QStringLiteral(";uid=") + WorkgroupUserName() +
+                                    QStringLiteral(";pwd=") + WorkgroupPassword());
+        QVERIFY(!WorkgroupUserName().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDatabaseAccess)
+#include "tst_database_access.moc"

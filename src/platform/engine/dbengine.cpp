@@ -1,6 +1,7 @@
 #include "platform/engine/dbengine.h"
 
 #include "platform/engine/errors.h"
+#include "platform/engine/salvage.h"
 #include "platform/engine/workgroup.h"
 
 #include <QCryptographicHash>
@@ -68,8 +69,18 @@ void DatabaseEngine::CompactDatabase(const QString& source, const QString& desti
 
 void DatabaseEngine::RepairDatabase(const QString& path) {
     checkAccount(DefaultUser, DefaultPassword);
-    Connection file(path, false);
-    const ResultRows check = file.query(QStringLiteral("PRAGMA integrity_check"));
-    if (check.rows.size() != 1 || check.rows.first().first().toString() != QLatin1String("ok"))
-        EngineErrors::raise(errCorrupt, path);
+    {
+        Connection file(path, false);
+        try {
+            const ResultRows check = file.query(QStringLiteral("PRAGMA integrity_check"));
+            if (check.rows.size() == 1 &&
+                check.rows.first().first().toString() == QLatin1String("ok"))
+                return;
+        } catch (const RuntimeError& error) {
+            // A check that stumbles over a damaged page is as good as a failed one.
+            if (error.number != errCorrupt)
+                throw;
+        }
+    }
+    SalvageDatabase(path);
 }

@@ -29,7 +29,8 @@ public:
     void CompactDatabase(const QString& source, const QString& destination,
                          const QString& locale = QString(), int options = 0,
                          const QString& password = QString());
-    // Checks a data file through and through; a damaged file raises 3049.
+    // Checks a data file through and through. A damaged file is replaced by a new one holding
+    // every row that can still be read; the damaged file is kept beside it (salvage.h).
     void RepairDatabase(const QString& path);
 
     // Raises 3028 without a workgroup file and 3029 for a wrong name or password. A good

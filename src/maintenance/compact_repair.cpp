@@ -1,0 +1,109 @@
+#include "maintenance/compact_repair.h"
+
+#include "platform/app/app.h"
+#include "platform/engine/dbengine.h"
+#include "platform/engine/errors.h"
+#include "record_store/database_access.h"
+
+#include <QFile>
+#include <filesystem>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString fileOf(const QString& base, const QString& suffix) {
+    return App::Path() + QLatin1Char('/') + base + suffix;
+}
+
+QString temporaryCopyOf(const QString& base) {
+    return App::Path() + QStringLiteral("/~") + base + QStringLiteral(".new");
+}
+
+// Points the engine at the base's workgroup file with the built-in account, in a fresh session,
+// so that no connection of the program holds the data file open.
+void setUpWorkgroup(const QString& base) {
+    DBEngine().SystemDB = fileOf(base, QStringLiteral(".mdw"));
+    DBEngine().Workspaces(0).Close();
+    DBEngine().DefaultUser = WorkgroupUserName();
+    DBEngine().DefaultPassword = WorkgroupPassword();
+}
+
+int rowCount(const QString& file) {
+    const std::unique_ptr<Database> db = DBEngine().OpenDatabase(file, false, true, ConnectText());
+    const std::unique_ptr<Recordset> rows =
+        db->OpenRecordset(QStringLiteral("SELECT count(*) AS Rows FROM records"), dbOpenSnapshot);
+    return rows->Fields(QStringLiteral("Rows")).toInt();
+}
+
+// Compacts the data file into the temporary copy, checks the copy and puts it in the data
+// file's place in one rename. The data file is never deleted: on any failure it stays as it was.
+void compact(const QString& base) {
+    const QString data = fileOf(base, QStringLiteral(".mdb"));
+    const QString copy = temporaryCopyOf(base);
+    QFile::remove(copy);
+    try {
+        DBEngine().CompactDatabase(data, copy, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"),
+                                   34, QStringLiteral(";pwd=") + WorkgroupPassword());
+        DBEngine().RepairDatabase(copy);
+        const int before = rowCount(data);
+        const int after = rowCount(copy);
+        DBEngine().Workspaces(0).Close();
+        if (before != after)
+            throw RuntimeError(
+                errCorrupt,
+                QStringLiteral("The compacted copy holds %1 of %2 rows.").arg(after).arg(before));
+        if (!QFile::exists(copy))
+            EngineErrors::raise(errFileNotFound, copy);
+        std::error_code error;
+        std::filesystem::rename(copy.toStdString(), data.toStdString(), error);
+        if (error)
+            throw RuntimeError(errGeneric, QString::fromStdString(error.message()));
+    } catch (...) {
+        DBEngine().Workspaces(0).Close();
+        QFile::remove(copy);
+        throw;
+    }
+}
+
+} // namespace
+
+bool CompactDatabaseFile(const QString& base, QString& message) {
+    try {
+        setUpWorkgroup(base);
+        compact(base);
+    } catch (const RuntimeError& error) {
+        message = QStringLiteral("Compacting the database was not successful. The orignal database "
+                                 "is still intact. ") +
+                  error.description + kCrLf + kCrLf +
+                  QStringLiteral("Exit and restart the program.");
+        return false;
+    }
+    message = QStringLiteral("Database successfully compacted.");
+    return true;
+}
+
+bool RepairAndCompactDatabase(const QString& base, QString& message) {
+    try {
+        setUpWorkgroup(base);
+        DBEngine().RepairDatabase(fileOf(base, QStringLiteral(".mdb")));
+    } catch (const RuntimeError& error) {
+        message = QStringLiteral("Repairing the database was not successful.") + kCrLf +
+                  error.description + kCrLf + QStringLiteral("Exit and restart the program.") +
+                  kCrLf;
+        return false;
+    }
+    try {
+        compact(base);
+    } catch (const RuntimeError& error) {
+        message = QStringLiteral("Repairing the database was successful.") + kCrLf + kCrLf +
+                  QStringLiteral("However, compacting the database was not successful. The orignal "
+                                 "database is still "
+                                 "intact.") +
+                  kCrLf + error.description + kCrLf +
+                  QStringLiteral("Exit and restart the program.") + kCrLf;
+        return false;
+    }
+    message = QStringLiteral("Database successfully repaired and compacted.");
+    return true;
+}

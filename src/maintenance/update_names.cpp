@@ -1,0 +1,99 @@
+#include "maintenance/update_names.h"
+
+#include "platform/app/app.h"
+#include "platform/engine/dbengine.h"
+#include "platform/engine/errors.h"
+#include "platform/ui/msgbox.h"
+#include "record_store/database_access.h"
+#include "record_store/encoding.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+#include <array>
+
+namespace {
+
+struct RewrittenColumn {
+    QString name;
+    int limit;
+};
+
+const std::array<RewrittenColumn, 6> kColumns{{
+    {QStringLiteral("Folder_Owner"), 40},
+    {QStringLiteral("File_Cabinet"), 40},
+    {QStringLiteral("Hanging_Folder"), 40},
+    {QStringLiteral("File_Folder"), 40},
+    {QStringLiteral("Document"), 40},
+    {QStringLiteral("Comments"), 255},
+}};
+
+QString replacementName() {
+    const float r = static_cast<float>(QRandomGenerator::global()->generateDouble());
+    const qint64 n = qMin<qint64>(static_cast<qint64>(r * 10000000.0f), 9999999) + 1;
+    return QStringLiteral("FieldReplaced ") + QString::number(n);
+}
+
+// The stored value in the current encoding, shortened when it no longer fits. A value that has
+// to be replaced gets the same replacement on every row, so one owner stays one owner.
+QString rewritten(const QVariant& stored, int limit, QHash<QString, QString>& replacements) {
+    const QString decoded = DecodeSpecialChars(stored);
+    const QString encoded = EncodeSpecialChars(decoded);
+    if (encoded.size() <= limit)
+        return encoded;
+    QString shortened = StripSpecialChars(decoded);
+    if (shortened.isEmpty()) {
+        const QString original = stored.toString();
+        if (!replacements.contains(original))
+            replacements.insert(original, replacementName());
+        shortened = replacements.value(original);
+    }
+    return EncodeSpecialChars(shortened);
+}
+
+void report(const QString& text) {
+    MsgBox(text, vbInformation, App::Title() + QStringLiteral(" - Updating"));
+}
+
+} // namespace
+
+bool UpdateDatabaseNames(QString& status) {
+    bool begun = false;
+    try {
+        const std::unique_ptr<Database> db = OpenDataFile();
+        const std::unique_ptr<Recordset> rows =
+            db->OpenRecordset(QStringLiteral("Select * from Records"), dbOpenDynaset);
+        DBEngine().BeginTrans();
+        begun = true;
+        rows->MoveFirst();
+        QHash<QString, QString> replacements;
+        while (!rows->Eof()) {
+            rows->Edit();
+            for (const RewrittenColumn& column : kColumns) {
+                const QVariant stored = rows->Fields(column.name);
+                if (!stored.isNull())
+                    rows->SetField(column.name, rewritten(stored, column.limit, replacements));
+            }
+            rows->Update();
+            rows->MoveNext();
+        }
+        DBEngine().CommitTrans();
+        return true;
+    } catch (const RuntimeError& error) {
+        if (begun)
+            DBEngine().Rollback();
+        if (error.number == errFileNotFound) {
+            report(QStringLiteral("Unable to update the information due to the following:\r\n"
+                                  "The data file, quirewell.mdb, was not found."));
+        } else if (error.number == errNoCurrentRecord) {
+            report(QStringLiteral("The data file is empty."));
+            status = QStringLiteral("No Data");
+        } else {
+            const QString number = error.number < 0
+                                       ? QString::number(error.number)
+                                       : QLatin1Char(' ') + QString::number(error.number);
+            report(QStringLiteral("Unable to update the information due to the following:\r\n") +
+                   number + QStringLiteral(" - ") + error.description);
+        }
+    }
+    return false;
+}

@@ -56,7 +56,8 @@ QString ReaderFailureMessage(const QString& description) {
     return ReaderFailureLines(description) + kCrLf + QStringLiteral("The transaction is canceled.");
 }
 
-bool RunWriter(const QString& sql, const QVariantList& params, const QString& title) {
+bool RunWriter(const QString& sql, const QVariantList& params, const QString& title,
+               int quietError) {
     try {
         DBEngine().BeginTrans();
         {
@@ -67,7 +68,8 @@ bool RunWriter(const QString& sql, const QVariantList& params, const QString& ti
         return true;
     } catch (const RuntimeError& error) {
         DBEngine().Rollback();
-        MsgBox(WriterFailureMessage(error.description), vbCritical, title);
+        if (quietError == 0 || error.number != quietError)
+            MsgBox(WriterFailureMessage(error.description), vbCritical, title);
     } catch (const std::exception& error) {
         DBEngine().Rollback();
         MsgBox(WriterFailureMessage(QString::fromLocal8Bit(error.what())), vbCritical, title);

@@ -28,8 +28,10 @@ QString ReaderFailureMessage(const QString& description);
 
 // The writer's protocol: begins a transaction, opens the data file, runs one statement and
 // commits. On any failure, the commit included, it rolls back, shows the writer's failure
-// message under title and returns false; nothing of the statement remains.
-bool RunWriter(const QString& sql, const QVariantList& params, const QString& title);
+// message under title and returns false; nothing of the statement remains. A failure whose
+// error number is quietError rolls back and returns false without a message.
+bool RunWriter(const QString& sql, const QVariantList& params, const QString& title,
+               int quietError = 0);
 
 // Runs one statement that changes the table, by the writer's protocol, titled "Error!.".
 void ExecuteSQL(const QString& sql, bool& ok, const QVariantList& params = {});

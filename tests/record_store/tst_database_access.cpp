@@ -1,4 +1,5 @@
 #include "platform/engine/dbengine.h"
+#include "platform/engine/errors.h"
 #include "record_store/database_access.h"
 #include "support/program_folder.h"
 #include "support/scripted_messages.h"
@@ -83,6 +84,22 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.at(0).title, QStringLiteral("Error!."));
+        QCOMPARE(folder.rows(), QStringList{QStringLiteral("A")});
+    }
+
+    void quietErrorRollsBackWithoutAMessage() {
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("A"));
+        folder.sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON records BEGIN "
+                                  "SELECT RAISE(ABORT, 'refused'); END"));
+        ScriptedMessages boxes;
+        QVERIFY(!RunWriter(QStringLiteral("UPDATE records SET Folder_Owner = ?"),
+                           {QStringLiteral("B")}, QStringLiteral("T"), errValidationRule));
+        QCOMPARE(boxes.count(), 0);
+        QVERIFY(!RunWriter(QStringLiteral("UPDATE records SET Folder_Owner = ?"),
+                           {QStringLiteral("B")}, QStringLiteral("T"), errNoCurrentRecord));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).title, QStringLiteral("T"));
         QCOMPARE(folder.rows(), QStringList{QStringLiteral("A")});
     }
 

@@ -1,0 +1,158 @@
+#include "record_store/guarded_changes.h"
+
+#include "platform/ui/events.h"
+#include "platform/ui/msgbox.h"
+#include "record_store/existence_checks.h"
+#include "record_store/node_statements.h"
+
+namespace {
+
+const QString kRefusalTitle = QStringLiteral("User Entry Error!");
+
+void refuse(const QString& text) {
+    MsgBox(text, vbCritical, kRefusalTitle);
+}
+
+void refuseRename(const QString& currentName, const QString& newName) {
+    refuse(QStringLiteral("Cannot rename ") + currentName +
+           QStringLiteral(". The new name you specified, ") + newName +
+           QStringLiteral(", already exists. Please specify a different name."));
+}
+
+bool confirmed(const QString& question, const QString& title) {
+    return MsgBox(question, vbYesNo + vbDefaultButton1, title) == vbYes;
+}
+
+QString ownName(const NodeRecord& entry) {
+    QString name;
+    bool isEntry = false;
+    GetNodeName(entry, name, isEntry);
+    return name;
+}
+
+} // namespace
+
+void EditDocumentRecord(const NodeRecord& oldDocument, const NodeRecord& newDocument, bool& ok) {
+    ok = false;
+    // Both records stand for the document, whatever level the caller left in them.
+    NodeRecord former = oldDocument;
+    former.NodeLevel = NodeLevels::Document;
+    NodeRecord edited = newDocument;
+    edited.NodeLevel = NodeLevels::Document;
+
+    const bool otherFieldsChanged =
+        former.Document_Date != edited.Document_Date ||
+        former.Active_Document != edited.Active_Document ||
+        former.Document_Link_HadDocumentLink != edited.Document_Link_HadDocumentLink ||
+        former.Document_Link != edited.Document_Link || former.Comments != edited.Comments;
+    bool allowed = false;
+    if (former.Document == edited.Document) {
+        allowed = otherFieldsChanged;
+    } else {
+        // The database ignores case, so a new name differing only in case finds the row itself.
+        const PathLookup lookup = LookUpNodeRecord(edited);
+        if (lookup == PathLookup::Unreadable)
+            return;
+        allowed = lookup == PathLookup::Free;
+    }
+    if (!allowed) {
+        refuse(QStringLiteral("Cannot rename/edit ") + former.Document +
+               QStringLiteral(". The exact information you specified for ") + edited.Document +
+               QStringLiteral(" already exists. Please edit the information or press Cancel to "
+                              "exit."));
+        return;
+    }
+    UpdateNodeRecord(former, edited, ok);
+}
+
+void RenameNodeChecked(const NodeRecord& entry, const QString& newName, bool& ok) {
+    ok = false;
+    switch (LookUpNodeName(entry, newName)) {
+    case PathLookup::Free:
+        RenameNodeRecord(entry, newName, ok);
+        break;
+    case PathLookup::Taken:
+        refuseRename(ownName(entry), newName);
+        break;
+    case PathLookup::Unreadable:
+        break;
+    }
+}
+
+void AddNodeChecked(const NodeRecord& node, const QString& name, bool& ok) {
+    ok = false;
+    switch (LookUpNodeName(node, name)) {
+    case PathLookup::Free:
+        InsertNodeRecord(node, ok);
+        break;
+    case PathLookup::Taken:
+        refuse(QStringLiteral("Cannot add ") + name + QStringLiteral(". The name already exists.") +
+               QStringLiteral(" Please specify a different name."));
+        break;
+    case PathLookup::Unreadable:
+        break;
+    }
+}
+
+void DeleteNodeConfirmed(const NodeRecord& entry, bool ask, bool& deleted) {
+    deleted = false;
+    if (ask) {
+        const bool yes =
+            entry.NodeLevel == NodeLevels::Document
+                ? confirmed(QStringLiteral("Are you sure you want to delete the selected "
+                                           "document(s)?"),
+                            QStringLiteral("Confirm Document Delete"))
+                : confirmed(QStringLiteral("Are you sure you want to delete ") + ownName(entry) +
+                                QStringLiteral(", with all its contents?"),
+                            QStringLiteral("Confirm Folder Delete"));
+        if (!yes)
+            return;
+    }
+    DeleteNodeRecord(entry, deleted);
+}
+
+void DeleteFolderOwnerConfirmed(const NodeRecord& owner, bool ask, bool& ok) {
+    ok = false;
+    if (ask && !confirmed(QStringLiteral("Are you sure you want to delete ") + ownName(owner) +
+                              QStringLiteral(" with all its related contents?"),
+                          QStringLiteral("Confirm Folder Owner Delete")))
+        return;
+    DeleteNodeRecord(owner, ok);
+}
+
+void AddFolderOwnerRecord(const QString& name, bool& ok) {
+    ok = false;
+    NodeRecord owner;
+    owner.Folder_Owner = name;
+    owner.NodeLevel = NodeLevels::FolderOwner;
+    InsertNodeRecord(owner, ok);
+}
+
+void RenameFolderOwner(const NodeRecord& owner, const QString& newName, bool& ok) {
+    ok = false;
+    // A free name guarantees that the owner row inserted first is the only row under it, so a
+    // failed rename can take exactly that row away again.
+    switch (LookUpNodeName(owner, newName)) {
+    case PathLookup::Free: {
+        bool inserted = false;
+        AddFolderOwnerRecord(newName, inserted);
+        if (inserted) {
+            RenameNodeRecord(owner, newName, ok);
+            if (!ok) {
+                NodeRecord added;
+                added.Folder_Owner = newName;
+                added.NodeLevel = NodeLevels::FolderOwner;
+                bool removed = false;
+                DeleteNodeRecord(added, removed);
+            }
+        }
+        break;
+    }
+    case PathLookup::Taken:
+        refuseRename(owner.Folder_Owner, newName);
+        break;
+    case PathLookup::Unreadable:
+        break;
+    }
+    DoEvents();
+}

@@ -1,0 +1,86 @@
+#include "record_store/statement_pieces.h"
+
+#include "record_store/encoding.h"
+
+namespace {
+
+QString bracketed(const QString& column) {
+    return QLatin1Char('[') + column + QLatin1Char(']');
+}
+
+} // namespace
+
+QStringList ColumnsUpFrom(const QString& level) {
+    const qsizetype depth = EntryLevels().indexOf(level);
+    QStringList columns;
+    for (qsizetype i = depth; i >= 0; --i)
+        columns.append(EntryLevels().at(i));
+    return columns;
+}
+
+QString NameAt(const NodeRecord& node, const QString& level) {
+    if (level == NodeLevels::FolderOwner)
+        return node.Folder_Owner;
+    if (level == NodeLevels::FileCabinet)
+        return node.File_Cabinet;
+    if (level == NodeLevels::HangingFolder)
+        return node.Hanging_Folder;
+    if (level == NodeLevels::FileFolder)
+        return node.File_Folder;
+    if (level == NodeLevels::Document)
+        return node.Document;
+    return QString();
+}
+
+QVariant DateValue(const QDate& date) {
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+SqlPiece PathCondition(const NodeRecord& node, const QString& ownName) {
+    SqlPiece piece;
+    QStringList terms;
+    for (const QString& column : ColumnsUpFrom(node.NodeLevel)) {
+        terms.append(bracketed(column) + QStringLiteral(" = ?"));
+        piece.params.append(
+            EncodeSpecialChars(column == node.NodeLevel ? ownName : NameAt(node, column)));
+    }
+    piece.text = terms.join(QStringLiteral(" and "));
+    return piece;
+}
+
+SqlPiece PathCondition(const NodeRecord& node) {
+    return PathCondition(node, NameAt(node, node.NodeLevel));
+}
+
+SqlPiece DocumentCondition(const NodeRecord& document) {
+    SqlPiece piece;
+    piece.text = QStringLiteral("[Document] = ? and ");
+    piece.params.append(EncodeSpecialChars(document.Document));
+    if (document.Document_Date.isValid()) {
+        piece.text += QStringLiteral("[Document_Date] = ?");
+        piece.params.append(document.Document_Date);
+    } else {
+        piece.text += QStringLiteral("[Document_Date] IS NULL");
+    }
+    // IFNULL drops the columns' collation: compare without regard to case as the columns do.
+    piece.text += QStringLiteral(" and IFNULL([Active_Document], '') = ? COLLATE NOCASE"
+                                 " and IFNULL([Comments], '') = ? COLLATE NOCASE");
+    piece.params.append(document.Active_Document);
+    piece.params.append(EncodeSpecialChars(document.Comments));
+    for (const QString& column : ColumnsUpFrom(NodeLevels::FileFolder)) {
+        piece.text += QStringLiteral(" and ") + bracketed(column) + QStringLiteral(" = ?");
+        piece.params.append(EncodeSpecialChars(NameAt(document, column)));
+    }
+    return piece;
+}
+
+SqlPiece PathAssignments(const NodeRecord& values, const QStringList& columns) {
+    SqlPiece piece;
+    QStringList assignments;
+    for (const QString& column : columns) {
+        assignments.append(bracketed(column) + QStringLiteral(" = ?"));
+        piece.params.append(EncodeSpecialChars(NameAt(values, column)));
+    }
+    piece.text = assignments.join(QStringLiteral(", "));
+    return piece;
+}

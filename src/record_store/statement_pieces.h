@@ -1,0 +1,38 @@
+#pragma once
+
+#include "record_store/node_record.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// A piece of a statement on the records table with the values its "?" marks stand for, in
+// their stored (encoded) form.
+struct SqlPiece {
+    QString text;
+    QVariantList params;
+};
+
+// The column of an entry level and those of its ancestors, from the level itself up to the
+// owner; empty for any other level.
+QStringList ColumnsUpFrom(const QString& level);
+
+// The record's name at one of the five entry levels, as the record holds it.
+QString NameAt(const NodeRecord& node, const QString& level);
+
+// The value a date is bound as: ISO through the engine, or Null for no date.
+QVariant DateValue(const QDate& date);
+
+// "[Own] = ? and [Parent] = ? ..." naming the entry at the record's level, with ownName at
+// that level and the record's ancestors above it. It matches the entry and its whole subtree.
+SqlPiece PathCondition(const NodeRecord& node, const QString& ownName);
+// The same with the record's own name.
+SqlPiece PathCondition(const NodeRecord& node);
+
+// The document's five names, date, active flag and comments. A Null active flag or Null
+// comments in the table count as "", and a record without a date matches a Null date.
+SqlPiece DocumentCondition(const NodeRecord& document);
+
+// "[Column] = ?, ..." setting each of the columns to the record's name of that level.
+SqlPiece PathAssignments(const NodeRecord& values, const QStringList& columns);

@@ -43,6 +43,9 @@ CREATE TABLE records (
     Document_Link_IsSystem BOOLEAN NOT NULL DEFAULT 0,
     Document_Link_IsDirectory BOOLEAN NOT NULL DEFAULT 0
 );
+-- Every tree and list query asks for the children of one parent: one index over the path
+-- makes each of them a range scan.
+CREATE INDEX records_path ON records (Folder_Owner, File_Cabinet, Hanging_Folder, File_Folder, Document);
 PRAGMA journal_mode = DELETE;
 COMMIT;
 )sql";

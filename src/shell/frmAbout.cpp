@@ -55,7 +55,7 @@ QString AboutDescription() {
 frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
-    setFixedSize(Twips::toPixelsX(7800), Twips::toPixelsY(6300));
+    setFixedSize(Twips::toPixelsX(7800), Twips::toPixelsY(6600));
 
     picIcon = named(new QLabel(this), QStringLiteral("picIcon"));
     picIcon->setGeometry(twipsRect(240, 240, 720, 720));
@@ -73,25 +73,25 @@ frmAbout::frmAbout(QWidget* parent)
     lblVersion = named(new QLabel(QStringLiteral("Version"), this), QStringLiteral("lblVersion"));
     lblVersion->setGeometry(twipsRect(1200, 780, 6300, 300));
     lblDescription = named(new QLabel(this), QStringLiteral("lblDescription"));
-    lblDescription->setGeometry(twipsRect(1200, 1140, 6300, 1500));
+    lblDescription->setGeometry(twipsRect(1200, 1140, 6300, 1800));
     lblDescription->setWordWrap(true);
     lblDescription->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     lblCopyright = named(new QLabel(this), QStringLiteral("lblCopyright"));
-    lblCopyright->setGeometry(twipsRect(1200, 2700, 6300, 300));
+    lblCopyright->setGeometry(twipsRect(1200, 3000, 6300, 300));
     lblUserLabels = named(new QLabel(this), QStringLiteral("lblUserLabels"));
-    lblUserLabels->setGeometry(twipsRect(1200, 3060, 1300, 600));
+    lblUserLabels->setGeometry(twipsRect(1200, 3360, 1300, 600));
     lblUserLabels->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     lblUserInfo = named(new QLabel(this), QStringLiteral("lblUserInfo"));
-    lblUserInfo->setGeometry(twipsRect(2520, 3060, 4980, 600));
+    lblUserInfo->setGeometry(twipsRect(2520, 3360, 4980, 600));
     lblUserInfo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
     const QString link = QStringLiteral("color: blue;");
     LblHomePage = named(new ClickableLabel(this), QStringLiteral("LblHomePage"));
-    LblHomePage->setGeometry(twipsRect(1200, 3720, 6300, 300));
+    LblHomePage->setGeometry(twipsRect(1200, 4020, 6300, 300));
     LblHomePage->setStyleSheet(link);
     LblHomePage->setCursor(Qt::PointingHandCursor);
     lblSupport = named(new ClickableLabel(this), QStringLiteral("lblSupport"));
-    lblSupport->setGeometry(twipsRect(1200, 4020, 6300, 300));
+    lblSupport->setGeometry(twipsRect(1200, 4320, 6300, 300));
     lblSupport->setStyleSheet(link);
     lblSupport->setCursor(Qt::PointingHandCursor);
 
@@ -99,20 +99,20 @@ frmAbout::frmAbout(QWidget* parent)
         Line1[i] = named(new QFrame(this), QStringLiteral("Line1"), i);
         Line1[i]->setFrameShape(QFrame::HLine);
         Line1[i]->setFrameShadow(i == 0 ? QFrame::Sunken : QFrame::Raised);
-        Line1[i]->setGeometry(twipsRect(240, 4440 + i * 15, 7320, 30));
+        Line1[i]->setGeometry(twipsRect(240, 4740 + i * 15, 7320, 30));
     }
     lblWarning = named(new QLabel(LegalWarningText(), this), QStringLiteral("lblWarning"));
-    lblWarning->setGeometry(twipsRect(240, 4620, 5400, 1440));
+    lblWarning->setGeometry(twipsRect(240, 4920, 5400, 1440));
     lblWarning->setWordWrap(true);
     lblWarning->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
     cmdAction[0] =
         named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdAction"), 0);
-    cmdAction[0]->setGeometry(twipsRect(5880, 4680, 1680, 420));
+    cmdAction[0]->setGeometry(twipsRect(5880, 4980, 1680, 420));
     cmdAction[0]->setDefault(true);
     cmdAction[1] = named(new QPushButton(QStringLiteral("&System Info"), this),
                          QStringLiteral("cmdAction"), 1);
-    cmdAction[1]->setGeometry(twipsRect(5880, 5220, 1680, 420));
+    cmdAction[1]->setGeometry(twipsRect(5880, 5520, 1680, 420));
     cmdAction[1]->setEnabled(false);
     cmdAction[1]->setAutoDefault(false);
 

@@ -1,11 +1,14 @@
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/desktop_entries.h"
+#include "platform/desktop/open_with_dialog.h"
 #include "platform/desktop/wave_file.h"
 #include "platform/desktop/wave_player.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -257,6 +260,33 @@ private slots:
         QVERIFY(LinuxDesktop().openDocument(document) > 32);
         QTRY_COMPARE(QString::fromUtf8(readFile(log)),
                      QStringLiteral("1|") + document + QLatin1Char('|'));
+    }
+
+    void openWithChooser() {
+        IsolatedDesktop desktop;
+        const QString document = desktop.path() + QStringLiteral("/My Files/notes 2.txt");
+        writeFile(document, "notes\n");
+        const QString log = desktop.path() + QStringLiteral("/chosen");
+        const QString program = desktop.path() + QStringLiteral("/bin/pick-me");
+        writeFile(
+            program,
+            QStringLiteral("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
+                .arg(log)
+                .toUtf8(),
+            true);
+        desktop.addApplication(QStringLiteral("pick-me.desktop"),
+                               QStringLiteral("[Desktop Entry]\nType=Application\nName=Pick Me\n"
+                                              "Exec=%1 --file %f\nMimeType=text/plain;\n")
+                                   .arg(program));
+        OpenWithDialog chooser(document);
+        QCOMPARE(chooser.windowTitle(), QStringLiteral("Open With"));
+        QCOMPARE(chooser.lstPrograms->count(), 1);
+        QCOMPARE(chooser.lstPrograms->item(0)->text(), QStringLiteral("Pick Me"));
+        QCOMPARE(chooser.cmdBrowse->text(), QStringLiteral("Browse..."));
+        chooser.cmdOK_Click();
+        QTRY_COMPARE(QString::fromUtf8(readFile(log)),
+                     QStringLiteral("2|--file|") + document + QLatin1Char('|'));
+        QCOMPARE(chooser.result(), int(QDialog::Accepted));
     }
 
     void documentsFolder() {

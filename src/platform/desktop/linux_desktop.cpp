@@ -4,6 +4,7 @@
 #include "platform/desktop/open_with_dialog.h"
 #include "platform/desktop/wave_player.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,9 @@ public:
     }
 
     void openWith(QWidget* owner, const QString& path) override {
+        // Owned by the modal window in front, so that the chooser is not blocked by it.
+        if (!owner)
+            owner = QApplication::activeModalWidget();
         auto* dialog = new OpenWithDialog(path, owner);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();

@@ -1,24 +1,24 @@
-#include "platform/app/runtime_error.h"
-#include "platform/engine/dbengine.h"
-#include "platform/ui/msgbox.h"
-#include "record_store/database_access.h"
+#include "explorer/frmDatabaseExplorer.h"
+#include "platform/desktop/desktop.h"
+#include "platform/help/help.h"
+#include "shell/artwork.h"
+#include "shell/start_end.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    DBEngine().SystemDB = WorkgroupFilePath();
-    try {
-        const std::unique_ptr<Database> db = OpenDataFile();
-        const std::unique_ptr<Recordset> rows = db->OpenRecordset(
-            QStringLiteral("SELECT count(*) AS Rows FROM records"), dbOpenSnapshot);
-        MsgBox(QStringLiteral("The catalogue holds %1 rows.")
-                   .arg(rows->Fields(QStringLiteral("Rows")).toInt()),
-               vbInformation);
-    } catch (const RuntimeError& error) {
-        MsgBox(QString::number(error.number) + QStringLiteral(": ") + error.description,
-               vbCritical);
-        return 1;
-    }
+    QApplication::setWindowIcon(ProgramIcon());
+    setDesktopServices(&LinuxDesktop());
+    setHelpService(&HelpViewerService());
+    setMainWindowOpener([] {
+        auto* explorer = new frmDatabaseExplorer;
+        explorer->setAttribute(Qt::WA_DeleteOnClose);
+        explorer->show();
+    });
+    Main();
+    if (ProgramHasEnded())
+        return 0;
+    QApplication::exec();
     return 0;
 }

@@ -5,8 +5,7 @@
 
 namespace {
 
-QHash<QString, QIcon> standardIcons()
-{
+QHash<QString, QIcon> standardIcons() {
     QStyle* style = QApplication::style();
     return {
         {QStringLiteral("Database"), style->standardIcon(QStyle::SP_DriveHDIcon)},
@@ -29,8 +28,12 @@ QHash<QString, QIcon> standardIcons()
 
 namespace ExplorerIcons {
 
-QHash<QString, QIcon> small() { return standardIcons(); }
+QHash<QString, QIcon> small() {
+    return standardIcons();
+}
 
-QHash<QString, QIcon> large() { return standardIcons(); }
+QHash<QString, QIcon> large() {
+    return standardIcons();
+}
 
 } // namespace ExplorerIcons

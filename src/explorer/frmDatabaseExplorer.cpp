@@ -1,10 +1,12 @@
 #include "explorer/frmDatabaseExplorer.h"
 
 #include "explorer/explorer_icons.h"
+#include "explorer/tree_item_node.h"
 #include "platform/app/app.h"
-#include "platform/engine/dbengine.h"
 #include "platform/desktop/desktop.h"
+#include "platform/engine/dbengine.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/twips.h"
 #include "record_store/database_access.h"
 #include "shell/artwork.h"
 #include "shell/settings.h"
@@ -25,30 +27,26 @@ namespace {
 
 frmDatabaseExplorer* gExplorer = nullptr;
 
-QAction* addItem(QMenu* menu, const char* name, const QString& caption)
-{
+QAction* addItem(QMenu* menu, const char* name, const QString& caption) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QLatin1String(name));
     return item;
 }
 
-QAction* addSeparator(QMenu* menu, const char* name)
-{
+QAction* addSeparator(QMenu* menu, const char* name) {
     QAction* separator = menu->addSeparator();
     separator->setObjectName(QLatin1String(name));
     return separator;
 }
 
-QMenu* addMenu(QMenu* parent, const char* name, const QString& caption)
-{
+QMenu* addMenu(QMenu* parent, const char* name, const QString& caption) {
     QMenu* menu = parent->addMenu(caption);
     menu->setObjectName(QLatin1String(name));
     menu->menuAction()->setObjectName(QLatin1String(name));
     return menu;
 }
 
-QLabel* titleBar(QWidget* parent, const char* name)
-{
+QLabel* titleBar(QWidget* parent, const char* name) {
     auto* bar = new QLabel(parent);
     bar->setObjectName(QLatin1String(name));
     bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -57,8 +55,7 @@ QLabel* titleBar(QWidget* parent, const char* name)
 }
 
 // A switch holds "True" or "False" in any case; a missing switch counts as on and is stored.
-bool readSwitch(const QString& name)
-{
+bool readSwitch(const QString& name) {
     const QString value = GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), name);
     if (value.isEmpty()) {
         SetRegString(ProgramKey(), name, QStringLiteral("True"));
@@ -69,11 +66,12 @@ bool readSwitch(const QString& name)
 
 } // namespace
 
-frmDatabaseExplorer* ExplorerWindow() { return gExplorer; }
+frmDatabaseExplorer* ExplorerWindow() {
+    return gExplorer;
+}
 
 frmDatabaseExplorer::frmDatabaseExplorer(QWidget* parent)
-    : QMainWindow(parent)
-{
+    : QMainWindow(parent) {
     gExplorer = this;
     setObjectName(QStringLiteral("frmDatabaseExplorer"));
     setWindowTitle(QStringLiteral(" - Database Explorer"));
@@ -83,14 +81,12 @@ frmDatabaseExplorer::frmDatabaseExplorer(QWidget* parent)
     Form_Load();
 }
 
-frmDatabaseExplorer::~frmDatabaseExplorer()
-{
+frmDatabaseExplorer::~frmDatabaseExplorer() {
     if (gExplorer == this)
         gExplorer = nullptr;
 }
 
-void frmDatabaseExplorer::buildControls()
-{
+void frmDatabaseExplorer::buildControls() {
     auto* client = new QWidget(this);
     setCentralWidget(client);
     resize(Twips::toPixelsX(12000), Twips::toPixelsY(8000));
@@ -135,7 +131,8 @@ void frmDatabaseExplorer::buildControls()
     TimerPopulateTree = new QTimer(this);
     TimerPopulateTree->setObjectName(QStringLiteral("TimerPopulateTree"));
     TimerPopulateTree->setInterval(1);
-    connect(TimerPopulateTree, &QTimer::timeout, this, &frmDatabaseExplorer::TimerPopulateTree_Timer);
+    connect(TimerPopulateTree, &QTimer::timeout, this,
+            &frmDatabaseExplorer::TimerPopulateTree_Timer);
     TmrTreeScroll = new QTimer(this);
     TmrTreeScroll->setObjectName(QStringLiteral("TmrTreeScroll"));
 
@@ -147,18 +144,14 @@ void frmDatabaseExplorer::buildControls()
     lblObjectCount->hide();
 
     mClock = new QTimer(this);
-    connect(mClock, &QTimer::timeout, this, [this] {
-        if (mStatusPanels.size() == 3) {
-            const QDateTime now = QDateTime::currentDateTime();
-            mStatusPanels.at(1)->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
-            mStatusPanels.at(2)->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
-        }
-    });
+    connect(mClock, &QTimer::timeout, this, &frmDatabaseExplorer::updateClock);
     mClock->start(1000);
 
-    for (QWidget* watched : {picSplitterContainer, picLeftPanel, picRightPanel, picVSplitter, StatusBarTreeViewTop,
-                             StatusBarListViewTop, static_cast<QWidget*>(Toolbar1), static_cast<QWidget*>(StatusBar1)})
-        watched->installEventFilter(this);
+    const QList<QWidget*> watched{
+        picSplitterContainer, picLeftPanel,         picRightPanel, picVSplitter,
+        StatusBarTreeViewTop, StatusBarListViewTop, Toolbar1,      StatusBar1};
+    for (QWidget* widget : watched)
+        widget->installEventFilter(this);
     for (QTreeWidget* view : {tv1, ListView1}) {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
@@ -173,12 +166,12 @@ void frmDatabaseExplorer::buildControls()
             tv1_Click();
         }
     });
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &frmDatabaseExplorer::ListView1_ColumnClick);
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this,
+            &frmDatabaseExplorer::ListView1_ColumnClick);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
 }
 
-void frmDatabaseExplorer::buildMenus()
-{
+void frmDatabaseExplorer::buildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
     mnuFile = bar->addMenu(QStringLiteral("&File"));
@@ -195,7 +188,8 @@ void frmDatabaseExplorer::buildMenus()
     mnuDelete = addItem(mnuFile, "mnuDelete", QStringLiteral("&Delete"));
     mnuRename = addItem(mnuFile, "mnuRename", QStringLiteral("Rena&me"));
     mnuToolSep1 = addSeparator(mnuFile, "mnuToolSep1");
-    mnuExportDatabase = addItem(mnuFile, "mnuExportDatabase", QStringLiteral("E&xport All My Folders..."));
+    mnuExportDatabase =
+        addItem(mnuFile, "mnuExportDatabase", QStringLiteral("E&xport All My Folders..."));
     mnuSepAdd = addSeparator(mnuFile, "mnuSepAdd");
     mnuPrint = addItem(mnuFile, "mnuPrint", QStringLiteral("Print Pre&view"));
     mnuSepPrint = addSeparator(mnuFile, "mnuSepPrint");
@@ -225,23 +219,30 @@ void frmDatabaseExplorer::buildMenus()
     mnuFindFiles = addItem(mnuToolS, "mnuFindFiles", QStringLiteral("&Find Files"));
     mnuSepDatabaseMaintenance = addSeparator(mnuToolS, "mnuSepDatabaseMaintenance");
     mnuMaintenance = addMenu(mnuToolS, "mnuMaintenance", QStringLiteral("&Database Maintenance"));
-    mnuBackupDatabase = addItem(mnuMaintenance, "mnuBackupDatabase", QStringLiteral("&Backup Database"));
+    mnuBackupDatabase =
+        addItem(mnuMaintenance, "mnuBackupDatabase", QStringLiteral("&Backup Database"));
     mnuSepCompatDatabase = addSeparator(mnuMaintenance, "mnuSepCompatDatabase");
-    mnuCompactDatabase = addItem(mnuMaintenance, "mnuCompactDatabase", QStringLiteral("&Compact Database"));
+    mnuCompactDatabase =
+        addItem(mnuMaintenance, "mnuCompactDatabase", QStringLiteral("&Compact Database"));
     mnuSepRepairDatabase = addSeparator(mnuMaintenance, "mnuSepRepairDatabase");
-    mnuRepairDatabase = addItem(mnuMaintenance, "mnuRepairDatabase", QStringLiteral("&Repair Database"));
+    mnuRepairDatabase =
+        addItem(mnuMaintenance, "mnuRepairDatabase", QStringLiteral("&Repair Database"));
     mnuSepMigrate = addSeparator(mnuToolS, "mnuSepMigrate");
-    mnuMigrateFromVersion2ToVersion3 = addItem(mnuToolS, "mnuMigrateFromVersion2ToVersion3",
-                                               QStringLiteral("&Migrate from version 2.x to version 3"));
+    mnuMigrateFromVersion2ToVersion3 =
+        addItem(mnuToolS, "mnuMigrateFromVersion2ToVersion3",
+                QStringLiteral("&Migrate from version 2.x to version 3"));
     mnuSepOption = addSeparator(mnuToolS, "mnuSepOption");
     mnuOptions = addMenu(mnuToolS, "mnuOptions", QStringLiteral("&Preferences"));
-    mnuAddMoreData = addItem(mnuOptions, "mnuAddMoreData", QStringLiteral("&Show the Message \"Add More Data\""));
+    mnuAddMoreData = addItem(mnuOptions, "mnuAddMoreData",
+                             QStringLiteral("&Show the Message \"Add More Data\""));
     mnuAddMoreData->setCheckable(true);
     SepAddMoreDataMessage = addSeparator(mnuOptions, "SepAddMoreDataMessage");
-    mnuPlayKAVROSound = addItem(mnuOptions, "mnuPlayKAVROSound", QStringLiteral("&Play KAVRO Revu sound on Exit"));
+    mnuPlayKAVROSound =
+        addItem(mnuOptions, "mnuPlayKAVROSound", QStringLiteral("&Play KAVRO Revu sound on Exit"));
     mnuPlayKAVROSound->setCheckable(true);
     mnuSepPreserveLookAndFeel = addSeparator(mnuOptions, "mnuSepPreserveLookAndFeel");
-    mnuPreserveLookAndFeel = addItem(mnuOptions, "mnuPreserveLookAndFeel", QStringLiteral("Pre&serve Look And Feel"));
+    mnuPreserveLookAndFeel =
+        addItem(mnuOptions, "mnuPreserveLookAndFeel", QStringLiteral("Pre&serve Look And Feel"));
     mnuPreserveLookAndFeel->setCheckable(true);
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
@@ -250,11 +251,14 @@ void frmDatabaseExplorer::buildMenus()
     mnuSearch = addItem(mnuHelp, "mnuSearch", QStringLiteral("&Search"));
     mnuHowToUseHelp = addItem(mnuHelp, "mnuHowToUseHelp", QStringLiteral("&How To Use Help"));
     mnuSepHowToUseHelp = addSeparator(mnuHelp, "mnuSepHowToUseHelp");
-    mnuLicenseAgreement = addItem(mnuHelp, "mnuLicenseAgreement", QStringLiteral("&License Agreement"));
+    mnuLicenseAgreement =
+        addItem(mnuHelp, "mnuLicenseAgreement", QStringLiteral("&License Agreement"));
     mnuSepContact = addSeparator(mnuHelp, "mnuSepContact");
-    mnuRateThisSoftware = addItem(mnuHelp, "mnuRateThisSoftware", QStringLiteral("&Rate This Software"));
+    mnuRateThisSoftware =
+        addItem(mnuHelp, "mnuRateThisSoftware", QStringLiteral("&Rate This Software"));
     mnuSepRateThisSoftware = addSeparator(mnuHelp, "mnuSepRateThisSoftware");
-    mnuVisitKAVROZura = addItem(mnuHelp, "mnuVisitKAVROZura", QStringLiteral("KAVRO Revu &Web Site"));
+    mnuVisitKAVROZura =
+        addItem(mnuHelp, "mnuVisitKAVROZura", QStringLiteral("KAVRO Revu &Web Site"));
     mnuemailsupport = addItem(mnuHelp, "mnuemailsupport", QStringLiteral("Email Support"));
     mnuSepHelpAboutBox = addSeparator(mnuHelp, "mnuSepHelpAboutBox");
     mnuAbout = addItem(mnuHelp, "mnuAbout", QStringLiteral("&About Tessaleaf"));
@@ -263,9 +267,12 @@ void frmDatabaseExplorer::buildMenus()
     mnuPopup = new QMenu(QStringLiteral("Popup Menu"), this);
     mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
     mnuPopupNew = addMenu(mnuPopup, "mnuPopupNew", QStringLiteral("New"));
-    mnuPopupNewFolderOwner = addItem(mnuPopupNew, "mnuPopupNewFolderOwner", QStringLiteral("Folder &Owner"));
-    mnuPopupFileCabinet = addItem(mnuPopupNew, "mnuPopupFileCabinet", QStringLiteral("File &Cabinet"));
-    mnuPopupHangingFolder = addItem(mnuPopupNew, "mnuPopupHangingFolder", QStringLiteral("&Hanging Folder"));
+    mnuPopupNewFolderOwner =
+        addItem(mnuPopupNew, "mnuPopupNewFolderOwner", QStringLiteral("Folder &Owner"));
+    mnuPopupFileCabinet =
+        addItem(mnuPopupNew, "mnuPopupFileCabinet", QStringLiteral("File &Cabinet"));
+    mnuPopupHangingFolder =
+        addItem(mnuPopupNew, "mnuPopupHangingFolder", QStringLiteral("&Hanging Folder"));
     mnuPopupFileFolder = addItem(mnuPopupNew, "mnuPopupFileFolder", QStringLiteral("File Fol&der"));
     mnuPopupDocument = addItem(mnuPopupNew, "mnuPopupDocument", QStringLiteral("&Document"));
     mnuPopupSep1 = addSeparator(mnuPopup, "mnuPopupSep1");
@@ -279,7 +286,8 @@ void frmDatabaseExplorer::buildMenus()
     mnuPopupSep3 = addSeparator(mnuPopup, "mnuPopupSep3");
     mnuPopupFind = addItem(mnuPopup, "mnuPopupFind", QStringLiteral("Find"));
     mnuPopupSep4 = addSeparator(mnuPopup, "mnuPopupSep4");
-    mnuPopupPrintPreview = addItem(mnuPopup, "mnuPopupPrintPreview", QStringLiteral("Print Pre&view"));
+    mnuPopupPrintPreview =
+        addItem(mnuPopup, "mnuPopupPrintPreview", QStringLiteral("Print Pre&view"));
 
     connect(mnuExit, &QAction::triggered, this, &frmDatabaseExplorer::mnuExit_Click);
     connect(mnuToolbar, &QAction::triggered, this, &frmDatabaseExplorer::mnuToolbar_Click);
@@ -302,37 +310,32 @@ void frmDatabaseExplorer::buildMenus()
         connect(item, &QAction::triggered, this, handler);
 }
 
-void frmDatabaseExplorer::runMenuItem(QAction* item)
-{
+void frmDatabaseExplorer::runMenuItem(QAction* item) {
     // Emitting the signal runs the item's handler even while the item itself is disabled.
     Q_EMIT item->triggered(item->isChecked());
 }
 
-QAction* frmDatabaseExplorer::toolbarButton(int index) const
-{
+QAction* frmDatabaseExplorer::toolbarButton(int index) const {
     return index >= 1 && index <= mToolbarButtons.size() ? mToolbarButtons.at(index - 1) : nullptr;
 }
 
-QString frmDatabaseExplorer::statusPanelText(int panel) const
-{
-    return panel >= 1 && panel <= mStatusPanels.size() ? mStatusPanels.at(panel - 1)->text() : QString();
+QString frmDatabaseExplorer::statusPanelText(int panel) const {
+    return panel >= 1 && panel <= mStatusPanels.size() ? mStatusPanels.at(panel - 1)->text()
+                                                       : QString();
 }
 
-void frmDatabaseExplorer::setListTitle(const QString& text)
-{
+void frmDatabaseExplorer::setListTitle(const QString& text) {
     lblMediaContent->setText(text);
     StatusBarListViewTop->setText(lblMediaContent->text());
 }
 
-void frmDatabaseExplorer::setStatusText(const QString& text)
-{
+void frmDatabaseExplorer::setStatusText(const QString& text) {
     lblObjectCount->setText(text);
     if (!mStatusPanels.isEmpty())
         mStatusPanels.first()->setText(lblObjectCount->text());
 }
 
-void frmDatabaseExplorer::Form_Initialize()
-{
+void frmDatabaseExplorer::Form_Initialize() {
     mHostElement = std::make_unique<WidgetPane>(picSplitterContainer);
     mLeftElement = std::make_unique<WidgetPane>(picLeftPanel);
     mRightElement = std::make_unique<WidgetPane>(picRightPanel);
@@ -345,37 +348,56 @@ void frmDatabaseExplorer::Form_Initialize()
     SetMousePointer(this, vbDefault);
 }
 
-void frmDatabaseExplorer::buildToolbar()
-{
+void frmDatabaseExplorer::buildToolbar() {
     struct Button {
         const char* image;
         const char* tooltip;
     };
     static const Button buttons[15] = {
-        {"FolderOwner", "New Folder Owner"}, {"FileCabinet", "New File Cabinet"}, {"HangingFolder", "New Hanging Folder"},
-        {"FileFolder", "New File Folder"},   {"Document", "New Document"},        {nullptr, nullptr},
-        {"Cut", "Cut"},                       {"Copy", "Copy"},                    {"Paste", "Paste"},
-        {"Delete", "Delete"},                 {nullptr, nullptr},                  {"Find", "Find"},
-        {"Print", "Print"},                   {nullptr, nullptr},                  {"Help", "Help"},
+        {"FolderOwner", "New Folder Owner"},
+        {"FileCabinet", "New File Cabinet"},
+        {"HangingFolder", "New Hanging Folder"},
+        {"FileFolder", "New File Folder"},
+        {"Document", "New Document"},
+        {nullptr, nullptr},
+        {"Cut", "Cut"},
+        {"Copy", "Copy"},
+        {"Paste", "Paste"},
+        {"Delete", "Delete"},
+        {nullptr, nullptr},
+        {"Find", "Find"},
+        {"Print", "Print"},
+        {nullptr, nullptr},
+        {"Help", "Help"},
     };
     Toolbar1->clear();
     mToolbarButtons.clear();
     for (int index = 1; index <= 15; ++index) {
         const Button& button = buttons[index - 1];
-        QAction* action = button.image ? Toolbar1->addAction(imlSmallIcons.value(QLatin1String(button.image)), QString())
-                                       : Toolbar1->addSeparator();
+        QAction* action =
+            button.image
+                ? Toolbar1->addAction(imlSmallIcons.value(QLatin1String(button.image)), QString())
+                : Toolbar1->addSeparator();
         if (button.tooltip)
             action->setToolTip(QLatin1String(button.tooltip));
         action->setObjectName(QStringLiteral("Toolbar1_%1").arg(index));
         if (button.image)
-            connect(action, &QAction::triggered, this, [this, index] { Toolbar1_ButtonClick(index); });
+            connect(action, &QAction::triggered, this,
+                    [this, index] { Toolbar1_ButtonClick(index); });
         mToolbarButtons.append(action);
     }
     Toolbar1->resize(Toolbar1->width(), Toolbar1->sizeHint().height());
 }
 
-void frmDatabaseExplorer::buildStatusBars()
-{
+void frmDatabaseExplorer::updateClock() {
+    if (mStatusPanels.size() != 3)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    mStatusPanels.at(1)->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
+    mStatusPanels.at(2)->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
+}
+
+void frmDatabaseExplorer::buildStatusBars() {
     StatusBarTreeViewTop->setText(QStringLiteral("Database Contents:"));
     StatusBarListViewTop->setText(QString());
     for (QLabel* panel : mStatusPanels)
@@ -393,11 +415,10 @@ void frmDatabaseExplorer::buildStatusBars()
     }
     mStatusPanels.at(1)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mStatusPanels.at(2)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Q_EMIT mClock->timeout();
+    updateClock();
 }
 
-void frmDatabaseExplorer::Form_Load()
-{
+void frmDatabaseExplorer::Form_Load() {
     if (!gProgramRunning)
         return;
     SetMousePointer(this, vbHourglass);
@@ -413,7 +434,8 @@ void frmDatabaseExplorer::Form_Load()
     buildToolbar();
     buildStatusBars();
 
-    const QString rating = GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("ShowRateThisProduct"));
+    const QString rating =
+        GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("ShowRateThisProduct"));
     if (rating.isEmpty() || rating.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
         SetRegString(ProgramKey(), QStringLiteral("ShowRateThisProduct"), QStringLiteral("True"));
         Desktop().openWebPage(App::Config(QStringLiteral("Web/RatingPageAddress")));

@@ -210,6 +210,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildStatusBars();
+    void updateClock();
     void setListTitle(const QString& text);
     void setStatusText(const QString& text);
     void clearList();

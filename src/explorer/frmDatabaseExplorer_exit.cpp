@@ -15,12 +15,13 @@
 namespace {
 
 // Numbers are stored as decimal text with a blank before a non-negative number.
-QString storedNumber(int value) { return value >= 0 ? QLatin1Char(' ') + QString::number(value) : QString::number(value); }
+QString storedNumber(int value) {
+    return value >= 0 ? QLatin1Char(' ') + QString::number(value) : QString::number(value);
+}
 
 } // namespace
 
-void frmDatabaseExplorer::mnuExit_Click()
-{
+void frmDatabaseExplorer::mnuExit_Click() {
     // Exit and the close box may both be queued: the sequence runs once.
     if (mExiting)
         return;
@@ -35,8 +36,7 @@ void frmDatabaseExplorer::mnuExit_Click()
     if (!mCurrentNode.isEmpty() && nodeByKey(mCurrentNode))
         SetRegString(ProgramKey(), QStringLiteral("CurrentState"), mCurrentNode);
     if (GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("PreserveLookAndFeel"))
-            .compare(QLatin1String("True"), Qt::CaseInsensitive)
-        == 0) {
+            .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
         for (int column = 1; column <= ListView1->columnCount(); ++column)
             SetRegString(ProgramKey(), QStringLiteral("LV1_Column %1").arg(column),
                          storedNumber(Twips::fromPixelsX(ListView1->columnWidth(column - 1))));
@@ -49,8 +49,7 @@ void frmDatabaseExplorer::mnuExit_Click()
     EndProgram();
 }
 
-void frmDatabaseExplorer::closeEvent(QCloseEvent* event)
-{
+void frmDatabaseExplorer::closeEvent(QCloseEvent* event) {
     if (gProgramRunning)
         mnuExit_Click();
     event->accept();

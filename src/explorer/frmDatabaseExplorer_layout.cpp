@@ -16,18 +16,18 @@
 namespace {
 
 // 16-bit rounding of the layout arithmetic: halves go to the even neighbour.
-int rounded(double value) { return static_cast<int>(std::nearbyint(value)); }
+int rounded(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 } // namespace
 
-void frmDatabaseExplorer::resizeEvent(QResizeEvent* event)
-{
+void frmDatabaseExplorer::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Form_Resize();
 }
 
-void frmDatabaseExplorer::Form_Resize()
-{
+void frmDatabaseExplorer::Form_Resize() {
     SetMousePointer(this, vbArrowHourglass);
     if (windowState() == Qt::WindowNoState)
         CenterOnScreen(this);
@@ -58,8 +58,7 @@ void frmDatabaseExplorer::Form_Resize()
     SetMousePointer(this, vbDefault);
 }
 
-void frmDatabaseExplorer::picSplitterContainer_Resize()
-{
+void frmDatabaseExplorer::picSplitterContainer_Resize() {
     QWidget* client = centralWidget();
     const int toolbarBottom = Twips::fromPixelsY(Toolbar1->y() + Toolbar1->height());
     const int statusHeight = Twips::fromPixelsY(StatusBar1->height());
@@ -83,38 +82,37 @@ void frmDatabaseExplorer::picSplitterContainer_Resize()
     SetMousePointer(this, vbDefault);
 }
 
-void frmDatabaseExplorer::picLeftPanel_Resize()
-{
+void frmDatabaseExplorer::picLeftPanel_Resize() {
     const QRect inner = picLeftPanel->contentsRect();
-    StatusBarTreeViewTop->setGeometry(inner.left(), inner.top(), inner.width(), StatusBarTreeViewTop->sizeHint().height());
+    StatusBarTreeViewTop->setGeometry(inner.left(), inner.top(), inner.width(),
+                                      StatusBarTreeViewTop->sizeHint().height());
     const int titleBottom = StatusBarTreeViewTop->y() + StatusBarTreeViewTop->height();
-    tv1->setGeometry(0, titleBottom, inner.width(), qMax(0, inner.height() - StatusBarTreeViewTop->height()));
+    tv1->setGeometry(0, titleBottom, inner.width(),
+                     qMax(0, inner.height() - StatusBarTreeViewTop->height()));
 }
 
-void frmDatabaseExplorer::picRightPanel_Resize()
-{
+void frmDatabaseExplorer::picRightPanel_Resize() {
     const QRect inner = picRightPanel->contentsRect();
-    StatusBarListViewTop->setGeometry(inner.left(), inner.top(), inner.width(), StatusBarListViewTop->sizeHint().height());
+    StatusBarListViewTop->setGeometry(inner.left(), inner.top(), inner.width(),
+                                      StatusBarListViewTop->sizeHint().height());
     const int titleBottom = StatusBarListViewTop->y() + StatusBarListViewTop->height();
-    ListView1->setGeometry(0, titleBottom, inner.width(), qMax(0, inner.height() - StatusBarListViewTop->height()));
+    ListView1->setGeometry(0, titleBottom, inner.width(),
+                           qMax(0, inner.height() - StatusBarListViewTop->height()));
 }
 
-void frmDatabaseExplorer::picVSplitter_MouseDown(int x)
-{
+void frmDatabaseExplorer::picVSplitter_MouseDown(int x) {
     mVSplitter.SetPointer(vbSizeWE);
     mVSplitter.setSplitOn(true);
     mSplitterGrabX = static_cast<qint16>(rounded(x));
 }
 
-void frmDatabaseExplorer::picVSplitter_MouseMove(int x)
-{
+void frmDatabaseExplorer::picVSplitter_MouseMove(int x) {
     mVSplitter.SetPointer(vbSizeWE);
     if (mVSplitter.SplitOn())
         mVSplitter.ResizePanes(x);
 }
 
-void frmDatabaseExplorer::picVSplitter_MouseUp(int x)
-{
+void frmDatabaseExplorer::picVSplitter_MouseUp(int x) {
     mVSplitter.SetPointer(vbDefault);
     if (!mVSplitter.SplitOn() || !mVSplitter.SplitBar())
         return;
@@ -130,16 +128,15 @@ void frmDatabaseExplorer::picVSplitter_MouseUp(int x)
     mVSplitter.setSplitOn(false);
 }
 
-void frmDatabaseExplorer::resetSplitterPointer(bool windowToo)
-{
+void frmDatabaseExplorer::resetSplitterPointer(bool windowToo) {
     mVSplitter.SetPointer(vbDefault);
     if (windowToo)
         SetMousePointer(this, vbDefault);
 }
 
-void frmDatabaseExplorer::applySavedSplitterPosition()
-{
-    const QString saved = GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("TV1_Width")).trimmed();
+void frmDatabaseExplorer::applySavedSplitterPosition() {
+    const QString saved =
+        GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("TV1_Width")).trimmed();
     bool number = false;
     const double position = saved.toDouble(&number);
     if (!number || std::nearbyint(position) < -32768 || std::nearbyint(position) > 32767)

@@ -4,6 +4,7 @@
 #include "explorer/frmDatabaseExplorer.h"
 
 #include "platform/app/app.h"
+#include "platform/app/runtime_error.h"
 #include "platform/engine/dbengine.h"
 #include "platform/ui/events.h"
 #include "platform/ui/msgbox.h"
@@ -20,36 +21,36 @@
 
 namespace {
 
-const QStringList kColumnHeaders{QStringLiteral("Document"), QStringLiteral("Active?"), QStringLiteral("Doc. Date"),
-                                 QStringLiteral("Comments")};
+const QStringList kColumnHeaders{QStringLiteral("Document"), QStringLiteral("Active?"),
+                                 QStringLiteral("Doc. Date"), QStringLiteral("Comments")};
 
-bool preservesLookAndFeel()
-{
+bool preservesLookAndFeel() {
     return GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("PreserveLookAndFeel"))
-               .compare(QLatin1String("True"), Qt::CaseInsensitive)
-        == 0;
+               .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
-void frmDatabaseExplorer::clearList() { ListView1->clear(); }
+void frmDatabaseExplorer::clearList() {
+    ListView1->clear();
+}
 
-void frmDatabaseExplorer::ShowDocuments(const NodeRecord& folder)
-{
+void frmDatabaseExplorer::ShowDocuments(const NodeRecord& folder) {
     SetMousePointer(this, vbHourglass);
     clearList();
     setListTitle(QString());
-    setStatusText(QStringLiteral("Fetching the file folders for Hanging Folder: ") + folder.Hanging_Folder
-                  + QStringLiteral(". Please wait..."));
+    setStatusText(QStringLiteral("Fetching the file folders for Hanging Folder: ") +
+                  folder.Hanging_Folder + QStringLiteral(". Please wait..."));
     DoEvents();
     AttachImageLists();
     qint32 count = 0;
     try {
         const std::unique_ptr<Database> db = OpenDataFile();
         const std::unique_ptr<Recordset> rows = db->OpenRecordset(
-            QStringLiteral("Select * from records  where [Folder_Owner] = ? and [File_Cabinet] = ? and "
-                           "[Hanging_Folder] = ? and [File_Folder] = ? and Document IS NOT NULL Order by "
-                           "[Folder_Owner], [File_Cabinet], [Hanging_Folder], [File_Folder], [Document]"),
+            QStringLiteral(
+                "Select * from records  where [Folder_Owner] = ? and [File_Cabinet] = ? and "
+                "[Hanging_Folder] = ? and [File_Folder] = ? and Document IS NOT NULL Order by "
+                "[Folder_Owner], [File_Cabinet], [Hanging_Folder], [File_Folder], [Document]"),
             dbOpenSnapshot,
             {EncodeSpecialChars(folder.Folder_Owner), EncodeSpecialChars(folder.File_Cabinet),
              EncodeSpecialChars(folder.Hanging_Folder), EncodeSpecialChars(folder.File_Folder)});
@@ -58,16 +59,20 @@ void frmDatabaseExplorer::ShowDocuments(const NodeRecord& folder)
         QList<QTreeWidgetItem*> items;
         for (; !rows->Eof(); rows->MoveNext()) {
             const QVariant comments = rows->Fields(QStringLiteral("Comments"));
-            auto* item = new QTreeWidgetItem(QStringList{
-                DecodeSpecialChars(rows->Fields(QStringLiteral("Document"))),
-                rows->Fields(QStringLiteral("Active_Document")).toString(),
-                FormatDocumentDate(rows->Fields(QStringLiteral("Document_Date"))), DecodeSpecialChars(comments)});
+            auto* item = new QTreeWidgetItem(
+                QStringList{DecodeSpecialChars(rows->Fields(QStringLiteral("Document"))),
+                            rows->Fields(QStringLiteral("Active_Document")).toString(),
+                            FormatDocumentDate(rows->Fields(QStringLiteral("Document_Date"))),
+                            DecodeSpecialChars(comments)});
             item->setIcon(0, imlSmallIcons.value(QStringLiteral("Document")));
-            item->setData(0, kDocumentRowRole,
-                          QVariantMap{{QStringLiteral("Document"), rows->Fields(QStringLiteral("Document"))},
-                                      {QStringLiteral("Active_Document"), rows->Fields(QStringLiteral("Active_Document"))},
-                                      {QStringLiteral("Document_Date"), rows->Fields(QStringLiteral("Document_Date"))},
-                                      {QStringLiteral("Comments"), comments}});
+            item->setData(
+                0, kDocumentRowRole,
+                QVariantMap{{QStringLiteral("Document"), rows->Fields(QStringLiteral("Document"))},
+                            {QStringLiteral("Active_Document"),
+                             rows->Fields(QStringLiteral("Active_Document"))},
+                            {QStringLiteral("Document_Date"),
+                             rows->Fields(QStringLiteral("Document_Date"))},
+                            {QStringLiteral("Comments"), comments}});
             items.append(item);
             ++count;
             DBEngine().Idle();
@@ -76,19 +81,21 @@ void frmDatabaseExplorer::ShowDocuments(const NodeRecord& folder)
         ListView1->setSortingEnabled(sorted);
     } catch (const RuntimeError& error) {
         SetMousePointer(this, vbDefault);
-        MsgBox(ReaderFailureLines(error.description) + QStringLiteral("\r\n"), vbCritical, App::Title());
+        MsgBox(ReaderFailureLines(error.description) + QStringLiteral("\r\n"), vbCritical,
+               App::Title());
         return;
     }
     DoEvents();
-    setListTitle(QStringLiteral("Contents of: ") + folder.Folder_Owner + QLatin1Char('\\') + folder.File_Cabinet
-                 + QLatin1Char('\\') + folder.Hanging_Folder + QLatin1Char('\\') + folder.File_Folder);
-    setStatusText(QLatin1Char(' ') + QString::number(count)
-                  + (count <= 1 ? QStringLiteral(" document found.") : QStringLiteral(" documents found.")));
+    setListTitle(QStringLiteral("Contents of: ") + folder.Folder_Owner + QLatin1Char('\\') +
+                 folder.File_Cabinet + QLatin1Char('\\') + folder.Hanging_Folder +
+                 QLatin1Char('\\') + folder.File_Folder);
+    setStatusText(
+        QLatin1Char(' ') + QString::number(count) +
+        (count <= 1 ? QStringLiteral(" document found.") : QStringLiteral(" documents found.")));
     SetMousePointer(this, vbDefault);
 }
 
-void frmDatabaseExplorer::SetupListColumns()
-{
+void frmDatabaseExplorer::SetupListColumns() {
     ListView1->setColumnCount(kColumnHeaders.size());
     ListView1->setHeaderLabels(kColumnHeaders);
     const int quarter = ListView1->width() / 4;
@@ -98,33 +105,35 @@ void frmDatabaseExplorer::SetupListColumns()
     SetMousePointer(this, vbDefault);
 }
 
-void frmDatabaseExplorer::applySavedColumnWidths()
-{
+void frmDatabaseExplorer::applySavedColumnWidths() {
     if (!preservesLookAndFeel())
         return;
     for (int column = 1; column <= ListView1->columnCount(); ++column) {
-        const QString saved =
-            GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("LV1_Column %1").arg(column)).trimmed();
+        const QString saved = GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(),
+                                           QStringLiteral("LV1_Column %1").arg(column))
+                                  .trimmed();
         bool number = false;
         const double twips = saved.toDouble(&number);
         // Widths are saved in twips; one that is no number or no 16-bit integer is ignored.
         if (number && std::nearbyint(twips) >= -32768 && std::nearbyint(twips) <= 32767)
-            ListView1->setColumnWidth(column - 1, qMax(0, Twips::toPixelsX(static_cast<int>(std::nearbyint(twips)))));
+            ListView1->setColumnWidth(
+                column - 1, qMax(0, Twips::toPixelsX(static_cast<int>(std::nearbyint(twips)))));
     }
 }
 
-void frmDatabaseExplorer::ListView1_ColumnClick(int column)
-{
+void frmDatabaseExplorer::ListView1_ColumnClick(int column) {
     // One order for the whole list: every header click flips it.
-    mListSortOrder = mListSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    mListSortOrder =
+        mListSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     ListView1->setSortingEnabled(true);
     ListView1->sortByColumn(column, mListSortOrder);
 }
 
-void frmDatabaseExplorer::ListView1_DblClick() { runMenuItem(mnuRename); }
+void frmDatabaseExplorer::ListView1_DblClick() {
+    runMenuItem(mnuRename);
+}
 
-void frmDatabaseExplorer::ListView1_GotFocus()
-{
+void frmDatabaseExplorer::ListView1_GotFocus() {
     mnuRename->setText(QStringLiteral("&Modify"));
     mnuPopupRename->setText(QStringLiteral("Modify"));
     for (QAction* open : {mnuOpen, mnuPopupOpen}) {
@@ -133,20 +142,17 @@ void frmDatabaseExplorer::ListView1_GotFocus()
     }
 }
 
-void frmDatabaseExplorer::ListView1_LostFocus()
-{
+void frmDatabaseExplorer::ListView1_LostFocus() {
     mnuRename->setText(QStringLiteral("&Rename"));
     mnuPopupRename->setText(QStringLiteral("Rename"));
 }
 
-void frmDatabaseExplorer::ListView1_KeyDown(int keyCode, int)
-{
+void frmDatabaseExplorer::ListView1_KeyDown(int keyCode, int) {
     if (keyCode == Qt::Key_Delete)
         runMenuItem(mnuDelete);
 }
 
-void frmDatabaseExplorer::ListView1_MouseDown(int button, int, const QPoint& position)
-{
+void frmDatabaseExplorer::ListView1_MouseDown(int button, int, const QPoint& position) {
     if (button != Qt::RightButton)
         return;
     SetMousePointer(this, vbHourglass);
@@ -155,9 +161,12 @@ void frmDatabaseExplorer::ListView1_MouseDown(int button, int, const QPoint& pos
         showPopupAt(ListView1->viewport()->mapToGlobal(position));
     } else if (ListView1->topLevelItemCount() > 0) {
         SetMousePointer(this, vbDefault);
-        MsgBox(QStringLiteral("Please select a record."), vbCritical, QStringLiteral("User Error."));
+        MsgBox(QStringLiteral("Please select a record."), vbCritical,
+               QStringLiteral("User Error."));
     }
     SetMousePointer(this, vbDefault);
 }
 
-void frmDatabaseExplorer::ListView1_OLEStartDrag() { mDragFromTree = false; }
+void frmDatabaseExplorer::ListView1_OLEStartDrag() {
+    mDragFromTree = false;
+}

@@ -9,14 +9,14 @@
 #include "record_store/tree_keys.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
 
-void frmDatabaseExplorer::tv1_Click()
-{
+void frmDatabaseExplorer::tv1_Click() {
     QTreeWidgetItem* node = selectedNode();
     if (node) {
         NodeRecord record;
@@ -42,8 +42,7 @@ void frmDatabaseExplorer::tv1_Click()
     SetMousePointer(this, vbDefault);
 }
 
-void frmDatabaseExplorer::tv1_GotFocus()
-{
+void frmDatabaseExplorer::tv1_GotFocus() {
     mnuRename->setText(QStringLiteral("&Rename"));
     mnuPopupRename->setText(QStringLiteral("Rename"));
     mnuOpen->setVisible(false);
@@ -51,15 +50,13 @@ void frmDatabaseExplorer::tv1_GotFocus()
     SetMousePointer(this, vbDefault);
 }
 
-void frmDatabaseExplorer::tv1_KeyDown(int keyCode, int)
-{
+void frmDatabaseExplorer::tv1_KeyDown(int keyCode, int) {
     if (keyCode == Qt::Key_Delete)
         runMenuItem(mnuDelete);
     SetMousePointer(this, vbDefault);
 }
 
-void frmDatabaseExplorer::tv1_MouseDown(int button, int, const QPoint& position)
-{
+void frmDatabaseExplorer::tv1_MouseDown(int button, int, const QPoint& position) {
     if (button == Qt::RightButton) {
         // The popup acts on the node selected before: neither the selection nor the current
         // node changes.
@@ -73,8 +70,7 @@ void frmDatabaseExplorer::tv1_MouseDown(int button, int, const QPoint& position)
     SetMousePointer(this, vbDefault);
 }
 
-bool frmDatabaseExplorer::eventFilter(QObject* watched, QEvent* event)
-{
+bool frmDatabaseExplorer::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == tv1->viewport() && type == QEvent::MouseButtonPress) {
         auto* press = static_cast<QMouseEvent*>(event);
@@ -83,8 +79,8 @@ bool frmDatabaseExplorer::eventFilter(QObject* watched, QEvent* event)
         // The tree's own handling would move the selection to a right-clicked node.
         return press->button() == Qt::RightButton;
     }
-    if (watched == tv1->viewport() && type == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
+    if (watched == tv1->viewport() && type == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
         tv1_Click();
     if (watched == ListView1->viewport() && type == QEvent::MouseButtonPress) {
         auto* press = static_cast<QMouseEvent*>(event);
@@ -117,8 +113,9 @@ bool frmDatabaseExplorer::eventFilter(QObject* watched, QEvent* event)
         picRightPanel_Resize();
     if (watched == picVSplitter) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        const int x = Twips::fromPixelsX(qRound(type == QEvent::MouseButtonPress || type == QEvent::MouseMove
-                                                        || type == QEvent::MouseButtonRelease
+        const int x = Twips::fromPixelsX(qRound(type == QEvent::MouseButtonPress ||
+                                                        type == QEvent::MouseMove ||
+                                                        type == QEvent::MouseButtonRelease
                                                     ? mouse->position().x()
                                                     : 0));
         if (type == QEvent::MouseButtonPress) {
@@ -135,12 +132,14 @@ bool frmDatabaseExplorer::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (type == QEvent::MouseMove) {
-        if (watched == tv1->viewport() || watched == Toolbar1 || watched == StatusBar1)
+        if (watched == tv1->viewport() || watched == static_cast<QObject*>(Toolbar1) ||
+            watched == static_cast<QObject*>(StatusBar1))
             resetSplitterPointer(true);
-        else if (watched == ListView1->viewport() || watched == StatusBarTreeViewTop)
+        else if (watched == ListView1->viewport() ||
+                 watched == static_cast<QObject*>(StatusBarTreeViewTop))
             resetSplitterPointer(false);
     }
-    if (type == QEvent::MouseButtonPress && watched == StatusBarListViewTop)
+    if (type == QEvent::MouseButtonPress && watched == static_cast<QObject*>(StatusBarListViewTop))
         resetSplitterPointer(false);
     return QMainWindow::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 // names with its backup copy, the first tree load and the reselection of the last node.
 #include "explorer/frmDatabaseExplorer.h"
 
+#include "explorer/tree_item_node.h"
 #include "maintenance/backup_names.h"
 #include "maintenance/update_names.h"
 #include "platform/app/app.h"
@@ -23,11 +24,12 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString updateTitle() { return App::Title() + QStringLiteral(" -Updating ..."); }
+QString updateTitle() {
+    return App::Title() + QStringLiteral(" -Updating ...");
+}
 
 // Copies a file over an existing one, as a whole or not at all.
-bool copyReplacing(const QString& from, const QString& to)
-{
+bool copyReplacing(const QString& from, const QString& to) {
     const QString partial = to + QStringLiteral(".part");
     QFile::remove(partial);
     if (!QFile::copy(from, partial))
@@ -41,29 +43,33 @@ bool copyReplacing(const QString& from, const QString& to)
 
 } // namespace
 
-void frmDatabaseExplorer::TimerPopulateTree_Timer()
-{
+void frmDatabaseExplorer::TimerPopulateTree_Timer() {
     SetMousePointer(this, vbHourglass);
     TimerPopulateTree->stop();
     const QString folder = App::Path();
-    for (const QString& name : {QStringLiteral("Zivazuzazo.mdb"), QStringLiteral("Zivazuzazo.mdw")}) {
+    for (const QString& name :
+         {QStringLiteral("Zivazuzazo.mdb"), QStringLiteral("Zivazuzazo.mdw")}) {
         if (QFile::exists(folder + QLatin1Char('/') + name))
             continue;
-        MsgBox(QStringLiteral("Unable to find the data file ") + name + QStringLiteral(" in ") + folder
-                   + QStringLiteral(". Please either re-install the application or if you have a backup,")
-                   + QStringLiteral(" copy the file to the above directory.") + kCrLf
-                   + QStringLiteral("The program will terminate..."),
+        MsgBox(QStringLiteral("Unable to find the data file ") + name + QStringLiteral(" in ") +
+                   folder +
+                   QStringLiteral(
+                       ". Please either re-install the application or if you have a backup,") +
+                   QStringLiteral(" copy the file to the above directory.") + kCrLf +
+                   QStringLiteral("The program will terminate..."),
                vbCritical, QStringLiteral("Missing File."));
         mnuExit_Click();
         return;
     }
 
     SetRegString(ProgramKey(), QStringLiteral("MigrateApp"), QStringLiteral("3"));
-    const QString migrate = GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("MigrateApp"));
+    const QString migrate =
+        GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("MigrateApp"));
     mnuMigrateFromVersion2ToVersion3->setVisible(migrate != QLatin1String("3"));
     mnuSepOption->setVisible(migrate != QLatin1String("3"));
 
-    const QString update = GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("UpdateDb"));
+    const QString update =
+        GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("UpdateDb"));
     if (update.isEmpty() || update == QLatin1String("1"))
         runUpdateAtStartUp();
 
@@ -81,33 +87,35 @@ void frmDatabaseExplorer::TimerPopulateTree_Timer()
     SetMousePointer(this, vbDefault);
 }
 
-void frmDatabaseExplorer::runUpdateAtStartUp()
-{
-    MsgBox(QStringLiteral("The program will need to perform a database update.") + kCrLf
-               + QStringLiteral("The data files will be backed up."),
+void frmDatabaseExplorer::runUpdateAtStartUp() {
+    MsgBox(QStringLiteral("The program will need to perform a database update.") + kCrLf +
+               QStringLiteral("The data files will be backed up."),
            vbInformation, updateTitle());
     const QString folder = App::Path();
     QDateTime creation, lastAccess, lastWrite;
-    GetFileTimes(folder + QStringLiteral("/Zivazuzazo.mdb"), creation, lastAccess, lastWrite, false);
-    const QString backup = BackupFileName(QStringLiteral("zivazuzazo"), QStringLiteral(".mdb"), lastAccess);
-    if (!copyReplacing(folder + QStringLiteral("/Zivazuzazo.mdb"), folder + QLatin1Char('/') + backup)) {
-        MsgBox(QStringLiteral("The program was not able to backup the database files."), vbInformation,
-               updateTitle());
+    GetFileTimes(folder + QStringLiteral("/Zivazuzazo.mdb"), creation, lastAccess, lastWrite,
+                 false);
+    const QString backup =
+        BackupFileName(QStringLiteral("zivazuzazo"), QStringLiteral(".mdb"), lastAccess);
+    if (!copyReplacing(folder + QStringLiteral("/Zivazuzazo.mdb"),
+                       folder + QLatin1Char('/') + backup)) {
+        MsgBox(QStringLiteral("The program was not able to backup the database files."),
+               vbInformation, updateTitle());
         // The exit screen ends the program a few seconds later; nothing is updated.
         auto* end = new frmEnd(this);
         end->setAttribute(Qt::WA_DeleteOnClose);
         end->show();
         return;
     }
-    MsgBox(QStringLiteral("The backup database filename is: ") + backup + kCrLf + kCrLf
-               + QStringLiteral("It is located in: ") + folder,
+    MsgBox(QStringLiteral("The backup database filename is: ") + backup + kCrLf + kCrLf +
+               QStringLiteral("It is located in: ") + folder,
            vbInformation, updateTitle());
     QString status;
     if (UpdateDatabaseNames(status) || status == QLatin1String("No Data")) {
         MsgBox(QStringLiteral("Update was successful."), vbInformation, updateTitle());
         SetRegString(ProgramKey(), QStringLiteral("UpdateDb"), QStringLiteral("2"));
     } else {
-        MsgBox(QStringLiteral("The program was not able to update the database files."), vbInformation,
-               updateTitle());
+        MsgBox(QStringLiteral("The program was not able to update the database files."),
+               vbInformation, updateTitle());
     }
 }

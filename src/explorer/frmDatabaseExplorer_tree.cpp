@@ -5,6 +5,7 @@
 #include "explorer/tree_item_node.h"
 #include "maintenance/compact_repair.h"
 #include "platform/app/app.h"
+#include "platform/app/runtime_error.h"
 #include "platform/engine/dbengine.h"
 #include "platform/ui/events.h"
 #include "platform/ui/msgbox.h"
@@ -25,8 +26,7 @@ struct Level {
 };
 
 // The folder levels below the root, in tree order.
-const QList<Level>& treeLevels()
-{
+const QList<Level>& treeLevels() {
     static const QList<Level> levels{
         {NodeLevels::FolderOwner, QStringLiteral("FolderOwner")},
         {NodeLevels::FileCabinet, QStringLiteral("FileCabinet")},
@@ -38,8 +38,7 @@ const QList<Level>& treeLevels()
 
 // "Select Distinct [<column>] from records where <ancestors> Order by [<column>]"; the ancestor
 // values are bound as they were read, so stored names are matched exactly as stored.
-QString childrenQuery(int depth)
-{
+QString childrenQuery(int depth) {
     const QString column = treeLevels().at(depth).column;
     QString sql = QStringLiteral("Select Distinct [%1] from records ").arg(column);
     for (int above = 0; above < depth; ++above)
@@ -50,26 +49,22 @@ QString childrenQuery(int depth)
 
 } // namespace
 
-void frmDatabaseExplorer::AttachImageLists()
-{
+void frmDatabaseExplorer::AttachImageLists() {
     // The tree and the list take their pictures from the window's image lists by key.
     tv1->setIconSize(QSize(16, 16));
     ListView1->setIconSize(QSize(16, 16));
 }
 
-QTreeWidgetItem* frmDatabaseExplorer::nodeByKey(const QString& key) const
-{
+QTreeWidgetItem* frmDatabaseExplorer::nodeByKey(const QString& key) const {
     return mNodesByKey.value(key.toCaseFolded());
 }
 
-QTreeWidgetItem* frmDatabaseExplorer::selectedNode() const
-{
+QTreeWidgetItem* frmDatabaseExplorer::selectedNode() const {
     const QList<QTreeWidgetItem*> selected = tv1->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-void frmDatabaseExplorer::selectNode(QTreeWidgetItem* node)
-{
+void frmDatabaseExplorer::selectNode(QTreeWidgetItem* node) {
     if (!node)
         return;
     for (QTreeWidgetItem* above = node->parent(); above; above = above->parent())
@@ -81,8 +76,7 @@ void frmDatabaseExplorer::selectNode(QTreeWidgetItem* node)
     tv1->scrollToItem(node);
 }
 
-void frmDatabaseExplorer::PopulateTree()
-{
+void frmDatabaseExplorer::PopulateTree() {
     SetMousePointer(this, vbHourglass);
     clearList();
     AttachImageLists();
@@ -139,7 +133,8 @@ void frmDatabaseExplorer::PopulateTree()
                         // A level that cannot be read leaves its node without children.
                         std::unique_ptr<Recordset> children;
                         try {
-                            children = db->OpenRecordset(childrenQuery(depth + 1), dbOpenSnapshot, path);
+                            children =
+                                db->OpenRecordset(childrenQuery(depth + 1), dbOpenSnapshot, path);
                         } catch (const RuntimeError&) {
                         }
                         if (children)
@@ -157,23 +152,25 @@ void frmDatabaseExplorer::PopulateTree()
     SetMousePointer(this, vbDefault);
 }
 
-void frmDatabaseExplorer::offerRepairAndExit(const QString& description)
-{
+void frmDatabaseExplorer::offerRepairAndExit(const QString& description) {
     SetMousePointer(this, vbDefault);
     const QString title = App::Title() + QStringLiteral(" - Repairing the database.");
-    const QString question = QStringLiteral("The Program encountered an error while accessing the database (")
-        + description + QStringLiteral(").") + kCrLf + kCrLf + QStringLiteral("Make sure that the database files exist in ")
-        + App::Path() + QStringLiteral(". ")
-        + QStringLiteral("Also make sure that you have permissions to read, write, and modify the directory ")
-        + App::Path() + QStringLiteral(".") + kCrLf + kCrLf
-        + QStringLiteral("The program will make an attempt to repair the database.") + kCrLf + kCrLf
-        + QStringLiteral("Continue?");
+    const QString question =
+        QStringLiteral("The Program encountered an error while accessing the database (") +
+        description + QStringLiteral(").") + kCrLf + kCrLf +
+        QStringLiteral("Make sure that the database files exist in ") + App::Path() +
+        QStringLiteral(". ") +
+        QStringLiteral(
+            "Also make sure that you have permissions to read, write, and modify the directory ") +
+        App::Path() + QStringLiteral(".") + kCrLf + kCrLf +
+        QStringLiteral("The program will make an attempt to repair the database.") + kCrLf + kCrLf +
+        QStringLiteral("Continue?");
     if (MsgBox(question, vbYesNo + vbQuestion, title) == vbYes) {
         SetMousePointer(this, vbHourglass);
         QString message;
         if (RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)) {
-            message += kCrLf + kCrLf + QStringLiteral("You need to restart the application.") + kCrLf + kCrLf
-                + QStringLiteral("Program exiting....");
+            message += kCrLf + kCrLf + QStringLiteral("You need to restart the application.") +
+                       kCrLf + kCrLf + QStringLiteral("Program exiting....");
         } else {
             SetMousePointer(this, vbDefault);
             message += kCrLf + kCrLf + QStringLiteral("Program exiting....");

@@ -2,11 +2,11 @@
 
 #include "record_store/node_record.h"
 
-LevelMenuStates MenuStatesForLevel(const QString& level, bool databaseOpened)
-{
+LevelMenuStates MenuStatesForLevel(const QString& level, bool databaseOpened) {
     LevelMenuStates states;
-    const bool folderLevel = level == NodeLevels::FileFolder || level == NodeLevels::HangingFolder
-        || level == NodeLevels::FileCabinet || level == NodeLevels::FolderOwner;
+    const bool folderLevel = level == NodeLevels::FileFolder ||
+                             level == NodeLevels::HangingFolder ||
+                             level == NodeLevels::FileCabinet || level == NodeLevels::FolderOwner;
     if (!folderLevel) {
         states.newFolderOwner = databaseOpened;
         return states;

@@ -25,9 +25,7 @@ public:
 class WidgetPane : public PaneElement {
 public:
     explicit WidgetPane(QWidget* widget)
-        : mWidget(widget)
-    {
-    }
+        : mWidget(widget) {}
     int Left() const override;
     int Top() const override;
     int Width() const override;

@@ -6,18 +6,18 @@ namespace {
 
 constexpr int kBarThickness = 30;
 
-int rounded(float value) { return static_cast<int>(std::nearbyint(value)); }
+int rounded(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 } // namespace
 
-void VSplit::SetPointer(int pointer)
-{
+void VSplit::SetPointer(int pointer) {
     if (mHostPane)
         mHostPane->setMousePointer(pointer);
 }
 
-void VSplit::ResizePanes(float twips)
-{
+void VSplit::ResizePanes(float twips) {
     if (!mHostPane || !mLeftPane || !mRightPane || !mSplitBar)
         return;
     mSplitBar->setTop(0);
@@ -34,14 +34,12 @@ void VSplit::ResizePanes(float twips)
     mRightPane->setWidth(mHostPane->ScaleWidth() - (mLeftPane->Width() + mSplitBar->Width()));
 }
 
-void HSplit::SetPointer(int pointer)
-{
+void HSplit::SetPointer(int pointer) {
     if (mHostPane)
         mHostPane->setMousePointer(pointer);
 }
 
-void HSplit::ResizePanes(float twips)
-{
+void HSplit::ResizePanes(float twips) {
     if (!mHostPane || !mTopPane || !mBottomPane || !mSplitBar)
         return;
     mSplitBar->setLeft(0);

@@ -11,13 +11,10 @@ inline constexpr int kTreeKeyRole = Qt::UserRole;
 class TreeItemNode : public TreeNodeView {
 public:
     explicit TreeItemNode(const QTreeWidgetItem* item)
-        : mItem(item)
-    {
-    }
+        : mItem(item) {}
     QString key() const override { return mItem->data(0, kTreeKeyRole).toString(); }
     QString text() const override { return mItem->text(0); }
-    std::unique_ptr<TreeNodeView> parent() const override
-    {
+    std::unique_ptr<TreeNodeView> parent() const override {
         return mItem->parent() ? std::make_unique<TreeItemNode>(mItem->parent()) : nullptr;
     }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that reports a click, for the About window's links.
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};

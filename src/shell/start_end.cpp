@@ -1,0 +1,71 @@
+#include "shell/start_end.h"
+
+#include "platform/app/app.h"
+#include "platform/ui/msgbox.h"
+#include "shell/frmSplash.h"
+
+#include <QCoreApplication>
+
+bool gProgramRunning = false;
+
+namespace {
+
+MainWindowOpener& opener() {
+    static MainWindowOpener installed;
+    return installed;
+}
+
+std::function<void()>& programEnd() {
+    static std::function<void()> installed;
+    return installed;
+}
+
+bool& ended() {
+    static bool value = false;
+    return value;
+}
+
+} // namespace
+
+void Main() {
+    if (App::PrevInstance()) {
+        MsgBox(QStringLiteral(
+                   "This is a single user program and only one instance can run at a time."),
+               vbOKOnly,
+               App::Title() + QStringLiteral(": Attempt to run multiple instance of the program."));
+        EndProgram();
+        return;
+    }
+    gProgramRunning = true;
+    auto* splash = new frmSplash;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+}
+
+void setMainWindowOpener(MainWindowOpener installed) {
+    opener() = std::move(installed);
+}
+
+void OpenMainWindow() {
+    if (opener())
+        opener()();
+}
+
+void EndProgram() {
+    ended() = true;
+    if (programEnd()) {
+        programEnd()();
+        return;
+    }
+    // Every running event loop returns, and a loop started afterwards returns at once.
+    QCoreApplication::exit(0);
+}
+
+bool ProgramHasEnded() {
+    return ended();
+}
+
+void setProgramEnd(std::function<void()> end) {
+    programEnd() = std::move(end);
+    ended() = false;
+}

@@ -1,0 +1,132 @@
+#include "platform/help/help.h"
+#include "platform/help/help_file.h"
+#include "platform/help/help_viewer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace {
+
+QString shipped(const char* name) {
+    return QStringLiteral(TESSALEAF_HELP_SOURCE "/") + QString::fromLatin1(name);
+}
+
+HelpViewer* viewerOf(const QString& path) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* viewer = qobject_cast<HelpViewer*>(widget);
+        if (viewer && viewer->path() == path && viewer->isVisible())
+            return viewer;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parsesTopicsAndContexts() {
+        const HelpFile file = HelpFile::parse(QStringLiteral(
+            "<html><head><title>T &amp; U</title></head><body>"
+            "<table class=\"contexts\"><tr><td>1</td><td>a</td></tr>\n"
+            "<tr><td> 37 </td><td>b</td></tr></table>"
+            "<div class=\"topic\" id=\"a\" title=\"First\" data-keywords=\"Zeta; alpha\">"
+            "<h1>First</h1><div>inner</div></div><!-- /topic -->"
+            "<div class=\"topic\" id=\"b\" title=\"Second\" data-keywords=\"alpha\"><p>2</p>"
+            "</div><!-- /topic --></body></html>"));
+        QCOMPARE(file.title, QStringLiteral("T & U"));
+        QCOMPARE(file.topics.size(), 2);
+        QCOMPARE(file.topics.at(0).html, QStringLiteral("<h1>First</h1><div>inner</div>"));
+        QCOMPARE(file.topicForContext(1)->title, QStringLiteral("First"));
+        QCOMPARE(file.topicForContext(37)->id, QStringLiteral("b"));
+        QVERIFY(!file.topicForContext(2));
+        const auto index = file.keywordIndex();
+        QCOMPARE(index.size(), 2);
+        QCOMPARE(index.at(0).first, QStringLiteral("alpha"));
+        QCOMPARE(index.at(0).second, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(index.at(1).first, QStringLiteral("Zeta"));
+    }
+
+    void shippedHelpFilesHaveTheirFirstTopics() {
+        const HelpFile application = HelpFile::load(shipped("quirewell.hlp"));
+        QVERIFY(application.topicForContext(1));
+        QCOMPARE(application.topicForContext(1)->id, QStringLiteral("main-window"));
+        for (const HelpTopic& topic : application.topics) {
+            QVERIFY(!topic.title.isEmpty());
+            QVERIFY(!topic.keywords.isEmpty());
+        }
+        const HelpFile licence = HelpFile::load(shipped("hlpOrderingLicensingqwl3.hlp"));
+        QVERIFY(licence.topicForContext(6));
+        QVERIFY(licence.topicForContext(6)->html.contains(QStringLiteral("No warranty")));
+        const HelpFile migration = HelpFile::load(shipped("Migrateqwl.hlp"));
+        QVERIFY(!migration.isEmpty());
+        QVERIFY(HelpFile::load(shipped("missing.hlp")).isEmpty());
+    }
+
+    void viewerCommands() {
+        QTemporaryDir folder;
+        const QString licence = folder.path() + QStringLiteral("/hlpOrderingLicensingqwl3.hlp");
+        const QString application = folder.path() + QStringLiteral("/quirewell.hlp");
+        QVERIFY(QFile::copy(shipped("hlpOrderingLicensingqwl3.hlp"), licence));
+        QVERIFY(QFile::copy(shipped("quirewell.hlp"), application));
+        HelpService& viewers = HelpViewerService();
+        QWidget owner;
+        owner.show();
+
+        QVERIFY(viewers.winHelp(&owner, licence, HELP_CONTEXT, 6));
+        HelpViewer* viewer = viewerOf(licence);
+        QVERIFY(viewer);
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("license-agreement"));
+        QVERIFY(viewer->txtTopic->toPlainText().contains(QStringLiteral("License Agreement")));
+
+        QVERIFY(viewers.winHelp(&owner, application, HELP_FINDER, 0));
+        HelpViewer* contents = viewerOf(application);
+        QVERIFY(contents);
+        QCOMPARE(contents->tabNavigation->currentIndex(), 0);
+        QCOMPARE(contents->currentTopic(), QStringLiteral("main-window"));
+
+        QVERIFY(viewers.winHelp(&owner, application, HELP_PARTIALKEY, QStringLiteral("tr")));
+        QCOMPARE(contents->tabNavigation->currentIndex(), 1);
+        QCOMPARE(contents->txtKeyword->text(), QStringLiteral("tr"));
+        QCOMPARE(contents->lstKeywords->count(), 1);
+        QCOMPARE(contents->lstKeywords->item(0)->text(), QStringLiteral("tree"));
+        QVERIFY(viewers.winHelp(&owner, application, HELP_PARTIALKEY, 0));
+        QCOMPARE(contents->txtKeyword->text(), QString());
+
+        QVERIFY(viewers.winHelp(&owner, application, HELP_HELPONHELP, 0));
+        QVERIFY(contents->txtTopic->toPlainText().contains(QStringLiteral("How to use Help")));
+
+        // A context the file does not have shows the contents.
+        QVERIFY(viewers.winHelp(&owner, application, HELP_CONTEXT, 999));
+        QCOMPARE(contents->tabNavigation->currentIndex(), 0);
+
+        QVERIFY(viewers.winHelp(&owner, QString(), HELP_QUIT, 0));
+        QTRY_VERIFY(!viewerOf(licence) && !viewerOf(application));
+    }
+
+    void aMissingFileShowsNothing() {
+        QTemporaryDir folder;
+        const QString missing = folder.path() + QStringLiteral("/quirewell.hlp");
+        QVERIFY(!HelpViewerService().winHelp(nullptr, missing, HELP_CONTEXT, 1));
+        QVERIFY(!viewerOf(missing));
+        // Until the program installs the viewer, WinHelp shows nothing at all.
+        QVERIFY(!WinHelp(nullptr, shipped("quirewell.hlp"), HELP_CONTEXT, 1));
+    }
+
+    void applicationHelpFile() {
+        QCOMPARE(ApplicationHelpFile(), QString());
+        setApplicationHelpFile(QStringLiteral("/opt/tessaleaf/quirewell.hlp"));
+        QCOMPARE(ApplicationHelpFile(), QStringLiteral("/opt/tessaleaf/quirewell.hlp"));
+        setApplicationHelpFile(QString());
+    }
+};
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"

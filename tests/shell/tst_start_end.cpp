@@ -1,0 +1,227 @@
+#include "platform/app/app.h"
+#include "platform/app/runtime_error.h"
+#include "platform/engine/dbengine.h"
+#include "platform/help/help.h"
+#include "record_store/database_access.h"
+#include "shell/frmEnd.h"
+#include "shell/frmSplash.h"
+#include "shell/settings.h"
+#include "shell/start_end.h"
+#include "shell/version.h"
+#include "shell/window_helpers.h"
+#include "support/fake_desktop.h"
+#include "support/program_folder.h"
+#include "support/recording_help.h"
+#include "support/scripted_messages.h"
+#include "support/temporary_registry.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestStartEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // A runtime folder of this test's own, so no other test's instance lock interferes.
+        qputenv("XDG_RUNTIME_DIR", mRuntime.path().toUtf8());
+    }
+
+    void cleanup() { setProgramEnd({}); }
+
+    void versionText() {
+        QCOMPARE(VersionText(), QStringLiteral("Version 3.1.3"));
+        QCOMPARE(VersionText(3, 1, 0), QStringLiteral("Version 3.1"));
+        QCOMPARE(VersionText(10, 0, 2), QStringLiteral("Version 10.0.2"));
+        QCOMPARE(SupportMailSubject(), QStringLiteral("Tessaleaf 3 - QZ - Version 3.1.3: "));
+        QCOMPARE(SupportMailSubject(3, 1, 0), QStringLiteral("Tessaleaf 3 - QZ - Version 3.1.0: "));
+    }
+
+    void startShowsTheSplashScreenThenTheMainWindow() {
+        int opened = 0;
+        bool runningWhenOpened = false;
+        bool splashGoneWhenOpened = false;
+        QPointer<frmSplash> splash;
+        setMainWindowOpener([&] {
+            ++opened;
+            runningWhenOpened = gProgramRunning;
+            splashGoneWhenOpened = splash && !splash->isVisible();
+        });
+        setProgramEnd([] { QFAIL("The program ended"); });
+
+        QVERIFY(!gProgramRunning);
+        Main();
+        QVERIFY(gProgramRunning);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QCOMPARE(windows.size(), 1);
+        splash = qobject_cast<frmSplash*>(windows.first());
+        QVERIFY(splash);
+        QVERIFY(splash->isVisible());
+        QVERIFY(!splash->isModal());
+        QCOMPARE(splash->lblTitle[0]->text(), QStringLiteral("Tessaleaf 3 - QZ"));
+        QCOMPARE(splash->lblTitle[1]->text(), QStringLiteral("Tessaleaf 3 - QZ"));
+        QCOMPARE(splash->lblVersion->text(), QStringLiteral("Version 3.1.3"));
+        QVERIFY(!splash->lblWarning->text().isEmpty());
+        QVERIFY(splash->windowIcon().isNull());
+        QCOMPARE(splash->Timer1->interval(), 4000);
+        QVERIFY(splash->Timer1->isActive());
+        QCOMPARE(splash->objectName(), QStringLiteral("frmSplash"));
+
+        splash->Timer1_Timer();
+        QCOMPARE(opened, 1);
+        QVERIFY(runningWhenOpened);
+        QVERIFY(splashGoneWhenOpened);
+        QVERIFY(!splash->Timer1->isActive());
+        // Unloaded once control is back in the event loop.
+        QTRY_VERIFY(splash.isNull());
+        QCOMPARE(opened, 1);
+        setMainWindowOpener({});
+        gProgramRunning = false;
+    }
+
+    void exitSound_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("True") << true << QStringLiteral("True") << true;
+        QTest::newRow("TRUE") << true << QStringLiteral("TRUE") << true;
+        QTest::newRow("true") << true << QStringLiteral("true") << true;
+        QTest::newRow("False") << true << QStringLiteral("False") << false;
+        QTest::newRow("empty") << true << QString() << false;
+        QTest::newRow("missing") << false << QString() << false;
+        QTest::newRow("yes") << true << QStringLiteral("yes") << false;
+        QTest::newRow("True with a blank") << true << QStringLiteral("True ") << false;
+    }
+
+    void exitSound() {
+        QFETCH(bool, stored);
+        QFETCH(QString, value);
+        QFETCH(bool, plays);
+        TemporaryRegistry registry;
+        QTemporaryDir program;
+        App::setPath(program.path());
+        if (stored)
+            SetRegString(ProgramKey(), QStringLiteral("PlaySoundOnExit"), value);
+        FakeDesktop desktop;
+        RecordingHelp help;
+        int ends = 0;
+        setProgramEnd([&] { ++ends; });
+
+        frmEnd end;
+        end.Timer1_Timer();
+
+        const QStringList sounds = desktop.calls.filter(QStringLiteral("playWave:"));
+        if (plays)
+            QCOMPARE(sounds, QStringList{QStringLiteral("playWave:") + program.path() +
+                                         QStringLiteral("/kavro.wav")});
+        else
+            QVERIFY(sounds.isEmpty());
+        QCOMPARE(ends, 1);
+        App::setPath(QString());
+    }
+
+    void exitRunsItsStepsInOrder() {
+        ProgramFolder folder;
+        TemporaryRegistry registry;
+        SetRegString(ProgramKey(), QStringLiteral("PlaySoundOnExit"), QStringLiteral("True"));
+        setApplicationHelpFile(folder.path() + QStringLiteral("/quirewell.hlp"));
+
+        // An uncommitted change in the default workspace: closing the workspace drops it.
+        DBEngine().BeginTrans();
+        std::unique_ptr<Database> db = OpenDataFile();
+        db->Execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES ('Mona')"));
+        DBEngine().SystemDB = QStringLiteral("elsewhere.mdw");
+
+        QStringList order;
+        FakeDesktop desktop;
+        desktop.onCall = [&](const QString& call) {
+            order << call;
+            // The sound plays before the engine is touched.
+            order << QStringLiteral("SystemDB=") + DBEngine().SystemDB;
+        };
+        RecordingHelp help;
+        help.onCall = [&](const RecordingHelp::Call& call) {
+            order << QStringLiteral("help:%1").arg(call.command);
+            order << QStringLiteral("SystemDB=") + DBEngine().SystemDB;
+            bool open = true;
+            try {
+                db->Execute(QStringLiteral("SELECT 1"));
+            } catch (const RuntimeError&) {
+                open = false;
+            }
+            order << (open ? QStringLiteral("workspace open") : QStringLiteral("workspace closed"));
+        };
+        setProgramEnd([&] { order << QStringLiteral("end"); });
+
+        frmEnd end;
+        QCOMPARE(end.objectName(), QStringLiteral("frmEnd"));
+        QCOMPARE(end.windowTitle(), QString());
+        QCOMPARE(end.Timer1->interval(), 3000);
+        QVERIFY(end.Timer1->isActive());
+        end.show();
+        end.Timer1_Timer();
+
+        const QString mdw = folder.path() + QStringLiteral("/Zivazuzazo.mdw");
+        QCOMPARE(order, (QStringList{QStringLiteral("playWave:") + folder.path() +
+                                         QStringLiteral("/kavro.wav"),
+                                     QStringLiteral("SystemDB=elsewhere.mdw"),
+                                     QStringLiteral("help:2"), QStringLiteral("SystemDB=") + mdw,
+                                     QStringLiteral("workspace closed"), QStringLiteral("end")}));
+        QCOMPARE(help.calls.size(), 1);
+        QCOMPARE(help.calls.at(0).ownerAddress, &end);
+        QCOMPARE(help.calls.at(0).file, folder.path() + QStringLiteral("/quirewell.hlp"));
+        QCOMPARE(help.calls.at(0).data.toInt(), 0);
+        QVERIFY(!end.Timer1->isActive());
+        QVERIFY(!end.isVisible());
+        QVERIFY(folder.rows().isEmpty());
+        setApplicationHelpFile(QString());
+    }
+
+    void exitGoesOnWhenTheSoundCannotPlay() {
+        TemporaryRegistry registry;
+        SetRegString(ProgramKey(), QStringLiteral("PlaySoundOnExit"), QStringLiteral("True"));
+        FakeDesktop desktop;
+        desktop.playResult = false;
+        RecordingHelp help;
+        int ends = 0;
+        setProgramEnd([&] { ++ends; });
+        frmEnd end;
+        end.Timer1_Timer();
+        QCOMPARE(help.calls.size(), 1);
+        QCOMPARE(ends, 1);
+    }
+
+    void centringFollowsTheWindowState() {
+        frmEnd end;
+        end.show();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QSize outer = end.frameGeometry().size();
+        end.move(0, 0);
+        end.Form_Resize();
+        QCOMPARE(end.frameGeometry().topLeft(),
+                 QPoint(screen.x() + (screen.width() - outer.width()) / 2,
+                        screen.y() + (screen.height() - outer.height()) / 2));
+
+        QWidget window;
+        window.resize(200, 100);
+        window.setWindowState(Qt::WindowMinimized);
+        window.move(5, 7);
+        CenterOnScreen(&window);
+        QCOMPARE(window.pos(), QPoint(5, 7));
+        window.setWindowState(Qt::WindowMaximized);
+        CenterOnScreen(&window);
+        QCOMPARE(window.pos(), QPoint(5, 7));
+        end.Timer1->stop();
+    }
+
+private:
+    QTemporaryDir mRuntime;
+};
+
+QTEST_MAIN(TestStartEnd)
+#include "tst_start_end.moc"

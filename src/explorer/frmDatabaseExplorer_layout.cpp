@@ -8,6 +8,7 @@
 #include "shell/window_helpers.h"
 
 #include <QLabel>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -59,7 +60,12 @@ void frmDatabaseExplorer::Form_Resize() {
 }
 
 void frmDatabaseExplorer::picSplitterContainer_Resize() {
+    // The client area below the menu bar: placed here too, as the window may not have laid
+    // itself out yet when it loads.
     QWidget* client = centralWidget();
+    const int menuHeight =
+        menuBar()->isVisibleTo(this) || !isVisible() ? menuBar()->sizeHint().height() : 0;
+    client->setGeometry(0, menuHeight, width(), qMax(0, height() - menuHeight));
     const int toolbarBottom = Twips::fromPixelsY(Toolbar1->y() + Toolbar1->height());
     const int statusHeight = Twips::fromPixelsY(StatusBar1->height());
     const int top = (mInitialLayout || Toolbar1->isVisibleTo(this)) ? toolbarBottom : 0;
@@ -75,6 +81,9 @@ void frmDatabaseExplorer::picSplitterContainer_Resize() {
     mHostElement->setWidth(innerWidth);
     mHostElement->setHeight(innerHeight - (top + bottom));
     mVSplitter.ResizePanes(0);
+    // A hidden pane hears of its new size only when shown: fit its contents now.
+    picLeftPanel_Resize();
+    picRightPanel_Resize();
     const int quarter = ListView1->width() / 4;
     for (int column = 0; column < ListView1->columnCount(); ++column)
         ListView1->setColumnWidth(column, quarter);

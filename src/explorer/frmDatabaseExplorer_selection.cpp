@@ -111,25 +111,17 @@ bool frmDatabaseExplorer::eventFilter(QObject* watched, QEvent* event) {
         picLeftPanel_Resize();
     if (type == QEvent::Resize && watched == picRightPanel)
         picRightPanel_Resize();
-    if (watched == picVSplitter) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const int x = Twips::fromPixelsX(qRound(type == QEvent::MouseButtonPress ||
-                                                        type == QEvent::MouseMove ||
-                                                        type == QEvent::MouseButtonRelease
-                                                    ? mouse->position().x()
-                                                    : 0));
-        if (type == QEvent::MouseButtonPress) {
+    if (watched == picVSplitter && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                                    type == QEvent::MouseButtonRelease)) {
+        // x is measured in twips from the bar's left edge.
+        const int x = Twips::fromPixelsX(qRound(static_cast<QMouseEvent*>(event)->position().x()));
+        if (type == QEvent::MouseButtonPress)
             picVSplitter_MouseDown(x);
-            return true;
-        }
-        if (type == QEvent::MouseMove) {
+        else if (type == QEvent::MouseMove)
             picVSplitter_MouseMove(x);
-            return true;
-        }
-        if (type == QEvent::MouseButtonRelease) {
+        else
             picVSplitter_MouseUp(x);
-            return true;
-        }
+        return true;
     }
     if (type == QEvent::MouseMove) {
         if (watched == tv1->viewport() || watched == static_cast<QObject*>(Toolbar1) ||

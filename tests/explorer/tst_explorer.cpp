@@ -1,0 +1,271 @@
+#include "explorer_under_test.h"
+
+#include "platform/ui/twips.h"
+#include "record_store/tree_keys.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+class TestExplorer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadPreparesTheRootBeforeTheTree() {
+        ExplorerUnderTest explorer;
+        frmDatabaseExplorer& w = explorer.load();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tessaleaf 3 - QZ"));
+        QVERIFY(!w.mnuPaste->isEnabled());
+        for (QAction* item : {w.mnuNewFolderOwner, w.mnuNewFileCabinet, w.mnuNewHangingFolder,
+                              w.mnuNewFileFolder, w.mnuNewDocument})
+            QVERIFY(!item->isEnabled());
+        for (int button = 1; button <= 5; ++button)
+            QVERIFY(!w.toolbarButton(button)->isEnabled());
+        QVERIFY(w.toolbarButton(12)->isEnabled());
+        QVERIFY(w.toolbarButton(15)->isEnabled());
+        QCOMPARE(w.toolbarButton(12)->toolTip(), QStringLiteral("Find"));
+        QCOMPARE(w.ListView1->columnCount(), 4);
+        QCOMPARE(w.ListView1->headerItem()->text(2), QStringLiteral("Doc. Date"));
+        QCOMPARE(w.ListView1->topLevelItemCount(), 0);
+        QCOMPARE(w.StatusBarTreeViewTop->text(), QStringLiteral("Database Contents:"));
+    }
+
+    void firstRunStoresTheSwitchesAndOpensTheRatingPageOnce() {
+        ExplorerUnderTest explorer;
+        explorer.load();
+        QCOMPARE(explorer.desktop.calls.filter(QStringLiteral("openWebPage:")).size(), 1);
+        for (const char* name :
+             {"ShowRateThisProduct", "PlaySoundOnExit", "AddMoreData", "PreserveLookAndFeel"})
+            QCOMPARE(explorer.setting(QLatin1String(name)), QStringLiteral("True"));
+        QVERIFY(explorer.window->mnuAddMoreData->isChecked());
+        explorer.window.reset();
+        explorer.setting(QStringLiteral("AddMoreData"), QStringLiteral("FALSE"));
+        explorer.setting(QStringLiteral("PlaySoundOnExit"), QStringLiteral("no"));
+        explorer.load();
+        QCOMPARE(explorer.desktop.calls.filter(QStringLiteral("openWebPage:")).size(), 1);
+        QVERIFY(!explorer.window->mnuAddMoreData->isChecked());
+        QVERIFY(explorer.window->mnuPlayKAVROSound->isChecked());
+    }
+
+    void treeLoad() {
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({"Mona/Desk/Bills/Water/Invoice", "Mona/Attic", "O'Brien/Shelf",
+                                 "bravo", "a**b/X", "AB/C", "A/BC"});
+        frmDatabaseExplorer& w = explorer.start();
+        QVERIFY(gDatabaseOpened);
+        QCOMPARE(explorer.children(TreeKeys::Root),
+                 (QStringList{"A", "AB", "a**b", "bravo", "Mona", "O'Brien"}));
+        QCOMPARE(explorer.children("Folder Owner: Mona"), (QStringList{"Attic", "Desk"}));
+        QVERIFY(explorer.node("Folder Owner: Och39Brien"));
+        QCOMPARE(explorer.children("Folder Owner: ach42*b"), QStringList{"X"});
+        QCOMPARE(explorer.children("Folder Owner: AB"), QStringList{"C"});
+        QCOMPARE(explorer.children("Folder Owner: A"), QStringList{"BC"});
+        QVERIFY(explorer.node("File Folder: Mona|Desk|Bills|Water"));
+        QCOMPARE(explorer.node("File Folder: Mona|Desk|Bills|Water")->childCount(), 0);
+        QCOMPARE(w.selectedNode(), explorer.node(TreeKeys::Root));
+        QVERIFY(w.mnuNewFolderOwner->isEnabled());
+    }
+
+    void emptyTableGivesTheRootOnly() {
+        ExplorerUnderTest explorer;
+        frmDatabaseExplorer& w = explorer.start();
+        QCOMPARE(w.tv1->topLevelItemCount(), 1);
+        QCOMPARE(w.tv1->topLevelItem(0)->text(0), QStringLiteral("My Folders"));
+        QCOMPARE(w.tv1->topLevelItem(0)->childCount(), 0);
+        QVERIFY(w.mnuNewFolderOwner->isEnabled());
+        QVERIFY(w.toolbarButton(1)->isEnabled());
+    }
+
+    void documentList_data() {
+        QTest::addColumn<int>("documents");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("none") << 0 << " 0 document found.";
+        QTest::newRow("one") << 1 << " 1 document found.";
+        QTest::newRow("twelve") << 12 << " 12 documents found.";
+    }
+
+    void documentList() {
+        QFETCH(int, documents);
+        QFETCH(QString, status);
+        ExplorerUnderTest explorer;
+        QStringList paths{"Smith/A/Tax/Mo's 2003"};
+        for (int i = 1; i <= documents; ++i)
+            paths.append(
+                QStringLiteral("Smith/A/Tax/Mo's 2003/Letter %1").arg(i, 2, 10, QLatin1Char('0')));
+        explorer.folder.addTree(paths);
+        frmDatabaseExplorer& w = explorer.start();
+        explorer.click("File Folder: Smith|A|Tax|Moch39s 2003");
+        QCOMPARE(w.ListView1->topLevelItemCount(), documents);
+        QCOMPARE(w.lblMediaContent->text(),
+                 QStringLiteral("Contents of: Smith\\A\\Tax\\Mo's 2003"));
+        QCOMPARE(w.StatusBarListViewTop->text(), w.lblMediaContent->text());
+        QCOMPARE(w.lblObjectCount->text(), status);
+        QCOMPARE(w.statusPanelText(1), status);
+        if (documents > 0) {
+            QCOMPARE(w.ListView1->topLevelItem(0)->text(1), QStringLiteral("YES"));
+            QCOMPARE(w.ListView1->topLevelItem(0)->text(2), QStringLiteral("03/04/2004"));
+        }
+        QVERIFY(w.mnuNewDocument->isEnabled());
+        explorer.click("Folder Owner: Smith");
+        QCOMPARE(w.ListView1->topLevelItemCount(), 0);
+        QCOMPARE(w.lblMediaContent->text(), QString());
+        QVERIFY(!w.mnuCopy->isEnabled());
+    }
+
+    void columnClicksFlipTheOrder() {
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({"S/A/T/F/b", "S/A/T/F/a", "S/A/T/F/c"});
+        frmDatabaseExplorer& w = explorer.start();
+        explorer.click("File Folder: S|A|T|F");
+        w.ListView1_ColumnClick(0);
+        QCOMPARE(w.ListView1->topLevelItem(0)->text(0), QStringLiteral("c"));
+        w.ListView1_ColumnClick(0);
+        QCOMPARE(w.ListView1->topLevelItem(0)->text(0), QStringLiteral("a"));
+    }
+
+    void rightClickInTheTreeKeepsTheSelection() {
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({"Mona/Desk", "Zed"});
+        frmDatabaseExplorer& w = explorer.start();
+        explorer.click("Folder Owner: Mona");
+        QTreeWidgetItem* other = explorer.node("Folder Owner: Zed");
+        const QPoint where = w.tv1->visualItemRect(other).center();
+        QTimer::singleShot(0, w.mnuPopup, &QMenu::close);
+        QTest::mouseClick(w.tv1->viewport(), Qt::RightButton, {}, where);
+        QCOMPARE(w.selectedNode(), explorer.node("Folder Owner: Mona"));
+        QCOMPARE(w.mCurrentNode, QStringLiteral("Folder Owner: Mona"));
+    }
+
+    void staleCurrentStateSelectsTheRoot() {
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({"Mona/Desk/Bills/Water"});
+        explorer.setting(QStringLiteral("CurrentState"), QStringLiteral("File Folder: Gone|x|y|z"));
+        frmDatabaseExplorer& w = explorer.start();
+        QCOMPARE(w.mCurrentNode, TreeKeys::Root);
+        explorer.window.reset();
+        explorer.setting(QStringLiteral("CurrentState"),
+                         QStringLiteral("File Folder: Mona|Desk|Bills|Water"));
+        frmDatabaseExplorer& again = explorer.start();
+        QCOMPARE(again.selectedNode(), explorer.node("File Folder: Mona|Desk|Bills|Water"));
+        QVERIFY(again.selectedNode()->parent()->isExpanded());
+        QCOMPARE(again.lblObjectCount->text(), QStringLiteral(" 0 document found."));
+    }
+
+    void missingFilesEndTheProgram_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("data file") << "Zivazuzazo.mdb";
+        QTest::newRow("workgroup file") << "Zivazuzazo.mdw";
+    }
+
+    void missingFilesEndTheProgram() {
+        QFETCH(QString, file);
+        ExplorerUnderTest explorer;
+        QFile::remove(explorer.folder.path() + QLatin1Char('/') + file);
+        ScriptedMessages boxes;
+        explorer.start();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Missing File."));
+        QCOMPARE(boxes.at(0).prompt,
+                 QStringLiteral("Unable to find the data file ") + file + QStringLiteral(" in ") +
+                     explorer.folder.path() +
+                     QStringLiteral(". Please either re-install the application or if you "
+                                    "have a backup, copy the file to the above directory.\r\n"
+                                    "The program will terminate..."));
+        QCOMPARE(explorer.modal.shown, QStringList{QStringLiteral("frmEnd")});
+        QCOMPARE(explorer.ends, 1);
+        QVERIFY(!gProgramRunning);
+        QVERIFY(explorer.setting(QStringLiteral("CurrentState")).isEmpty());
+    }
+
+    void updateRunsOnceWithABackup() {
+        ExplorerUnderTest explorer;
+        explorer.folder.addRow(QStringLiteral("O& Chr(39) &Brien"));
+        explorer.setting(QStringLiteral("UpdateDb"), QString());
+        ScriptedMessages boxes;
+        explorer.start();
+        QCOMPARE(explorer.setting(QStringLiteral("UpdateDb")), QStringLiteral("2"));
+        QCOMPARE(boxes.count(), 3);
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Tessaleaf 3 - QZ -Updating ..."));
+        QVERIFY(boxes.at(1).prompt.startsWith(
+            QStringLiteral("The backup database filename is: zivazuzazo--Ver 3.1.3--")));
+        QCOMPARE(boxes.at(2).prompt, QStringLiteral("Update was successful."));
+        QCOMPARE(explorer.folder.rows(), QStringList{QStringLiteral("Och39Brien")});
+        QCOMPARE(QDir(explorer.folder.path())
+                     .entryList({QStringLiteral("zivazuzazo--Ver 3.1.3--*.mdb")})
+                     .size(),
+                 1);
+    }
+
+    void repairOfferEndsTheProgram_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(vbYes);
+        QTest::newRow("no") << int(vbNo);
+    }
+
+    void repairOfferEndsTheProgram() {
+        QFETCH(int, answer);
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({"Mona/Desk"});
+        frmDatabaseExplorer& w = explorer.start();
+        explorer.folder.sql(QStringLiteral("DROP TABLE records"));
+        ScriptedMessages boxes;
+        boxes.answer(answer);
+        w.PopulateTree();
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Tessaleaf 3 - QZ - Repairing the database."));
+        QVERIFY(boxes.at(0).prompt.startsWith(
+            QStringLiteral("The Program encountered an error while accessing the database (")));
+        QVERIFY(boxes.at(0).prompt.endsWith(
+            QStringLiteral("The program will make an attempt to repair the "
+                           "database.\r\n\r\nContinue?")));
+        QCOMPARE(boxes.count(), 2);
+        QVERIFY(boxes.at(1).prompt.endsWith(QStringLiteral("Program exiting....")));
+        QCOMPARE(boxes.at(1).icon(), int(vbCritical));
+        QCOMPARE(explorer.ends, 1);
+        QVERIFY(!gProgramRunning);
+    }
+
+    void exitSavesTheLook_data() {
+        QTest::addColumn<QString>("preserve");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("TRUE") << "TRUE" << true;
+        QTest::newRow("False") << "False" << false;
+    }
+
+    void exitSavesTheLook() {
+        QFETCH(QString, preserve);
+        QFETCH(bool, saved);
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({"Mona/Desk"});
+        explorer.setting(QStringLiteral("PreserveLookAndFeel"), preserve);
+        frmDatabaseExplorer& w = explorer.start();
+        explorer.click("File Cabinet: Mona|Desk");
+        w.mnuExit->trigger();
+        w.close();
+        QCOMPARE(explorer.ends, 1);
+        QCOMPARE(explorer.modal.shown, QStringList{QStringLiteral("frmEnd")});
+        QCOMPARE(explorer.setting(QStringLiteral("CurrentState")),
+                 QStringLiteral("File Cabinet: Mona|Desk"));
+        QCOMPARE(!explorer.setting(QStringLiteral("TV1_Width")).isEmpty(), saved);
+        QCOMPARE(!explorer.setting(QStringLiteral("LV1_Column 4")).isEmpty(), saved);
+        if (saved)
+            QVERIFY(explorer.setting(QStringLiteral("TV1_Width")).startsWith(QLatin1Char(' ')));
+    }
+
+    void savedSplitterPositionIsKeptInsideTheWindow() {
+        ExplorerUnderTest explorer;
+        explorer.setting(QStringLiteral("TV1_Width"), QStringLiteral(" 3375"));
+        QCOMPARE(WidgetPane(explorer.load().picVSplitter).Left(), 3375);
+        explorer.window.reset();
+        explorer.setting(QStringLiteral("TV1_Width"), QStringLiteral(" 30000"));
+        frmDatabaseExplorer& w = explorer.load();
+        // Twips are placed in whole pixels: allow one pixel of rounding.
+        QVERIFY(WidgetPane(w.picVSplitter).Left() <=
+                WidgetPane(w.picSplitterContainer).Width() - 500 + Twips::perPixelX());
+    }
+};
+
+QTEST_MAIN(TestExplorer)
+#include "tst_explorer.moc"

@@ -124,7 +124,8 @@ void frmDatabaseExplorer::PopulateTree() {
                     const QString key = TreeNodeKey(level.column, names);
                     QTreeWidgetItem* node = nodeByKey(key);
                     if (!node) {
-                        node = new QTreeWidgetItem(parent, {DecodeSpecialChars(stored)});
+                        node = new QTreeWidgetItem(QStringList{DecodeSpecialChars(stored)});
+                        parent->addChild(node);
                         node->setData(0, kTreeKeyRole, key);
                         node->setIcon(0, imlSmallIcons.value(level.image));
                         mNodesByKey.insert(key.toCaseFolded(), node);
@@ -143,7 +144,10 @@ void frmDatabaseExplorer::PopulateTree() {
                     DBEngine().Idle();
                 }
             };
-        addLevel(root, 0, {}, *owners);
+        // The nodes are built away from the tree, which then takes them in one insertion.
+        QTreeWidgetItem detachedRoot;
+        addLevel(&detachedRoot, 0, {}, *owners);
+        root->addChildren(detachedRoot.takeChildren());
     }
     owners.reset();
     db.reset();

@@ -94,6 +94,10 @@ QString DecodeSpecialChars(const QVariant& value) {
     if (isNull(value))
         return QString();
     QString result = value.toString();
+    // Every stored form holds "ch" or "&": most names hold neither and need no pass.
+    if (!result.contains(QLatin1String("ch"), Qt::CaseInsensitive) &&
+        !result.contains(QLatin1Char('&')))
+        return result;
     for (const Substitution& step : decodingTable())
         result.replace(step.code, step.character, Qt::CaseInsensitive);
     return result;

@@ -12,10 +12,24 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
+// Compares UTF-8 texts as CompareNoCase does. ASCII letters fold the same way in ASCII as in
+// Unicode, so the common all-ASCII prefix is compared byte by byte and only the rest of a text
+// with other characters is decoded.
 int nocaseCollation(void*, int length1, const void* text1, int length2, const void* text2) {
-    const QString a = QString::fromUtf8(static_cast<const char*>(text1), length1);
-    const QString b = QString::fromUtf8(static_cast<const char*>(text2), length2);
-    return CompareNoCase(a, b);
+    const auto* a = static_cast<const unsigned char*>(text1);
+    const auto* b = static_cast<const unsigned char*>(text2);
+    const int common = qMin(length1, length2);
+    int i = 0;
+    for (; i < common && a[i] < 0x80 && b[i] < 0x80; ++i) {
+        const int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
+        const int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (i == length1 || i == length2)
+        return length1 == length2 ? 0 : (length1 < length2 ? -1 : 1);
+    return CompareNoCase(QString::fromUtf8(reinterpret_cast<const char*>(a + i), length1 - i),
+                         QString::fromUtf8(reinterpret_cast<const char*>(b + i), length2 - i));
 }
 
 QString textArgument(sqlite3_value* value) {
@@ -89,27 +103,40 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
     }
 }
 
-QVariant columnValue(sqlite3_stmt* statement, int index) {
+// The kinds of values a column's declared type asks for.
+enum class Declared { Other, Date, DateTime, Boolean };
+
+Declared declaredOf(sqlite3_stmt* statement, int index) {
+    const char* declared = sqlite3_column_decltype(statement, index);
+    const QByteArray type = declared ? QByteArray(declared).toUpper() : QByteArray();
+    if (type == "DATE")
+        return Declared::Date;
+    if (type == "DATETIME")
+        return Declared::DateTime;
+    if (type == "BOOLEAN")
+        return Declared::Boolean;
+    return Declared::Other;
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int index, Declared declared) {
     const int type = sqlite3_column_type(statement, index);
     if (type == SQLITE_NULL)
         return QVariant();
-    const char* declared = sqlite3_column_decltype(statement, index);
-    const QByteArray declaredType = declared ? QByteArray(declared).toUpper() : QByteArray();
     if (type == SQLITE_TEXT) {
         const QString text(static_cast<const QChar*>(sqlite3_column_text16(statement, index)),
                            sqlite3_column_bytes16(statement, index) / 2);
-        if (declaredType == "DATE") {
+        if (declared == Declared::Date) {
             const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
             return date.isValid() ? QVariant(date) : QVariant(text);
         }
-        if (declaredType == "DATETIME") {
+        if (declared == Declared::DateTime) {
             const QDateTime time = QDateTime::fromString(text, Qt::ISODate);
             return time.isValid() ? QVariant(time) : QVariant(text);
         }
         return text;
     }
     if (type == SQLITE_INTEGER) {
-        if (declaredType == "BOOLEAN")
+        if (declared == Declared::Boolean)
             return sqlite3_column_int64(statement, index) != 0;
         return static_cast<qlonglong>(sqlite3_column_int64(statement, index));
     }
@@ -216,14 +243,17 @@ ResultRows Connection::query(const QString& sql, const QVariantList& params) {
     prepare(db, mPath, sql, params, statement);
     ResultRows result;
     const int columns = sqlite3_column_count(statement.handle);
-    for (int i = 0; i < columns; ++i)
+    QList<Declared> declared;
+    for (int i = 0; i < columns; ++i) {
         result.columns.append(QString::fromUtf8(sqlite3_column_name(statement.handle, i)));
+        declared.append(declaredOf(statement.handle, i));
+    }
     int rc;
     while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
         QVariantList row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
-            row.append(columnValue(statement.handle, i));
+            row.append(columnValue(statement.handle, i, declared.at(i)));
         result.rows.append(row);
     }
     if (rc != SQLITE_DONE)

@@ -110,15 +110,8 @@ bool LikeMatch(const QString& text, const QString& pattern) {
 }
 
 int CompareNoCase(const QString& a, const QString& b) {
-    static QCollator collator = [] {
-        QCollator c(QLocale(QLocale::English, QLocale::UnitedStates));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    const int order = collator.compare(a, b);
-    if (order != 0)
-        return order;
-    // The collator may see texts as equal that differ in more than letter case; keep those apart.
-    const int folded = a.toCaseFolded().compare(b.toCaseFolded());
-    return folded < 0 ? -1 : (folded > 0 ? 1 : 0);
+    // Texts are ordered by their case-folded characters: one fold for the whole catalogue, so
+    // that equality, DISTINCT, ORDER BY and Like agree with each other.
+    const int order = QString::compare(a, b, Qt::CaseInsensitive);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }

@@ -5,6 +5,7 @@
 #include "platform/app/app.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/dbengine.h"
+#include "platform/help/help.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/twips.h"
 #include "record_store/database_access.h"
@@ -424,8 +425,8 @@ void frmDatabaseExplorer::Form_Load() {
     SetMousePointer(this, vbHourglass);
     setWindowTitle(App::Title());
     setWindowIcon(ProgramIcon());
-    setProperty("HelpFile", App::Path() + QStringLiteral("/quirewell.hlp"));
-    setProperty("HelpContextID", 1);
+    setApplicationHelpFile(App::Path() + QStringLiteral("/quirewell.hlp"));
+    SetHelpContextID(this, 1);
     imlSmallIcons = ExplorerIcons::small();
     imlIcons = ExplorerIcons::large();
     AttachImageLists();

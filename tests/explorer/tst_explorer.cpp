@@ -2,6 +2,7 @@
 
 #include "platform/ui/twips.h"
 #include "record_store/tree_keys.h"
+#include "support/recording_help.h"
 
 #include <QAction>
 #include <QFile>
@@ -31,6 +32,20 @@ private slots:
         QCOMPARE(w.ListView1->headerItem()->text(2), QStringLiteral("Doc. Date"));
         QCOMPARE(w.ListView1->topLevelItemCount(), 0);
         QCOMPARE(w.StatusBarTreeViewTop->text(), QStringLiteral("Database Contents:"));
+    }
+
+    void f1OpensTheMainWindowsTopic() {
+        ExplorerUnderTest explorer;
+        RecordingHelp help;
+        frmDatabaseExplorer& w = explorer.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key_F1);
+        QCOMPARE(help.calls.size(), 1);
+        QCOMPARE(help.calls.at(0).file, explorer.folder.path() + QStringLiteral("/quirewell.hlp"));
+        QCOMPARE(help.calls.at(0).command, HELP_CONTEXT);
+        QCOMPARE(help.calls.at(0).data.toInt(), 1);
+        w.hide();
     }
 
     void firstRunStoresTheSwitchesAndOpensTheRatingPageOnce() {

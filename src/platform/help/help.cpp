@@ -1,5 +1,8 @@
 #include "platform/help/help.h"
 
+#include <QShortcut>
+#include <QWidget>
+
 namespace {
 
 class NoHelp : public HelpService {
@@ -38,4 +41,13 @@ QString ApplicationHelpFile() {
 
 void setApplicationHelpFile(const QString& file) {
     helpFile() = file;
+}
+
+void SetHelpContextID(QWidget* window, int context) {
+    window->setProperty("HelpContextID", context);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    f1->setContext(Qt::WindowShortcut);
+    QObject::connect(f1, &QShortcut::activated, window, [window] {
+        WinHelp(window, ApplicationHelpFile(), HELP_CONTEXT, window->property("HelpContextID"));
+    });
 }

@@ -38,3 +38,7 @@ void setApplicationHelpFile(const QString& file);
 
 // The real viewer.
 HelpService& HelpViewerService();
+
+// Gives a window its help context: F1 in the window opens that topic of the application's
+// help file.
+void SetHelpContextID(QWidget* window, int context);

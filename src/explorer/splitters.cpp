@@ -12,46 +12,41 @@ int rounded(float value) {
 
 } // namespace
 
-void VSplit::SetPointer(int pointer) {
+void PaneSplit::SetPointer(int pointer) {
     if (mHostPane)
         mHostPane->setMousePointer(pointer);
 }
 
 void VSplit::ResizePanes(float twips) {
-    if (!mHostPane || !mLeftPane || !mRightPane || !mSplitBar)
+    if (!wired())
         return;
     mSplitBar->setTop(0);
     mSplitBar->setLeft(rounded(mSplitBar->Left() + twips));
     mSplitBar->setHeight(mHostPane->ScaleHeight());
     mSplitBar->setWidth(kBarThickness);
-    mLeftPane->setTop(0);
-    mLeftPane->setLeft(0);
-    mLeftPane->setHeight(mHostPane->ScaleHeight());
-    mLeftPane->setWidth(mSplitBar->Left());
-    mRightPane->setTop(0);
-    mRightPane->setLeft(mSplitBar->Left() + mSplitBar->Width());
-    mRightPane->setHeight(mHostPane->ScaleHeight());
-    mRightPane->setWidth(mHostPane->ScaleWidth() - (mLeftPane->Width() + mSplitBar->Width()));
-}
-
-void HSplit::SetPointer(int pointer) {
-    if (mHostPane)
-        mHostPane->setMousePointer(pointer);
+    mFirstPane->setTop(0);
+    mFirstPane->setLeft(0);
+    mFirstPane->setHeight(mHostPane->ScaleHeight());
+    mFirstPane->setWidth(mSplitBar->Left());
+    mSecondPane->setTop(0);
+    mSecondPane->setLeft(mSplitBar->Left() + mSplitBar->Width());
+    mSecondPane->setHeight(mHostPane->ScaleHeight());
+    mSecondPane->setWidth(mHostPane->ScaleWidth() - (mFirstPane->Width() + mSplitBar->Width()));
 }
 
 void HSplit::ResizePanes(float twips) {
-    if (!mHostPane || !mTopPane || !mBottomPane || !mSplitBar)
+    if (!wired())
         return;
     mSplitBar->setLeft(0);
     mSplitBar->setTop(rounded(mSplitBar->Top() + twips));
     mSplitBar->setHeight(kBarThickness);
     mSplitBar->setWidth(mHostPane->ScaleWidth());
-    mTopPane->setLeft(0);
-    mTopPane->setTop(0);
-    mTopPane->setWidth(mHostPane->ScaleWidth());
-    mTopPane->setHeight(mSplitBar->Top());
-    mBottomPane->setLeft(0);
-    mBottomPane->setTop(mSplitBar->Top() + mSplitBar->Height());
-    mBottomPane->setWidth(mHostPane->ScaleWidth());
-    mBottomPane->setHeight(mHostPane->ScaleHeight() - (mTopPane->Height() + mSplitBar->Height()));
+    mFirstPane->setLeft(0);
+    mFirstPane->setTop(0);
+    mFirstPane->setWidth(mHostPane->ScaleWidth());
+    mFirstPane->setHeight(mSplitBar->Top());
+    mSecondPane->setLeft(0);
+    mSecondPane->setTop(mSplitBar->Top() + mSplitBar->Height());
+    mSecondPane->setWidth(mHostPane->ScaleWidth());
+    mSecondPane->setHeight(mHostPane->ScaleHeight() - (mFirstPane->Height() + mSplitBar->Height()));
 }

@@ -96,19 +96,5 @@ inline QStringList Without(const QStringList& rows, const QString& entry) {
 
 // The paths of the rows that meet a condition on the table, in Counter order.
 inline QStringList RowsWhere(const ProgramFolder& folder, const QString& condition) {
-    Connection db(folder.dataFile(), true);
-    const ResultRows result = db.query(
-        QStringLiteral("SELECT Folder_Owner, File_Cabinet, Hanging_Folder, File_Folder, Document "
-                       "FROM records WHERE ") +
-        condition + QStringLiteral(" ORDER BY Counter"));
-    QStringList paths;
-    for (const QVariantList& row : result.rows) {
-        QStringList names;
-        for (const QVariant& name : row) {
-            if (!name.isNull())
-                names.append(name.toString());
-        }
-        paths.append(names.join(QLatin1Char('/')));
-    }
-    return paths;
+    return folder.rows(condition);
 }

@@ -87,11 +87,13 @@ void ProgramFolder::addTree(const QStringList& paths) {
     }
 }
 
-QStringList ProgramFolder::rows() const {
+QStringList ProgramFolder::rows(const QString& condition) const {
     Connection db(dataFile(), true);
     const ResultRows result =
         db.query(QStringLiteral("SELECT Folder_Owner, File_Cabinet, Hanging_Folder, File_Folder, "
-                                "Document FROM records ORDER BY Counter"));
+                                "Document FROM records ") +
+                 (condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition) +
+                 QStringLiteral(" ORDER BY Counter"));
     QStringList paths;
     for (const QVariantList& row : result.rows) {
         QStringList names;

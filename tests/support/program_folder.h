@@ -23,8 +23,9 @@ public:
     // Adds the row of every level of each path, as the program would have.
     void addTree(const QStringList& paths);
 
-    // The stored paths of all rows ("A/B/C"), in Counter order.
-    QStringList rows() const;
+    // The stored paths ("A/B/C") of all rows, or of the rows that meet an SQL condition, in
+    // Counter order.
+    QStringList rows(const QString& condition = QString()) const;
     // Runs a statement on the data file outside the program.
     void sql(const QString& statement, const QVariantList& params = {}) const;
     QVariant value(const QString& query, const QVariantList& params = {}) const;

@@ -151,8 +151,11 @@ void frmDatabaseExplorer::buildControls() {
     const QList<QWidget*> watched{
         picSplitterContainer, picLeftPanel,         picRightPanel, picVSplitter,
         StatusBarTreeViewTop, StatusBarListViewTop, Toolbar1,      StatusBar1};
-    for (QWidget* widget : watched)
+    for (QWidget* widget : watched) {
         widget->installEventFilter(this);
+        // Moving over them gives the splitter back its default pointer.
+        widget->setMouseTracking(true);
+    }
     for (QTreeWidget* view : {tv1, ListView1}) {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);

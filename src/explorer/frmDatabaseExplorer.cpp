@@ -296,6 +296,18 @@ void frmDatabaseExplorer::buildMenus() {
     connect(mnuExit, &QAction::triggered, this, &frmDatabaseExplorer::mnuExit_Click);
     connect(mnuToolbar, &QAction::triggered, this, &frmDatabaseExplorer::mnuToolbar_Click);
     connect(mnuStatusbar, &QAction::triggered, this, &frmDatabaseExplorer::mnuStatusbar_Click);
+    connect(mnuNewFolderOwner, &QAction::triggered, this,
+            &frmDatabaseExplorer::mnuNewFolderOwner_Click);
+    connect(mnuNewFileCabinet, &QAction::triggered, this,
+            &frmDatabaseExplorer::mnuNewFileCabinet_Click);
+    connect(mnuNewHangingFolder, &QAction::triggered, this,
+            &frmDatabaseExplorer::mnuNewHangingFolder_Click);
+    connect(mnuNewFileFolder, &QAction::triggered, this,
+            &frmDatabaseExplorer::mnuNewFileFolder_Click);
+    connect(mnuNewDocument, &QAction::triggered, this, &frmDatabaseExplorer::mnuNewDocument_Click);
+    connect(mnuRename, &QAction::triggered, this, &frmDatabaseExplorer::mnuRename_Click);
+    connect(mnuDelete, &QAction::triggered, this, &frmDatabaseExplorer::mnuDelete_Click);
+    connect(tv1, &QTreeWidget::itemDoubleClicked, this, [this] { tv1_DblClick(); });
     const QList<QPair<QAction*, void (frmDatabaseExplorer::*)()>> forwarders{
         {mnuPopupNewFolderOwner, &frmDatabaseExplorer::mnuPopupNewFolderOwner_Click},
         {mnuPopupFileCabinet, &frmDatabaseExplorer::mnuPopupFileCabinet_Click},

@@ -186,6 +186,22 @@ public:
     void ListView1_MouseDown(int button, int shift, const QPoint& position);
     void ListView1_OLEStartDrag();
 
+    // New entry commands.
+    void mnuNewFolderOwner_Click();
+    void mnuNewFileCabinet_Click();
+    void mnuNewHangingFolder_Click();
+    void mnuNewFileFolder_Click();
+    void mnuNewDocument_Click();
+
+    // Rename and modify.
+    void mnuRename_Click();
+    void tv1_DblClick();
+    void tv1_BeforeLabelEdit(bool& cancel);
+    void tv1_AfterLabelEdit(bool& cancel, QString& newString);
+
+    // Delete.
+    void mnuDelete_Click();
+
     // Layout and splitter drag.
     void Form_Resize();
     void picSplitterContainer_Resize();

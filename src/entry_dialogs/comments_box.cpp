@@ -1,0 +1,59 @@
+#include "entry_dialogs/comments_box.h"
+
+#include <QKeyEvent>
+#include <QTextCursor>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The editor keeps a line break as one character; the box's text spells it CR LF.
+QString withCrLf(QString text) {
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), kCrLf);
+}
+
+QString withLf(QString text) {
+    text.replace(kCrLf, QStringLiteral("\n"));
+    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+} // namespace
+
+CommentsBox::CommentsBox(QWidget* parent)
+    : QPlainTextEdit(parent) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setTabChangesFocus(true);
+}
+
+QString CommentsBox::text() const {
+    return withCrLf(toPlainText());
+}
+
+void CommentsBox::setText(const QString& text) {
+    setPlainText(withLf(text));
+}
+
+QString CommentsBox::selectedText() const {
+    return withCrLf(textCursor().selectedText());
+}
+
+void CommentsBox::replaceSelection(const QString& text) {
+    QTextCursor cursor = textCursor();
+    cursor.insertText(withLf(text));
+    setTextCursor(cursor);
+}
+
+void CommentsBox::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & Qt::ControlModifier)) {
+        replaceSelection(kCrLf);
+        return;
+    }
+    if (enter) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}

@@ -4,7 +4,20 @@
 
 QString FormatDocumentDate(const QVariant& date) {
     const QDate day = date.toDate();
-    return day.isValid() ? day.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+    if (!day.isValid())
+        return QString();
+    if (day.year() < 1 || day.year() > 9999)
+        return day.toString(QStringLiteral("MM/dd/yyyy"));
+    // Written digit by digit: an export formats the date of every document.
+    QString text(10, QLatin1Char('/'));
+    const auto put = [&text](qsizetype at, int number, int digits) {
+        for (qsizetype i = at + digits - 1; i >= at; --i, number /= 10)
+            text[i] = QLatin1Char(static_cast<char>('0' + number % 10));
+    };
+    put(0, day.month(), 2);
+    put(3, day.day(), 2);
+    put(6, day.year(), 4);
+    return text;
 }
 
 QDate ParseDocumentDate(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/msgbox.h"
 
+#include <QStringMatcher>
 #include <array>
 
 namespace {
@@ -25,17 +26,35 @@ const std::array<Substitution, 7>& encodingTable() {
     return table;
 }
 
-// Older releases stored "& Chr(n) &"; 78 stood for the apostrophe there.
-const std::array<Substitution, 16>& decodingTable() {
-    static const std::array<Substitution, 16> table{{
-        {QStringLiteral("'"), QStringLiteral("& Chr(39) &")},
-        {QStringLiteral("'"), QStringLiteral("& Chr(78) &")},
-        {QStringLiteral("|"), QStringLiteral("& Chr(124) &")},
-        {QStringLiteral("["), QStringLiteral("& Chr(91) &")},
-        {QStringLiteral("]"), QStringLiteral("& Chr(93) &")},
-        {QStringLiteral("#"), QStringLiteral("& Chr(35) &")},
-        {QStringLiteral("*"), QStringLiteral("& Chr(42) &")},
-        {QStringLiteral("%"), QStringLiteral("& Chr(37) &")},
+struct OlderForm {
+    QString character;
+    QString code;
+    QStringMatcher matcher; // the code, ignoring letter case
+};
+
+// Older releases stored "& Chr(n) &"; 78 stood for the apostrophe there. In the order they are
+// decoded, each form everywhere before the next.
+const std::array<OlderForm, 8>& olderForms() {
+    const auto form = [](const char* character, const char* code) {
+        const QString text = QLatin1String(code);
+        return OlderForm{QLatin1String(character), text, QStringMatcher(text, Qt::CaseInsensitive)};
+    };
+    static const std::array<OlderForm, 8> table{{
+        form("'", "& Chr(39) &"),
+        form("'", "& Chr(78) &"),
+        form("|", "& Chr(124) &"),
+        form("[", "& Chr(91) &"),
+        form("]", "& Chr(93) &"),
+        form("#", "& Chr(35) &"),
+        form("*", "& Chr(42) &"),
+        form("%", "& Chr(37) &"),
+    }};
+    return table;
+}
+
+// The current codes with the older 78 for the apostrophe, read in any letter case.
+const std::array<Substitution, 8>& currentCodes() {
+    static const std::array<Substitution, 8> table{{
         {QStringLiteral("'"), QStringLiteral("ch39")},
         {QStringLiteral("'"), QStringLiteral("ch78")},
         {QStringLiteral("|"), QStringLiteral("ch124")},
@@ -46,6 +65,49 @@ const std::array<Substitution, 16>& decodingTable() {
         {QStringLiteral("%"), QStringLiteral("ch37")},
     }};
     return table;
+}
+
+// Where the next "ch" in any letter case begins, the start of every current code; -1 for none.
+qsizetype nextCodeStart(const QString& text, qsizetype from) {
+    for (qsizetype i = from; i + 1 < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const char16_t h = text.at(i + 1).unicode();
+        if ((c == u'c' || c == u'C') && (h == u'h' || h == u'H'))
+            return i;
+    }
+    return -1;
+}
+
+// No current code can overlap another (each ends in digits and begins with "ch") and no decoded
+// character is part of one, so one pass from the left gives what decoding them one code after
+// the other would.
+QString decodeCurrentCodes(const QString& text) {
+    qsizetype start = nextCodeStart(text, 0);
+    if (start < 0)
+        return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    while (start >= 0) {
+        const QStringView rest = QStringView(text).sliced(start);
+        const Substitution* found = nullptr;
+        for (const Substitution& code : currentCodes()) {
+            if (rest.startsWith(code.code, Qt::CaseInsensitive)) {
+                found = &code;
+                break;
+            }
+        }
+        if (!found) {
+            start = nextCodeStart(text, start + 1);
+            continue;
+        }
+        result += QStringView(text).sliced(copied, start - copied);
+        result += found->character;
+        copied = start + found->code.size();
+        start = nextCodeStart(text, copied);
+    }
+    result += QStringView(text).sliced(copied);
+    return result;
 }
 
 bool isNull(const QVariant& value) {
@@ -94,13 +156,14 @@ QString DecodeSpecialChars(const QVariant& value) {
     if (isNull(value))
         return QString();
     QString result = value.toString();
-    // Every stored form holds "ch" or "&": most names hold neither and need no pass.
-    if (!result.contains(QLatin1String("ch"), Qt::CaseInsensitive) &&
-        !result.contains(QLatin1Char('&')))
-        return result;
-    for (const Substitution& step : decodingTable())
-        result.replace(step.code, step.character, Qt::CaseInsensitive);
-    return result;
+    // Every older form begins with "&".
+    if (result.contains(QLatin1Char('&'))) {
+        for (const OlderForm& form : olderForms()) {
+            if (form.matcher.indexIn(result) >= 0)
+                result.replace(form.code, form.character, Qt::CaseInsensitive);
+        }
+    }
+    return decodeCurrentCodes(result);
 }
 
 const QStringList& InvalidSearchChars() {

@@ -1,3 +1,4 @@
+#include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
 #include "record_store/database_access.h"
@@ -151,6 +152,49 @@ private slots:
         QVERIFY(rows->Fields(QStringLiteral("Comments")).isNull());
         QCOMPARE(folder.value(QStringLiteral("SELECT Document_Date FROM records")).toString(),
                  QStringLiteral("2004-03-04"));
+    }
+
+    void copyOfADatabase() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("A/B")});
+        const QString copy = folder.path() + QStringLiteral("/copy.mdb");
+        DBEngine().CopyDatabase(folder.dataFile(), copy);
+        Connection copied(copy, true);
+        QCOMPARE(copied.query(QStringLiteral("SELECT count(*) FROM records")).rows.first().first(),
+                 QVariant(2));
+        QCOMPARE(errorNumberOf([&] { DBEngine().CopyDatabase(folder.dataFile(), copy); }),
+                 int(errDatabaseExists));
+        const QString missing = folder.path() + QStringLiteral("/missing.mdb");
+        QCOMPARE(errorNumberOf([&] {
+                     DBEngine().CopyDatabase(missing, folder.path() + QStringLiteral("/x.mdb"));
+                 }),
+                 int(errFileNotFound));
+        QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/x.mdb")));
+    }
+
+    void storedDateText_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("read");
+        QTest::newRow("date") << "2004-03-04" << QVariant(QDate(2004, 3, 4));
+        QTest::newRow("date and time") << "2004-03-04T10:11:12" << QVariant(QDate(2004, 3, 4));
+        QTest::newRow("no such day") << "2004-02-30" << QVariant(QStringLiteral("2004-02-30"));
+        QTest::newRow("other text") << "soon" << QVariant(QStringLiteral("soon"));
+        QTest::newRow("short text") << "2004-3-4" << QVariant(QStringLiteral("2004-3-4"));
+    }
+
+    void storedDateText() {
+        QFETCH(QString, stored);
+        QFETCH(QVariant, read);
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("A/B/C/D/E"));
+        folder.sql(QStringLiteral("UPDATE records SET Document_Date = ?"), {stored});
+        const auto db = OpenDataFile();
+        const auto rows = db->OpenRecordset(
+            QStringLiteral("SELECT Document, Document_Date FROM records"), dbOpenSnapshot);
+        QCOMPARE(rows->Fields(QStringLiteral("Document_Date")), read);
+        QCOMPARE(rows->Fields(1), read);
+        QCOMPARE(rows->Fields(0), QVariant(QStringLiteral("E")));
+        QCOMPARE(errorNumberOf([&] { rows->Fields(2); }), int(errItemNotFound));
     }
 
     void overlongValueRaises3163() {

@@ -60,6 +60,22 @@ private slots:
                                           << "'";
         QTest::newRow("later asterisk stays") << "ach42b*c"
                                               << "a*b*c";
+        QTest::newRow("code after a c") << "cch39"
+                                        << "c'";
+        QTest::newRow("code after ch") << "CHch39x"
+                                       << "CH'x";
+        QTest::newRow("unfinished code") << "ch3"
+                                         << "ch3";
+        QTest::newRow("no such code") << "ch12"
+                                      << "ch12";
+        QTest::newRow("digit after a code") << "ch399"
+                                            << "'9";
+        QTest::newRow("mixed case three digits") << "Ch124x"
+                                                 << "|x";
+        QTest::newRow("older and current forms") << "& Chr(35) &ch35"
+                                                 << "##";
+        QTest::newRow("older forms sharing an ampersand") << "& Chr(91) & Chr(39) &"
+                                                          << "& Chr(91) '";
     }
 
     void decode() {

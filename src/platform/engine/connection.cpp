@@ -103,40 +103,66 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
     }
 }
 
-// The kinds of values a column's declared type asks for.
-enum class Declared { Other, Date, DateTime, Boolean };
+// What a column's declared type makes of its stored values.
+enum class DeclaredType { Other, Date, DateTime, Boolean };
 
-Declared declaredOf(sqlite3_stmt* statement, int index) {
+DeclaredType declaredType(sqlite3_stmt* statement, int index) {
     const char* declared = sqlite3_column_decltype(statement, index);
     const QByteArray type = declared ? QByteArray(declared).toUpper() : QByteArray();
     if (type == "DATE")
-        return Declared::Date;
+        return DeclaredType::Date;
     if (type == "DATETIME")
-        return Declared::DateTime;
+        return DeclaredType::DateTime;
     if (type == "BOOLEAN")
-        return Declared::Boolean;
-    return Declared::Other;
+        return DeclaredType::Boolean;
+    return DeclaredType::Other;
 }
 
-QVariant columnValue(sqlite3_stmt* statement, int index, Declared declared) {
+// The date that text stored as "yyyy-MM-dd..." begins with; an invalid date for other text.
+QDate isoDate(const char* text, int length) {
+    const auto number = [text](int from, int digits) {
+        int value = 0;
+        for (int i = from; i < from + digits; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (length < 10 || text[4] != '-' || text[7] != '-')
+        return QDate();
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return QDate();
+    return QDate(year, month, day);
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int index, DeclaredType declared) {
     const int type = sqlite3_column_type(statement, index);
     if (type == SQLITE_NULL)
         return QVariant();
     if (type == SQLITE_TEXT) {
-        const QString text(static_cast<const QChar*>(sqlite3_column_text16(statement, index)),
-                           sqlite3_column_bytes16(statement, index) / 2);
-        if (declared == Declared::Date) {
-            const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-            return date.isValid() ? QVariant(date) : QVariant(text);
+        const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+        const int length = sqlite3_column_bytes(statement, index);
+        // Dates are read from their bytes: a large query holds one in every document row.
+        if (declared == DeclaredType::Date) {
+            const QDate date = isoDate(bytes, length);
+            if (date.isValid())
+                return date;
         }
-        if (declared == Declared::DateTime) {
+        const QString text = QString::fromUtf8(bytes, length);
+        if (declared == DeclaredType::Date)
+            return text;
+        if (declared == DeclaredType::DateTime) {
             const QDateTime time = QDateTime::fromString(text, Qt::ISODate);
             return time.isValid() ? QVariant(time) : QVariant(text);
         }
         return text;
     }
     if (type == SQLITE_INTEGER) {
-        if (declared == Declared::Boolean)
+        if (declared == DeclaredType::Boolean)
             return sqlite3_column_int64(statement, index) != 0;
         return static_cast<qlonglong>(sqlite3_column_int64(statement, index));
     }
@@ -243,17 +269,17 @@ ResultRows Connection::query(const QString& sql, const QVariantList& params) {
     prepare(db, mPath, sql, params, statement);
     ResultRows result;
     const int columns = sqlite3_column_count(statement.handle);
-    QList<Declared> declared;
+    QList<DeclaredType> types;
     for (int i = 0; i < columns; ++i) {
         result.columns.append(QString::fromUtf8(sqlite3_column_name(statement.handle, i)));
-        declared.append(declaredOf(statement.handle, i));
+        types.append(declaredType(statement.handle, i));
     }
     int rc;
     while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
         QVariantList row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
-            row.append(columnValue(statement.handle, i, declared.at(i)));
+            row.append(columnValue(statement.handle, i, types.at(i)));
         result.rows.append(row);
     }
     if (rc != SQLITE_DONE)

@@ -56,6 +56,10 @@ void DatabaseEngine::checkAccount(const QString& user, const QString& password) 
 void DatabaseEngine::CompactDatabase(const QString& source, const QString& destination,
                                      const QString&, int, const QString&) {
     checkAccount(DefaultUser, DefaultPassword);
+    CopyDatabase(source, destination);
+}
+
+void DatabaseEngine::CopyDatabase(const QString& source, const QString& destination) {
     if (QFileInfo::exists(destination))
         EngineErrors::raise(errDatabaseExists);
     Connection from(source, true);

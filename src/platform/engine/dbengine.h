@@ -32,6 +32,9 @@ public:
     // Checks a data file through and through. A damaged file is replaced by a new one holding
     // every row that can still be read; the damaged file is kept beside it (salvage.h).
     void RepairDatabase(const QString& path);
+    // Writes a consistent copy of a database file, as it stood at one moment, to a new file;
+    // a destination that exists raises 3204. Nothing is left behind on failure.
+    void CopyDatabase(const QString& source, const QString& destination);
 
     // Raises 3028 without a workgroup file and 3029 for a wrong name or password. A good
     // pair is remembered for the rest of the session.

@@ -42,11 +42,16 @@ int Recordset::columnIndex(const QString& name) const {
 }
 
 QVariant Recordset::Fields(const QString& name) const {
-    const int column = columnIndex(name);
+    return Fields(columnIndex(name));
+}
+
+QVariant Recordset::Fields(int index) const {
+    if (index < 0 || index >= mRows.columns.size())
+        EngineErrors::raise(errItemNotFound);
     requireCurrent();
-    if (mPending.contains(column))
-        return mPending.value(column);
-    return mRows.rows.at(mPosition).at(column);
+    if (mPending.contains(index))
+        return mPending.value(index);
+    return mRows.rows.at(mPosition).at(index);
 }
 
 void Recordset::Edit() {

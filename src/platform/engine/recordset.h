@@ -28,6 +28,8 @@ public:
 
     // The current row's value of a column (Null as a null QVariant); 3021 without a current row.
     QVariant Fields(const QString& name) const;
+    // The same by the column's position in the query, from 0; 3265 outside the columns.
+    QVariant Fields(int index) const;
     const QStringList& FieldNames() const { return mRows.columns; }
 
     void Edit();

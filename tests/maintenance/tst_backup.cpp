@@ -1,0 +1,219 @@
+#include "maintenance/backup.h"
+#include "maintenance/backup_names.h"
+#include "platform/app/app.h"
+#include "platform/engine/connection.h"
+#include "platform/ui/pointer.h"
+#include "support/fake_desktop.h"
+#include "support/program_folder.h"
+#include "support/scripted_messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <sys/mount.h>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tessaleaf 3 - QZ -Database Backup");
+const QString kPicker = QStringLiteral(
+    "browseForFolder:Please select a directory where you want to save your database backups.");
+const QString kNotAble = QStringLiteral("The program was not able to backup the database files.");
+const QString kDataName = QStringLiteral("zivazuzazo--Ver 3.1.3--12-15-2026--13-45-07.mdb");
+const QString kWorkgroupName = QStringLiteral("zivazuzazo--Ver 3.1.3--12-15-2026--13-45-07.mdw");
+
+FILETIME fileTime(const QDateTime& utc) {
+    const quint64 ticks =
+        static_cast<quint64>(utc.toMSecsSinceEpoch()) * 10000ULL + 116444736000000000ULL;
+    FILETIME stamp;
+    stamp.dwLowDateTime = static_cast<std::uint32_t>(ticks & 0xFFFFFFFFULL);
+    stamp.dwHighDateTime = static_cast<std::uint32_t>(ticks >> 32);
+    return stamp;
+}
+
+// The data file was last read at the given moment (UTC).
+void lastAccessAt(FakeDesktop& desktop, const ProgramFolder& folder, const QDateTime& utc) {
+    const FILETIME stamp = fileTime(utc);
+    desktop.times.insert(folder.dataFile(), {stamp, stamp, stamp});
+}
+
+QStringList files(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QStringList paths(const QString& database) {
+    Connection db(database, true);
+    QStringList found;
+    for (const QVariantList& row :
+         db.query(QStringLiteral("SELECT Folder_Owner || '/' || ifnull(File_Cabinet, '') FROM "
+                                 "records ORDER BY Counter"))
+             .rows)
+        found.append(row.first().toString());
+    return found;
+}
+
+// A small file system of its own, to fill up; needs the right to mount (CI runs as root).
+class SmallDisk {
+public:
+    explicit SmallDisk(const char* size) {
+        const QByteArray options = QByteArray("size=") + size;
+        mMounted = ::mount("tmpfs", QFile::encodeName(mDir.path()).constData(), "tmpfs", 0,
+                           options.constData()) == 0;
+    }
+    ~SmallDisk() {
+        if (mMounted)
+            ::umount2(QFile::encodeName(mDir.path()).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mMounted; }
+    QString path() const { return mDir.path(); }
+
+private:
+    QTemporaryDir mDir;
+    bool mMounted = false;
+};
+
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void versionText_data() {
+        QTest::addColumn<int>("revision");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("revision 0") << 0 << "Ver 3.1";
+        QTest::newRow("revision 3") << 3 << "Ver 3.1.3";
+        QTest::newRow("revision 12") << 12 << "Ver 3.1.12";
+    }
+
+    void versionText() {
+        QFETCH(int, revision);
+        QFETCH(QString, text);
+        QCOMPARE(BackupVersionText(3, 1, revision), text);
+    }
+
+    void copiesBothFilesUnderTheirBackupNames() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith/Taxes"), QStringLiteral("Jones")});
+        QTemporaryDir target;
+        FakeDesktop desktop;
+        desktop.folderChoice = target.path();
+        lastAccessAt(desktop, folder, QDateTime(QDate(2026, 12, 15), QTime(13, 45, 7), Qt::UTC));
+        ScriptedMessages boxes;
+        QWidget owner;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), &owner);
+
+        QCOMPARE(desktop.calls.first(), kPicker);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt,
+                 QStringLiteral("The backup database filenames are: \r\n\r\nDb Name: ") +
+                     kDataName + QStringLiteral("\r\nSys Name: ") + kWorkgroupName +
+                     QStringLiteral("\r\n\r\nThese files are located in: ") + target.path());
+        QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbInformation));
+        QCOMPARE(boxes.at(0).title, kTitle);
+        QCOMPARE(files(target.path()), (QStringList{kDataName, kWorkgroupName}));
+        QCOMPARE(paths(target.filePath(kDataName)),
+                 (QStringList{"Smith/", "Smith/Taxes", "Jones/"}));
+        Connection workgroup(target.filePath(kWorkgroupName), true);
+        QCOMPARE(workgroup.query(QStringLiteral("SELECT name FROM accounts")).rows.size(), 1);
+        QCOMPARE(MousePointerOf(&owner), int(vbDefault));
+    }
+
+    void timeStampIsUniversalTime() {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "EST5");
+        ProgramFolder folder;
+        QTemporaryDir target;
+        FakeDesktop desktop;
+        desktop.folderChoice = target.path();
+        lastAccessAt(desktop, folder, QDateTime(QDate(2026, 1, 10), QTime(14, 0), Qt::UTC));
+        ScriptedMessages boxes;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), nullptr);
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        QCOMPARE(files(target.path()).first(),
+                 QStringLiteral("zivazuzazo--Ver 3.1.3--01-10-2026--14-00-00.mdb"));
+    }
+
+    void replacesAnEarlierBackupOfTheSameName() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        QTemporaryDir target;
+        QFile earlier(target.filePath(kDataName));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an older backup");
+        earlier.close();
+        FakeDesktop desktop;
+        desktop.folderChoice = target.path();
+        lastAccessAt(desktop, folder, QDateTime(QDate(2026, 12, 15), QTime(13, 45, 7), Qt::UTC));
+        ScriptedMessages boxes;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(boxes.at(0).prompt.startsWith(QStringLiteral("The backup database filenames")));
+        QCOMPARE(paths(target.filePath(kDataName)), QStringList{QStringLiteral("Smith/")});
+        QCOMPARE(files(target.path()), (QStringList{kDataName, kWorkgroupName}));
+    }
+
+    void cancelledPickerDoesNothing() {
+        ProgramFolder folder;
+        FakeDesktop desktop;
+        ScriptedMessages boxes;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), nullptr);
+        QCOMPARE(desktop.calls, QStringList{kPicker});
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    void failedCopyIsReported_data() {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("target folder missing") << QString() << false << QStringList();
+        QTest::newRow("data file missing") << "Zivazuzazo.mdb" << true << QStringList();
+        QTest::newRow("workgroup file missing")
+            << "Zivazuzazo.mdw" << true
+            << QStringList{QStringLiteral("zivazuzazo--Ver 3.1.3--12-15-2026--13-45-07.mdb")};
+    }
+
+    void failedCopyIsReported() {
+        QFETCH(QString, missing);
+        QFETCH(bool, targetExists);
+        QFETCH(QStringList, left);
+        ProgramFolder folder;
+        if (!missing.isEmpty())
+            QVERIFY(QFile::remove(folder.path() + QLatin1Char('/') + missing));
+        QTemporaryDir target;
+        FakeDesktop desktop;
+        desktop.folderChoice =
+            targetExists ? target.path() : target.path() + QStringLiteral("/not there");
+        lastAccessAt(desktop, folder, QDateTime(QDate(2026, 12, 15), QTime(13, 45, 7), Qt::UTC));
+        ScriptedMessages boxes;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt, kNotAble);
+        QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbInformation));
+        QCOMPARE(boxes.at(0).title, kTitle);
+        QCOMPARE(files(target.path()), left);
+    }
+
+    void fullTargetLeavesNothingBehind() {
+        SmallDisk disk("64k");
+        if (!disk.mounted())
+            QSKIP("Mounting a small file system needs administrator rights.");
+        ProgramFolder folder;
+        for (int i = 0; i < 1500; ++i)
+            folder.addRow(QStringLiteral("Owner %1/A cabinet with a rather long name").arg(i));
+        FakeDesktop desktop;
+        desktop.folderChoice = disk.path();
+        ScriptedMessages boxes;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt, kNotAble);
+        QCOMPARE(files(disk.path()), QStringList());
+    }
+};
+
+QTEST_MAIN(TestBackup)
+#include "tst_backup.moc"

@@ -1,0 +1,311 @@
+#include "maintenance/export_text.h"
+#include "platform/app/app.h"
+#include "platform/engine/errors.h"
+#include "platform/ui/pointer.h"
+#include "support/fake_desktop.h"
+#include "support/program_folder.h"
+#include "support/scripted_messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <sys/mount.h>
+
+namespace {
+
+const QString kCanceled = QStringLiteral("The Export operation is canceled.");
+
+// The Save dialog answered with a chosen file.
+void chooses(FakeDesktop& desktop, const QString& file) {
+    desktop.fileDialog = [file](OpenFileName& ofn, bool) {
+        ofn.lpstrFile = file + QChar(0);
+        ofn.nFilterIndex = 1;
+        return true;
+    };
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QString canceledWith(int number, const QString& description) {
+    return kCanceled + QLatin1Char(' ') + QString::number(number) + QStringLiteral(": ") +
+           description;
+}
+
+// A small file system of its own, to fill up; needs the right to mount (CI runs as root).
+class SmallDisk {
+public:
+    explicit SmallDisk(const char* size) {
+        const QByteArray options = QByteArray("size=") + size;
+        mMounted = ::mount("tmpfs", QFile::encodeName(mDir.path()).constData(), "tmpfs", 0,
+                           options.constData()) == 0;
+    }
+    ~SmallDisk() {
+        if (mMounted)
+            ::umount2(QFile::encodeName(mDir.path()).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mMounted; }
+    QString path() const { return mDir.path(); }
+
+private:
+    QTemporaryDir mDir;
+    bool mMounted = false;
+};
+
+QVariantMap document(const QString& active, const QVariant& date, const QVariant& comments) {
+    return {{QStringLiteral("Active_Document"), active},
+            {QStringLiteral("Document_Date"), date},
+            {QStringLiteral("Comments"), comments}};
+}
+
+} // namespace
+
+class TestExportText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void flattenLineBreaks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("flat");
+        QTest::newRow("CR LF") << "one\r\ntwo"
+                               << "one\ttwo";
+        QTest::newRow("LF") << "one\ntwo"
+                            << "one\ttwo";
+        QTest::newRow("CR") << "one\rtwo"
+                            << "one\ttwo";
+        QTest::newRow("LF CR is two breaks") << "one\n\rtwo"
+                                             << "one\t\ttwo";
+        QTest::newRow("CR before a pair") << "one\r\r\ntwo"
+                                          << "one\t\ttwo";
+        QTest::newRow("breaks at both ends") << "\r\none\n"
+                                             << "\tone\t";
+        QTest::newRow("none") << "one two"
+                              << "one two";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void flattenLineBreaks() {
+        QFETCH(QString, text);
+        QFETCH(QString, flat);
+        QCOMPARE(FlattenLineBreaks(text), flat);
+    }
+
+    void writesOneLinePerRow() {
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("Smith"));
+        folder.addRow(QStringLiteral("Smith/Taxes"));
+        folder.addRow(QStringLiteral("Smith/Taxes/2003"));
+        folder.addRow(QStringLiteral("Smith/Taxes/2003/Receipts"));
+        folder.addRow(QStringLiteral("Smith/Taxes/2003/Receipts/O'Neil letter"),
+                      document(QStringLiteral("YES"), QDate(2004, 3, 4),
+                               QStringLiteral("line one\r\nline two\nthree\rfour")));
+        folder.addRow(QStringLiteral("Smith/Taxes/2003/Receipts/Bank"),
+                      document(QStringLiteral("NO"), QDate(2010, 12, 1), QVariant()));
+        folder.addRow(QStringLiteral("Smith/Taxes/2003/Receipts/Bank"),
+                      document(QStringLiteral("NO"), QDate(2010, 12, 1), QString()));
+        folder.addRow(QStringLiteral("Smith/Taxes/2003/Receipts/Café 50% [draft]"),
+                      document(QStringLiteral("YES"), QDate(1999, 7, 8), QStringLiteral("a^b")));
+        folder.sql(QStringLiteral("INSERT INTO records (Folder_Owner, File_Cabinet, File_Folder) "
+                                  "VALUES ('adams', 'Box', 'Loose')"));
+        folder.sql(QStringLiteral("INSERT INTO records (File_Cabinet) VALUES ('No owner')"));
+        QTemporaryDir target;
+        const QString file = target.filePath(QStringLiteral("catalogue.txt"));
+        FakeDesktop desktop;
+        desktop.specialFolder = QStringLiteral("/srv/shared/Documents");
+        chooses(desktop, file);
+        ScriptedMessages boxes;
+        QWidget owner;
+        ExportDatabaseToText(&owner);
+
+        QCOMPARE(
+            contents(file),
+            QByteArray("adams^Box^Loose^\r\n"
+                       "Smith^\r\n"
+                       "Smith^Taxes^\r\n"
+                       "Smith^Taxes^2003^\r\n"
+                       "Smith^Taxes^2003^Receipts^\r\n"
+                       "Smith^Taxes^2003^Receipts^Bank^NO^12/01/2010^\r\n"
+                       "Smith^Taxes^2003^Receipts^Bank^NO^12/01/2010^\r\n"
+                       "Smith^Taxes^2003^Receipts^Caf\xc3\xa9 50% [draft]^YES^07/08/1999^a^b\r\n"
+                       "Smith^Taxes^2003^Receipts^O'Neil letter^YES^03/04/2004^"
+                       "line one\tline two\tthree\tfour\r\n"));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt,
+                 QStringLiteral("The following export file is created: \r\n\r\nFile name: ") +
+                     file);
+        QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbInformation));
+        QCOMPARE(boxes.at(0).title, App::Title());
+        QCOMPARE(MousePointerOf(&owner), int(vbDefault));
+
+        QCOMPARE(desktop.calls.first(), QStringLiteral("specialFolderPath:0x802e"));
+        const OpenFileName& request = desktop.fileDialogRequests.first();
+        QCOMPARE(request.hwndOwner, &owner);
+        QCOMPARE(request.lpstrTitle, QStringLiteral("Save Exported File As"));
+        QCOMPARE(request.lpstrFilter, QStringLiteral("Text File (*.txt)") + QChar(0) +
+                                          QStringLiteral("*.txt") + QChar(0) + QChar(0));
+        QCOMPARE(request.nFilterIndex, 1);
+        QCOMPARE(request.lpstrInitialDir, QStringLiteral("/srv/shared/Documents"));
+        QVERIFY(request.Flags & OFN_HIDEREADONLY);
+        QVERIFY(!(request.Flags & OFN_OVERWRITEPROMPT));
+    }
+
+    void extensionRules_data() {
+        QTest::addColumn<QString>("subfolder");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "plain"
+                                      << "export"
+                                      << "export.txt";
+        QTest::newRow("own extension") << "plain"
+                                       << "export.csv"
+                                       << "export.csv";
+        QTest::newRow("dot in the folder") << "my.exports"
+                                           << "export"
+                                           << "export";
+    }
+
+    void extensionRules() {
+        QFETCH(QString, subfolder);
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("Smith"));
+        QTemporaryDir target;
+        QVERIFY(QDir(target.path()).mkdir(subfolder));
+        const QString place = target.filePath(subfolder) + QLatin1Char('/');
+        FakeDesktop desktop;
+        chooses(desktop, place + chosen);
+        ScriptedMessages boxes;
+        ExportDatabaseToText(nullptr);
+        QCOMPARE(QDir(place).entryList(QDir::Files), QStringList{written});
+        QCOMPARE(contents(place + written), QByteArray("Smith^\r\n"));
+        QVERIFY(boxes.at(0).prompt.endsWith(place + written));
+    }
+
+    void cancelWritesNothing() {
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("Smith"));
+        FakeDesktop desktop;
+        ScriptedMessages boxes;
+        ExportDatabaseToText(nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt, kCanceled);
+        QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbCritical));
+        QCOMPARE(boxes.at(0).title, App::Title());
+    }
+
+    void refusesTheCatalogueFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("data file") << "Zivazuzazo.mdb";
+        QTest::newRow("workgroup file") << "Zivazuzazo.mdw";
+        QTest::newRow("data file by another path") << "./../<folder>/Zivazuzazo.mdb";
+    }
+
+    void refusesTheCatalogueFiles() {
+        QFETCH(QString, name);
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("Smith"));
+        const QString file =
+            folder.path() + QLatin1Char('/') +
+            QString(name).replace(QStringLiteral("<folder>"), QFileInfo(folder.path()).fileName());
+        const QByteArray before = contents(file);
+        FakeDesktop desktop;
+        chooses(desktop, file);
+        ScriptedMessages boxes;
+        ExportDatabaseToText(nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt, kCanceled);
+        QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbCritical));
+        QCOMPARE(contents(file), before);
+        QCOMPARE(folder.rows(), QStringList{QStringLiteral("Smith")});
+    }
+
+    void failureKeepsAnEarlierFile_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("number");
+        QTest::newRow("empty table") << "empty" << int(errNoCurrentRecord);
+        QTest::newRow("missing data file") << "missing" << int(errFileNotFound);
+        QTest::newRow("corrupt data file") << "corrupt" << int(errUnrecognizedFormat);
+        QTest::newRow("no table") << "no table" << int(errTableNotFound);
+    }
+
+    void failureKeepsAnEarlierFile() {
+        QFETCH(QString, damage);
+        QFETCH(int, number);
+        ProgramFolder folder;
+        if (damage == QLatin1String("missing")) {
+            QVERIFY(QFile::remove(folder.dataFile()));
+        } else if (damage == QLatin1String("corrupt")) {
+            writeFile(folder.dataFile(), QByteArray(8192, 'Z'));
+        } else if (damage == QLatin1String("no table")) {
+            folder.sql(QStringLiteral("DROP TABLE records"));
+        }
+        QTemporaryDir target;
+        const QString file = target.filePath(QStringLiteral("catalogue.txt"));
+        writeFile(file, "an earlier export\r\n");
+        FakeDesktop desktop;
+        chooses(desktop, file);
+        ScriptedMessages boxes;
+        QWidget owner;
+        ExportDatabaseToText(&owner);
+        QCOMPARE(boxes.count(), 1);
+        const QString argument =
+            number == errTableNotFound ? QStringLiteral("records") : folder.dataFile();
+        QCOMPARE(boxes.at(0).prompt,
+                 canceledWith(number, EngineErrors::description(number, argument)));
+        QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbCritical));
+        QCOMPARE(boxes.at(0).title, App::Title());
+        QCOMPARE(contents(file), QByteArray("an earlier export\r\n"));
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{"catalogue.txt"});
+        QCOMPARE(MousePointerOf(&owner), int(vbDefault));
+    }
+
+    void targetFolderMissing() {
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("Smith"));
+        QTemporaryDir target;
+        FakeDesktop desktop;
+        chooses(desktop, target.filePath(QStringLiteral("not there/catalogue.txt")));
+        ScriptedMessages boxes;
+        ExportDatabaseToText(nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.at(0).prompt.startsWith(kCanceled + QStringLiteral(" 75: ")),
+                 qPrintable(boxes.at(0).prompt));
+        QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    void fullDiskKeepsAnEarlierFile() {
+        SmallDisk disk("64k");
+        if (!disk.mounted())
+            QSKIP("Mounting a small file system needs administrator rights.");
+        ProgramFolder folder;
+        for (int i = 0; i < 2000; ++i)
+            folder.addRow(QStringLiteral("Owner %1/A cabinet with a rather long name").arg(i));
+        const QString file = disk.path() + QStringLiteral("/catalogue.txt");
+        writeFile(file, "an earlier export\r\n");
+        FakeDesktop desktop;
+        chooses(desktop, file);
+        ScriptedMessages boxes;
+        ExportDatabaseToText(nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.at(0).prompt.startsWith(kCanceled + QStringLiteral(" 57: ")),
+                 qPrintable(boxes.at(0).prompt));
+        QCOMPARE(contents(file), QByteArray("an earlier export\r\n"));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList{"catalogue.txt"});
+    }
+};
+
+QTEST_MAIN(TestExportText)
+#include "tst_export_text.moc"

@@ -2,6 +2,7 @@
 
 #include "explorer/explorer_icons.h"
 #include "explorer/tree_item_node.h"
+#include "maintenance/migration_menu.h"
 #include "platform/app/app.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/dbengine.h"
@@ -74,6 +75,11 @@ frmDatabaseExplorer* ExplorerWindow() {
 frmDatabaseExplorer::frmDatabaseExplorer(QWidget* parent)
     : QMainWindow(parent) {
     gExplorer = this;
+    // The migration dialog shows the Tools menu's migration item and its separator.
+    setShowMigrationMenu([this] {
+        mnuMigrateFromVersion2ToVersion3->setVisible(true);
+        mnuSepOption->setVisible(true);
+    });
     setObjectName(QStringLiteral("frmDatabaseExplorer"));
     setWindowTitle(QStringLiteral(" - Database Explorer"));
     buildControls();
@@ -83,8 +89,10 @@ frmDatabaseExplorer::frmDatabaseExplorer(QWidget* parent)
 }
 
 frmDatabaseExplorer::~frmDatabaseExplorer() {
-    if (gExplorer == this)
+    if (gExplorer == this) {
         gExplorer = nullptr;
+        setShowMigrationMenu({});
+    }
 }
 
 void frmDatabaseExplorer::buildControls() {
@@ -294,6 +302,8 @@ void frmDatabaseExplorer::buildMenus() {
         addItem(mnuPopup, "mnuPopupPrintPreview", QStringLiteral("Print Pre&view"));
 
     connect(mnuExit, &QAction::triggered, this, &frmDatabaseExplorer::mnuExit_Click);
+    connect(mnuMigrateFromVersion2ToVersion3, &QAction::triggered, this,
+            &frmDatabaseExplorer::mnuMigrateFromVersion2ToVersion3_Click);
     connect(mnuToolbar, &QAction::triggered, this, &frmDatabaseExplorer::mnuToolbar_Click);
     connect(mnuStatusbar, &QAction::triggered, this, &frmDatabaseExplorer::mnuStatusbar_Click);
     connect(mnuNewFolderOwner, &QAction::triggered, this,

@@ -213,6 +213,9 @@ public:
     void resetSplitterPointer(bool windowToo);
     void applySavedSplitterPosition();
 
+    // Opening other windows.
+    void mnuMigrateFromVersion2ToVersion3_Click();
+
     // Exit.
     void mnuExit_Click();
 

@@ -4,6 +4,7 @@
 
 #include "explorer/tree_item_node.h"
 #include "maintenance/backup_names.h"
+#include "maintenance/frmMigrate.h"
 #include "maintenance/update_names.h"
 #include "platform/app/app.h"
 #include "platform/ui/modal.h"
@@ -65,8 +66,13 @@ void frmDatabaseExplorer::TimerPopulateTree_Timer() {
     SetRegString(ProgramKey(), QStringLiteral("MigrateApp"), QStringLiteral("3"));
     const QString migrate =
         GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("MigrateApp"));
-    mnuMigrateFromVersion2ToVersion3->setVisible(migrate != QLatin1String("3"));
-    mnuSepOption->setVisible(migrate != QLatin1String("3"));
+    if (migrate == QLatin1String("1")) {
+        frmMigrate migration(this);
+        ShowModal(migration);
+    } else {
+        mnuMigrateFromVersion2ToVersion3->setVisible(migrate != QLatin1String("3"));
+        mnuSepOption->setVisible(migrate != QLatin1String("3"));
+    }
 
     const QString update =
         GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("UpdateDb"));

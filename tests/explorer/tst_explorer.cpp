@@ -1,5 +1,6 @@
 #include "explorer_under_test.h"
 
+#include "maintenance/migration_menu.h"
 #include "platform/ui/twips.h"
 #include "record_store/tree_keys.h"
 #include "support/recording_help.h"
@@ -152,6 +153,17 @@ private slots:
         QTest::mouseClick(w.tv1->viewport(), Qt::RightButton, {}, where);
         QCOMPARE(w.selectedNode(), explorer.node("Folder Owner: Mona"));
         QCOMPARE(w.mCurrentNode, QStringLiteral("Folder Owner: Mona"));
+    }
+
+    void migrationItemIsHiddenAtStartAndShownByTheDialog() {
+        ExplorerUnderTest explorer;
+        frmDatabaseExplorer& w = explorer.start();
+        QCOMPARE(explorer.setting(QStringLiteral("MigrateApp")), QStringLiteral("3"));
+        QVERIFY(!w.mnuMigrateFromVersion2ToVersion3->isVisible());
+        QVERIFY(!w.mnuSepOption->isVisible());
+        ShowMigrationMenu();
+        QVERIFY(w.mnuMigrateFromVersion2ToVersion3->isVisible());
+        QVERIFY(w.mnuSepOption->isVisible());
     }
 
     void staleCurrentStateSelectsTheRoot() {

@@ -3,6 +3,7 @@
 #include "explorer/frmDatabaseExplorer.h"
 
 #include "explorer/tree_item_node.h"
+#include "maintenance/backup.h"
 #include "maintenance/backup_names.h"
 #include "maintenance/frmMigrate.h"
 #include "maintenance/update_names.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QTimer>
 #include <QTreeWidget>
-#include <filesystem>
 
 namespace {
 
@@ -27,19 +27,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString updateTitle() {
     return App::Title() + QStringLiteral(" -Updating ...");
-}
-
-// Copies a file over an existing one, as a whole or not at all.
-bool copyReplacing(const QString& from, const QString& to) {
-    const QString partial = to + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(from, partial))
-        return false;
-    std::error_code error;
-    std::filesystem::rename(partial.toStdString(), to.toStdString(), error);
-    if (error)
-        QFile::remove(partial);
-    return !error;
 }
 
 } // namespace
@@ -103,7 +90,7 @@ void frmDatabaseExplorer::runUpdateAtStartUp() {
                  false);
     const QString backup =
         BackupFileName(QStringLiteral("zivazuzazo"), QStringLiteral(".mdb"), lastAccess);
-    if (!copyReplacing(folder + QStringLiteral("/Zivazuzazo.mdb"),
+    if (!CopyDatabaseFile(folder + QStringLiteral("/Zivazuzazo.mdb"),
                        folder + QLatin1Char('/') + backup)) {
         MsgBox(QStringLiteral("The program was not able to backup the database files."),
                vbInformation, updateTitle());

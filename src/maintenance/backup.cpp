@@ -19,9 +19,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A consistent copy of a database file, written under a temporary name beside the target and
-// renamed into place, so that a backup of the same name is replaced whole or not at all.
-bool copyDatabaseFile(const QString& source, const QString& destination) {
+} // namespace
+
+bool CopyDatabaseFile(const QString& source, const QString& destination) {
     const QFileInfo target(destination);
     const QString partial =
         target.absolutePath() + QStringLiteral("/~") + target.fileName() + QStringLiteral(".tmp");
@@ -39,8 +39,6 @@ bool copyDatabaseFile(const QString& source, const QString& destination) {
     }
     return true;
 }
-
-} // namespace
 
 void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget* owner) {
     const QString title = App::Title() + QStringLiteral(" -Database Backup");
@@ -60,8 +58,8 @@ void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget*
     const QString dataBackup = BackupFileName(dbBase, QStringLiteral(".mdb"), lastAccess);
     const QString workgroupBackup = BackupFileName(sysBase, QStringLiteral(".mdw"), lastAccess);
 
-    const bool copied = copyDatabaseFile(dataFile, QDir(target).filePath(dataBackup)) &&
-                        copyDatabaseFile(workgroupFile, QDir(target).filePath(workgroupBackup));
+    const bool copied = CopyDatabaseFile(dataFile, QDir(target).filePath(dataBackup)) &&
+                        CopyDatabaseFile(workgroupFile, QDir(target).filePath(workgroupBackup));
     SetMousePointer(owner, vbDefault);
     if (copied) {
         MsgBox(QStringLiteral("The backup database filenames are: ") + kCrLf + kCrLf +

@@ -9,3 +9,7 @@ class QWidget;
 // the version and the data file's last access (backup_names.h), and tells the user the outcome.
 // owner: the window that owns the folder picker and shows the hourglass.
 void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget* owner);
+
+// A consistent copy of a database file, written under a temporary name beside the target and
+// renamed into place, so that a copy of the same name is replaced whole or not at all.
+bool CopyDatabaseFile(const QString& source, const QString& destination);

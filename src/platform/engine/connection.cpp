@@ -172,25 +172,46 @@ QVariant columnValue(sqlite3_stmt* statement, int index, DeclaredType declared) 
                       sqlite3_column_bytes(statement, index));
 }
 
-// Finalizes a statement on every exit path.
+// A statement in use: on every exit path a kept one is reset for its next use and any other
+// is finalized.
 struct Statement {
     sqlite3_stmt* handle = nullptr;
-    ~Statement() { sqlite3_finalize(handle); }
+    bool kept = false;
+    ~Statement() {
+        if (kept) {
+            sqlite3_reset(handle);
+            sqlite3_clear_bindings(handle);
+        } else {
+            sqlite3_finalize(handle);
+        }
+    }
 };
 
+// How many prepared statements a connection keeps: the tree load asks the same four
+// questions thousands of times.
+constexpr qsizetype kKeptStatements = 32;
+
 void prepare(sqlite3* db, const QString& path, const QString& sql, const QVariantList& params,
-             Statement& statement) {
-    const void* tail = nullptr;
-    const int rc = sqlite3_prepare16_v2(db, sql.utf16(), static_cast<int>(sql.size() * 2),
-                                        &statement.handle, &tail);
-    if (rc != SQLITE_OK)
-        EngineErrors::raiseFromSqlite(db, rc, path);
-    // One statement per call: trailing text would be a second statement.
-    const qsizetype used =
-        (static_cast<const char16_t*>(tail) - reinterpret_cast<const char16_t*>(sql.utf16()));
-    if (!sql.mid(used).trimmed().remove(QLatin1Char(';')).isEmpty())
-        throw RuntimeError(errGeneric,
-                           QStringLiteral("Characters found after end of SQL statement."));
+             Statement& statement, QHash<QString, sqlite3_stmt*>& kept) {
+    statement.handle = kept.value(sql);
+    statement.kept = statement.handle != nullptr;
+    if (!statement.kept) {
+        const void* tail = nullptr;
+        const int rc = sqlite3_prepare16_v2(db, sql.utf16(), static_cast<int>(sql.size() * 2),
+                                            &statement.handle, &tail);
+        if (rc != SQLITE_OK)
+            EngineErrors::raiseFromSqlite(db, rc, path);
+        // One statement per call: trailing text would be a second statement.
+        const qsizetype used =
+            (static_cast<const char16_t*>(tail) - reinterpret_cast<const char16_t*>(sql.utf16()));
+        if (!sql.mid(used).trimmed().remove(QLatin1Char(';')).isEmpty())
+            throw RuntimeError(errGeneric,
+                               QStringLiteral("Characters found after end of SQL statement."));
+        if (kept.size() < kKeptStatements) {
+            kept.insert(sql, statement.handle);
+            statement.kept = true;
+        }
+    }
     if (sqlite3_bind_parameter_count(statement.handle) != params.size())
         throw RuntimeError(errGeneric, QStringLiteral("Too few parameters. Expected %1.")
                                            .arg(sqlite3_bind_parameter_count(statement.handle)));
@@ -253,6 +274,9 @@ void Connection::close() {
     if (mDepth > 0)
         sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
     mDepth = 0;
+    for (sqlite3_stmt* statement : std::as_const(mStatements))
+        sqlite3_finalize(statement);
+    mStatements.clear();
     sqlite3_close_v2(mDb);
     mDb = nullptr;
 }
@@ -266,7 +290,7 @@ sqlite3* Connection::handle() {
 ResultRows Connection::query(const QString& sql, const QVariantList& params) {
     sqlite3* db = handle();
     Statement statement;
-    prepare(db, mPath, sql, params, statement);
+    prepare(db, mPath, sql, params, statement, mStatements);
     ResultRows result;
     const int columns = sqlite3_column_count(statement.handle);
     QList<DeclaredType> types;
@@ -290,7 +314,7 @@ ResultRows Connection::query(const QString& sql, const QVariantList& params) {
 int Connection::execute(const QString& sql, const QVariantList& params) {
     sqlite3* db = handle();
     Statement statement;
-    prepare(db, mPath, sql, params, statement);
+    prepare(db, mPath, sql, params, statement, mStatements);
     int rc;
     while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
     }

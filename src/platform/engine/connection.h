@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // Rows of a query, read whole.
 struct ResultRows {
@@ -44,6 +46,7 @@ private:
     bool mReadOnly;
     sqlite3* mDb = nullptr;
     int mDepth = 0;
+    QHash<QString, sqlite3_stmt*> mStatements; // prepared once, reused by their text
 };
 
 // Registers the NOCASE collation and like() of the catalogue on a raw connection.

@@ -6,7 +6,7 @@
 #include "platform/ui/msgbox.h"
 #include "record_store/database_access.h"
 #include "record_store/encoding.h"
-#include "record_store/statement_pieces.h"
+#include "record_store/sql_fragments.h"
 
 #include <functional>
 

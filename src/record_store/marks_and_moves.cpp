@@ -2,7 +2,7 @@
 
 #include "platform/app/app.h"
 #include "record_store/database_access.h"
-#include "record_store/statement_pieces.h"
+#include "record_store/sql_fragments.h"
 
 #include <array>
 

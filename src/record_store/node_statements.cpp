@@ -4,7 +4,7 @@
 #include "platform/engine/errors.h"
 #include "record_store/database_access.h"
 #include "record_store/encoding.h"
-#include "record_store/statement_pieces.h"
+#include "record_store/sql_fragments.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "record_store/statement_pieces.h"
+#include "record_store/sql_fragments.h"
 
 #include "record_store/encoding.h"
 

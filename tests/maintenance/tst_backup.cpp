@@ -5,6 +5,7 @@
 #include "platform/ui/pointer.h"
 #include "support/fake_desktop.h"
 #include "support/program_folder.h"
+#include "support/small_disk.h"
 #include "support/scripted_messages.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
-#include <sys/mount.h>
 
 namespace {
 
@@ -53,25 +53,6 @@ QStringList paths(const QString& database) {
     return found;
 }
 
-// A small file system of its own, to fill up; needs the right to mount (CI runs as root).
-class SmallDisk {
-public:
-    explicit SmallDisk(const char* size) {
-        const QByteArray options = QByteArray("size=") + size;
-        mMounted = ::mount("tmpfs", QFile::encodeName(mDir.path()).constData(), "tmpfs", 0,
-                           options.constData()) == 0;
-    }
-    ~SmallDisk() {
-        if (mMounted)
-            ::umount2(QFile::encodeName(mDir.path()).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return mMounted; }
-    QString path() const { return mDir.path(); }
-
-private:
-    QTemporaryDir mDir;
-    bool mMounted = false;
-};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/ui/pointer.h"
 #include "support/fake_desktop.h"
 #include "support/program_folder.h"
+#include "support/small_disk.h"
 #include "support/scripted_messages.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
-#include <sys/mount.h>
 
 namespace {
 
@@ -42,25 +42,6 @@ QString canceledWith(int number, const QString& description) {
            description;
 }
 
-// A small file system of its own, to fill up; needs the right to mount (CI runs as root).
-class SmallDisk {
-public:
-    explicit SmallDisk(const char* size) {
-        const QByteArray options = QByteArray("size=") + size;
-        mMounted = ::mount("tmpfs", QFile::encodeName(mDir.path()).constData(), "tmpfs", 0,
-                           options.constData()) == 0;
-    }
-    ~SmallDisk() {
-        if (mMounted)
-            ::umount2(QFile::encodeName(mDir.path()).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return mMounted; }
-    QString path() const { return mDir.path(); }
-
-private:
-    QTemporaryDir mDir;
-    bool mMounted = false;
-};
 
 QVariantMap document(const QString& active, const QVariant& date, const QVariant& comments) {
     return {{QStringLiteral("Active_Document"), active},

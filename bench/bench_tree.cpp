@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -91,6 +92,8 @@ int main(int argc, char* argv[]) {
     gProgramRunning = true;
 
     frmDatabaseExplorer window;
+    // Only the loads measured below run: the deferred start-up would load the tree once more.
+    window.TimerPopulateTree->stop();
     DBEngine().OpenDatabase(DataFilePath(), false, true, ConnectText()); // checks the account once
     QElapsedTimer timer;
     timer.start();

@@ -166,6 +166,23 @@ private slots:
         QVERIFY(w.mnuSepOption->isVisible());
     }
 
+    void rightClickInTheListNeedsASelectedRow() {
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({"S/A/T/F/a", "S/A/T/F/b"});
+        frmDatabaseExplorer& w = explorer.start();
+        explorer.click("File Folder: S|A|T|F");
+        w.ListView1->clearSelection();
+        ScriptedMessages boxes;
+        QTest::mouseClick(w.ListView1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt, QStringLiteral("Please select a record."));
+        QCOMPARE(boxes.at(0).title, QStringLiteral("User Error."));
+        QCOMPARE(boxes.at(0).icon(), int(vbCritical));
+        explorer.click("File Cabinet: S|A");
+        QTest::mouseClick(w.ListView1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(boxes.count(), 1);
+    }
+
     void staleCurrentStateSelectsTheRoot() {
         ExplorerUnderTest explorer;
         explorer.folder.addTree({"Mona/Desk/Bills/Water"});

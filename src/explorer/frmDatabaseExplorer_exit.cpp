@@ -1,6 +1,7 @@
 // The exit sequence: saves the current node and, when the user keeps the window's look, the
 // column widths and the splitter position; then the exit screen ends the program.
 #include "explorer/frmDatabaseExplorer.h"
+#include "explorer/look_settings.h"
 
 #include "platform/ui/events.h"
 #include "platform/ui/modal.h"
@@ -35,8 +36,7 @@ void frmDatabaseExplorer::mnuExit_Click() {
     gProgramRunning = false;
     if (!mCurrentNode.isEmpty() && nodeByKey(mCurrentNode))
         SetRegString(ProgramKey(), QStringLiteral("CurrentState"), mCurrentNode);
-    if (GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("PreserveLookAndFeel"))
-            .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+    if (PreservesLookAndFeel()) {
         for (int column = 1; column <= ListView1->columnCount(); ++column)
             SetRegString(ProgramKey(), QStringLiteral("LV1_Column %1").arg(column),
                          storedNumber(Twips::fromPixelsX(ListView1->columnWidth(column - 1))));

@@ -1,10 +1,10 @@
 // Window layout in twips: the three bands, the two panes, the splitter drag and its clamps,
 // and the pointer resets around the bar.
 #include "explorer/frmDatabaseExplorer.h"
+#include "explorer/look_settings.h"
 
 #include "platform/ui/pointer.h"
 #include "platform/ui/twips.h"
-#include "shell/settings.h"
 #include "shell/window_helpers.h"
 
 #include <QLabel>
@@ -144,15 +144,12 @@ void frmDatabaseExplorer::resetSplitterPointer(bool windowToo) {
 }
 
 void frmDatabaseExplorer::applySavedSplitterPosition() {
-    const QString saved =
-        GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("TV1_Width")).trimmed();
-    bool number = false;
-    const double position = saved.toDouble(&number);
-    if (!number || std::nearbyint(position) < -32768 || std::nearbyint(position) > 32767)
+    const auto position = SavedTwips(QStringLiteral("TV1_Width"));
+    if (!position)
         return;
     // A position saved on a wider window is kept inside this one, as a resize would.
     const int width = mHostElement->Width();
-    const int bar = qBound(qMin(500, width), rounded(position), qMax(500, width - 500));
+    const int bar = qBound(qMin(500, width), *position, qMax(500, width - 500));
     mBarElement->setLeft(bar);
     mVSplitter.ResizePanes(0);
 }

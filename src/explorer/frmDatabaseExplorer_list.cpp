@@ -2,6 +2,7 @@
 // handlers.
 #include "explorer/document_rows.h"
 #include "explorer/frmDatabaseExplorer.h"
+#include "explorer/look_settings.h"
 
 #include "platform/app/app.h"
 #include "platform/app/runtime_error.h"
@@ -13,21 +14,14 @@
 #include "record_store/database_access.h"
 #include "record_store/document_dates.h"
 #include "record_store/encoding.h"
-#include "shell/settings.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
-#include <cmath>
 
 namespace {
 
 const QStringList kColumnHeaders{QStringLiteral("Document"), QStringLiteral("Active?"),
                                  QStringLiteral("Doc. Date"), QStringLiteral("Comments")};
-
-bool preservesLookAndFeel() {
-    return GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("PreserveLookAndFeel"))
-               .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -106,18 +100,12 @@ void frmDatabaseExplorer::SetupListColumns() {
 }
 
 void frmDatabaseExplorer::applySavedColumnWidths() {
-    if (!preservesLookAndFeel())
+    if (!PreservesLookAndFeel())
         return;
     for (int column = 1; column <= ListView1->columnCount(); ++column) {
-        const QString saved = GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(),
-                                           QStringLiteral("LV1_Column %1").arg(column))
-                                  .trimmed();
-        bool number = false;
-        const double twips = saved.toDouble(&number);
-        // Widths are saved in twips; one that is no number or no 16-bit integer is ignored.
-        if (number && std::nearbyint(twips) >= -32768 && std::nearbyint(twips) <= 32767)
-            ListView1->setColumnWidth(
-                column - 1, qMax(0, Twips::toPixelsX(static_cast<int>(std::nearbyint(twips)))));
+        // Widths are saved in twips.
+        if (const auto twips = SavedTwips(QStringLiteral("LV1_Column %1").arg(column)))
+            ListView1->setColumnWidth(column - 1, qMax(0, Twips::toPixelsX(*twips)));
     }
 }
 

@@ -91,7 +91,7 @@ void frmDatabaseExplorer::runUpdateAtStartUp() {
     const QString backup =
         BackupFileName(QStringLiteral("zivazuzazo"), QStringLiteral(".mdb"), lastAccess);
     if (!CopyDatabaseFile(folder + QStringLiteral("/Zivazuzazo.mdb"),
-                       folder + QLatin1Char('/') + backup)) {
+                          folder + QLatin1Char('/') + backup)) {
         MsgBox(QStringLiteral("The program was not able to backup the database files."),
                vbInformation, updateTitle());
         // The exit screen ends the program a few seconds later; nothing is updated.

@@ -8,7 +8,6 @@
 #include "record_store/database_access.h"
 #include "record_store/document_dates.h"
 #include "record_store/existence_checks.h"
-#include "record_store/marks_and_moves.h"
 #include "record_store/node_statements.h"
 
 #include <array>
@@ -116,8 +115,8 @@ void MigrateVersion2Data(const QString& folder, bool& tryAgain, bool& ok) {
             migrateRow(*rows, previousOwner);
             rows->MoveNext();
         }
-        bool deleted = false;
-        DeleteDuplicateRecords(deleted);
+        // No duplicates are removed afterwards: the run inserts none of its own, and two rows
+        // alike in their names are the user's own documents.
         rows->Close();
         source->Close();
         ok = true;

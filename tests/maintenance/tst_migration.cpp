@@ -141,6 +141,30 @@ private slots:
                  QVariant(userRow.toString() + QStringLiteral(" mine YES /home/ann/letter.pdf")));
     }
 
+    void rowsAlikeInTheirNamesAreTheUsersAndStay() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith/Taxes/2003/Receipts/Letter")});
+        folder.addRow(QStringLiteral("Smith/Taxes/2003/Receipts/Letter"),
+                      {{QStringLiteral("Document_Date"), QDate(1999, 1, 2)},
+                       {QStringLiteral("Comments"), QStringLiteral("the older one")}});
+        const auto table = [&folder] {
+            Connection db(folder.dataFile(), true);
+            return db.query(QStringLiteral("SELECT * FROM records ORDER BY Counter")).rows;
+        };
+        const QList<QVariantList> before = table();
+        Version2Source source;
+        source.add(QStringLiteral("Jones/Home/Deeds/House/Deed"));
+        ScriptedMessages boxes;
+        bool tryAgain = false;
+        bool ok = false;
+        MigrateVersion2Data(source.folder(), tryAgain, ok);
+        QVERIFY(ok);
+        QCOMPARE(boxes.count(), 0);
+        const QList<QVariantList> after = table();
+        QCOMPARE(after.mid(0, before.size()), before);
+        QCOMPARE(after.size(), before.size() + 5);
+    }
+
     void ownerWhoseRowsAreApartKeepsOneAccountAndAllRows() {
         ProgramFolder folder;
         Version2Source source;

@@ -103,7 +103,8 @@ void frmAddDocument::save() {
     mComments->setText(TrimText(mComments->text()));
     SetMousePointer(this, vbHourglass);
 
-    NodeRecord working;
+    // The dialog has no boxes for the link: a modified document keeps the one it has.
+    NodeRecord working = gModifyMode ? gCurrentNode : NodeRecord();
     working.Folder_Owner = mFolder_Owner->text();
     working.File_Cabinet = mFile_Cabinet->text();
     working.Hanging_Folder = mHanging_Folder->text();

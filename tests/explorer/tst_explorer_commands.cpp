@@ -339,6 +339,60 @@ private slots:
         QCOMPARE(explorer.listed(), QStringList{QStringLiteral("Jan|NO|01/31/2004|paid")});
     }
 
+    void modifyKeepsTheStoredLink_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QVariant>("link");
+        for (const char* locale : {"C", "de_DE", "ja_JP"}) {
+            QTest::addRow("%s, linked", locale)
+                << QString::fromLatin1(locale) << QVariant(QStringLiteral("/home/ann/jan.pdf"));
+            QTest::addRow("%s, no link", locale) << QString::fromLatin1(locale) << QVariant();
+        }
+    }
+
+    // An unchanged Save is refused as identical; a Save that changes only the comments keeps
+    // the stored link as it was.
+    void modifyKeepsTheStoredLink() {
+        QFETCH(QString, locale);
+        QFETCH(QVariant, link);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        ExplorerFixture explorer({"Ann/Desk/Bills/Water"});
+        explorer.folder.addRow(QStringLiteral("Ann/Desk/Bills/Water/Jan"),
+                               {{QStringLiteral("Active_Document"), QStringLiteral("YES")},
+                                {QStringLiteral("Document_Date"), QDate(2004, 3, 4)},
+                                {QStringLiteral("Comments"), QStringLiteral("paid")},
+                                {QStringLiteral("Document_Link"), link},
+                                {QStringLiteral("Document_Link_HadDocumentLink"), !link.isNull()}});
+        const QString stored = QStringLiteral(
+            "SELECT quote(Document_Link) || Document_Link_HadDocumentLink FROM records "
+            "WHERE Document = 'Jan'");
+        const QVariant linkBefore = explorer.folder.value(stored);
+        const auto modify = [&explorer](const QString& comments) {
+            explorer.click(QStringLiteral("File Folder: Ann|Desk|Bills|Water"));
+            explorer.window->ListView1->setFocus();
+            explorer.window->ListView1->topLevelItem(0)->setSelected(true);
+            explorer.modal.script = [comments](QDialog& shown) {
+                auto& dialog = dynamic_cast<frmAddDocument&>(shown);
+                dialog.mComments->setText(comments);
+                dialog.cmdSave_Click();
+            };
+            explorer.window->mnuRename->trigger();
+        };
+        {
+            ScriptedMessages boxes;
+            modify(QStringLiteral("paid"));
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.at(0).prompt,
+                     QStringLiteral("Cannot rename/edit Jan. The exact information you specified "
+                                    "for Jan already exists. Please edit the information or press "
+                                    "Cancel to exit."));
+        }
+        modify(QStringLiteral("paid in full"));
+        QLocale::setDefault(previous);
+        QCOMPARE(explorer.listed(), QStringList{QStringLiteral("Jan|YES|03/04/2004|paid in full")});
+        QCOMPARE(explorer.folder.value(stored), linkBefore);
+    }
+
     void modifyWithoutARowIsRefused() {
         ExplorerFixture explorer({"Ann/Desk/Bills/Water/Jan"});
         explorer.click(QStringLiteral("File Folder: Ann|Desk|Bills|Water"));

@@ -63,8 +63,8 @@ SqlPiece DocumentCondition(const NodeRecord& document) {
         piece.text += QStringLiteral("[Document_Date] IS NULL");
     }
     // IFNULL drops the columns' collation: compare without regard to case as the columns do.
-    piece.text += QStringLiteral(" and IFNULL([Active_Document], '') = ? COLLATE NOCASE"
-                                 " and IFNULL([Comments], '') = ? COLLATE NOCASE");
+    piece.text += QStringLiteral(" and IFNULL([Active_Document], '') = ? COLLATE UNICODE_NOCASE"
+                                 " and IFNULL([Comments], '') = ? COLLATE UNICODE_NOCASE");
     piece.params.append(document.Active_Document);
     piece.params.append(EncodeSpecialChars(document.Comments));
     for (const QString& column : ColumnsUpFrom(NodeLevels::FileFolder)) {

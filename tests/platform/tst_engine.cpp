@@ -1,12 +1,14 @@
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/pattern.h"
 #include "record_store/database_access.h"
 #include "support/program_folder.h"
 #include "support/scripted_messages.h"
 
 #include <QFile>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -24,6 +26,61 @@ QStringList column(Recordset& rows, const QString& name) {
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext())
         values.append(rows.Fields(name).toString());
     return values;
+}
+
+// Names whose order differs between the catalogue's case folding and SQLite's ASCII rules.
+const QStringList kFoldedNames{QStringLiteral("\u00C9mile"),
+                               QStringLiteral("\u00E9mile 2"),
+                               QStringLiteral("Emma"),
+                               QStringLiteral("\u03A3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2"),
+                               QStringLiteral("\u03C3\u03B9\u03C3\u03C5\u03C6\u03BF\u03C2 2"),
+                               QStringLiteral("zeta"),
+                               QStringLiteral("\u00C5sa"),
+                               QStringLiteral("\u00E5sa 2"),
+                               QStringLiteral("Zoe")};
+
+// What another SQLite program says of the file: its integrity check's answer, or "refused"
+// when it cannot read the schema at all. None of the program's functions are registered.
+QString foreignIntegrityCheck(const QString& path) {
+    sqlite3* db = nullptr;
+    QString answer;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK) {
+            answer = QStringLiteral("refused");
+        } else {
+            int rc;
+            while ((rc = sqlite3_step(check)) == SQLITE_ROW)
+                answer +=
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+            if (rc != SQLITE_DONE)
+                answer = QStringLiteral("refused");
+        }
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
+// Runs statements on a file as a build that named the collation NOCASE did.
+void runAsEarlierBuild(const QString& path, const QString& statements) {
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    sqlite3_create_collation_v2(
+        db, "NOCASE", SQLITE_UTF8, nullptr,
+        [](void*, int l1, const void* t1, int l2, const void* t2) -> int {
+            return CompareNoCase(QString::fromUtf8(static_cast<const char*>(t1), l1),
+                                 QString::fromUtf8(static_cast<const char*>(t2), l2));
+        },
+        nullptr);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, statements.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
 }
 
 } // namespace
@@ -110,6 +167,79 @@ private slots:
         QCOMPARE(errorNumberOf([&] { rows->MoveLast(); }), 3021);
         QCOMPARE(errorNumberOf([&] { rows->MoveFirst(); }), 3021);
         QCOMPARE(errorNumberOf([&] { rows->Fields(QStringLiteral("Document")); }), 3021);
+    }
+
+    void otherProgramsNeverReadTheIndexByOtherRules() {
+        ProgramFolder folder;
+        {
+            const auto db = OpenDataFile();
+            for (const QString& name : kFoldedNames)
+                db->Execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES (?)"),
+                            {name});
+        }
+        const QString answer = foreignIntegrityCheck(folder.dataFile());
+        QVERIFY2(answer == QLatin1String("ok") || answer == QLatin1String("refused"),
+                 qPrintable(answer));
+    }
+
+    // A file whose schema names SQLite's NOCASE is converted on its first writable open, with
+    // every row, its numbering and its index.
+    void earlierSchemaIsConvertedKeepingEveryRow() {
+        ProgramFolder folder;
+        QString schema;
+        {
+            Connection fresh(folder.dataFile(), true);
+            for (const QVariantList& row :
+                 fresh
+                     .query(QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL "
+                                           "AND name <> 'sqlite_sequence'"))
+                     .rows)
+                schema += row.first().toString() + QStringLiteral(";\n");
+        }
+        const QString earlier = folder.path() + QStringLiteral("/earlier.mdb");
+        QVERIFY(QFile(earlier).open(QIODevice::WriteOnly));
+        QString statements =
+            QStringLiteral("BEGIN;") +
+            QString(schema).replace(QStringLiteral("UNICODE_NOCASE"), QStringLiteral("NOCASE"));
+        for (const QString& name : kFoldedNames)
+            statements += QStringLiteral("INSERT INTO records (Folder_Owner, File_Cabinet, "
+                                         "Comments, Record_Marked) VALUES ('%1', 'Desk', "
+                                         "'note of %1', 1);")
+                              .arg(name);
+        statements += QStringLiteral("DELETE FROM records WHERE Counter = %1; COMMIT;")
+                          .arg(kFoldedNames.size());
+        runAsEarlierBuild(earlier, statements);
+        const auto everything = [&earlier] {
+            Connection db(earlier, true);
+            return db
+                .query(QStringLiteral("SELECT *, (SELECT seq FROM sqlite_sequence) FROM "
+                                      "records ORDER BY Counter"))
+                .rows;
+        };
+        const QList<QVariantList> before = everything();
+        QCOMPARE(before.size(), kFoldedNames.size() - 1);
+
+        { Connection converted(earlier, false); }
+        QCOMPARE(everything(), before);
+        Connection db(earlier, true);
+        const QString converted =
+            db.query(QStringLiteral("SELECT group_concat(sql) FROM sqlite_master"))
+                .rows.first()
+                .first()
+                .toString();
+        QVERIFY(!converted.contains(QStringLiteral("COLLATE NOCASE")));
+        QVERIFY(converted.contains(QStringLiteral("CREATE INDEX records_path")));
+        QCOMPARE(db.query(QStringLiteral("PRAGMA integrity_check")).rows,
+                 (QList<QVariantList>{{QStringLiteral("ok")}}));
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM records WHERE Folder_Owner = ?"),
+                          {QStringLiteral("\u00C9MILE")})
+                     .rows.first()
+                     .first()
+                     .toInt(),
+                 1);
+        const QString answer = foreignIntegrityCheck(earlier);
+        QVERIFY2(answer == QLatin1String("ok") || answer == QLatin1String("refused"),
+                 qPrintable(answer));
     }
 
     void textComparisonsIgnoreCase() {

@@ -17,20 +17,20 @@ const char* const kRecordsSchema = R"sql(
 BEGIN;
 CREATE TABLE records (
     Counter INTEGER PRIMARY KEY AUTOINCREMENT,
-    Folder_Owner TEXT COLLATE NOCASE CONSTRAINT width_Folder_Owner CHECK (length(Folder_Owner) <= 40),
-    File_Cabinet TEXT COLLATE NOCASE CONSTRAINT width_File_Cabinet CHECK (length(File_Cabinet) <= 40),
-    Hanging_Folder TEXT COLLATE NOCASE CONSTRAINT width_Hanging_Folder CHECK (length(Hanging_Folder) <= 40),
-    File_Folder TEXT COLLATE NOCASE CONSTRAINT width_File_Folder CHECK (length(File_Folder) <= 40),
-    Document TEXT COLLATE NOCASE CONSTRAINT width_Document CHECK (length(Document) <= 40),
-    Active_Document TEXT COLLATE NOCASE CONSTRAINT width_Active_Document CHECK (length(Active_Document) <= 3),
+    Folder_Owner TEXT COLLATE UNICODE_NOCASE CONSTRAINT width_Folder_Owner CHECK (length(Folder_Owner) <= 40),
+    File_Cabinet TEXT COLLATE UNICODE_NOCASE CONSTRAINT width_File_Cabinet CHECK (length(File_Cabinet) <= 40),
+    Hanging_Folder TEXT COLLATE UNICODE_NOCASE CONSTRAINT width_Hanging_Folder CHECK (length(Hanging_Folder) <= 40),
+    File_Folder TEXT COLLATE UNICODE_NOCASE CONSTRAINT width_File_Folder CHECK (length(File_Folder) <= 40),
+    Document TEXT COLLATE UNICODE_NOCASE CONSTRAINT width_Document CHECK (length(Document) <= 40),
+    Active_Document TEXT COLLATE UNICODE_NOCASE CONSTRAINT width_Active_Document CHECK (length(Active_Document) <= 3),
     Document_Date DATE,
-    Comments TEXT COLLATE NOCASE CONSTRAINT width_Comments CHECK (length(Comments) <= 255),
+    Comments TEXT COLLATE UNICODE_NOCASE CONSTRAINT width_Comments CHECK (length(Comments) <= 255),
     Record_Marked BOOLEAN NOT NULL DEFAULT 0,
-    Document_Link TEXT COLLATE NOCASE CONSTRAINT width_Document_Link CHECK (length(Document_Link) <= 255),
+    Document_Link TEXT COLLATE UNICODE_NOCASE CONSTRAINT width_Document_Link CHECK (length(Document_Link) <= 255),
     Document_Link_Size INTEGER,
-    Document_Link_Directory TEXT COLLATE NOCASE CONSTRAINT width_Document_Link_Directory CHECK (length(Document_Link_Directory) <= 255),
+    Document_Link_Directory TEXT COLLATE UNICODE_NOCASE CONSTRAINT width_Document_Link_Directory CHECK (length(Document_Link_Directory) <= 255),
     Document_Link_HadDocumentLink BOOLEAN NOT NULL DEFAULT 0,
-    Document_Link_Type TEXT COLLATE NOCASE CONSTRAINT width_Document_Link_Type CHECK (length(Document_Link_Type) <= 255),
+    Document_Link_Type TEXT COLLATE UNICODE_NOCASE CONSTRAINT width_Document_Link_Type CHECK (length(Document_Link_Type) <= 255),
     Document_Link_CreationDate DATETIME,
     Document_Link_LastModified DATETIME,
     Document_Link_LastAccessDate DATETIME,
@@ -64,6 +64,7 @@ void CreateDataFile(const QString& path) {
         sqlite3_close(db);
         EngineErrors::raise(errFileNotFound, path);
     }
+    RegisterCatalogueFunctions(db);
     char* error = nullptr;
     const int rc = sqlite3_exec(db, kRecordsSchema, nullptr, nullptr, &error);
     const QString message = QString::fromUtf8(error ? error : "");

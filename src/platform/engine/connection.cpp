@@ -1,5 +1,6 @@
 #include "platform/engine/connection.h"
 
+#include "platform/engine/collation_upgrade.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/pattern.h"
 
@@ -222,7 +223,10 @@ void prepare(sqlite3* db, const QString& path, const QString& sql, const QVarian
 } // namespace
 
 void RegisterCatalogueFunctions(sqlite3* db) {
-    // Registered for UTF-8, the files' encoding, so that it replaces the ASCII-only built-in.
+    // Registered for UTF-8, the files' encoding. Files of earlier builds name it NOCASE until
+    // their first writable open converts them, so it stands in for the ASCII-only built-in too.
+    sqlite3_create_collation_v2(db, kCatalogueCollation, SQLITE_UTF8, nullptr, nocaseCollation,
+                                nullptr);
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, nocaseCollation, nullptr);
     sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                likeFunction, nullptr, nullptr, nullptr);
@@ -256,8 +260,10 @@ Connection::Connection(const QString& path, bool readOnly)
     try {
         // Reading the schema tells a database from any other file.
         query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (!readOnly)
+        if (!readOnly) {
             execute(QStringLiteral("PRAGMA synchronous=FULL"));
+            UpgradeCollation(*this);
+        }
     } catch (...) {
         close();
         throw;

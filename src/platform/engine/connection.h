@@ -49,5 +49,5 @@ private:
     QHash<QString, sqlite3_stmt*> mStatements; // prepared once, reused by their text
 };
 
-// Registers the NOCASE collation and like() of the catalogue on a raw connection.
+// Registers the case-folding collation and like() of the catalogue on a raw connection.
 void RegisterCatalogueFunctions(sqlite3* db);

@@ -44,13 +44,13 @@ void CreateFile(const QString& path) {
     RegisterCatalogueFunctions(db);
     const char* schema = "BEGIN;"
                          "CREATE TABLE accounts ("
-                         "  name TEXT PRIMARY KEY COLLATE NOCASE,"
+                         "  name TEXT PRIMARY KEY COLLATE UNICODE_NOCASE,"
                          "  pid_hash TEXT NOT NULL,"
                          "  password_hash TEXT NOT NULL);"
-                         "CREATE TABLE groups (name TEXT PRIMARY KEY COLLATE NOCASE);"
+                         "CREATE TABLE groups (name TEXT PRIMARY KEY COLLATE UNICODE_NOCASE);"
                          "CREATE TABLE members ("
-                         "  account TEXT NOT NULL COLLATE NOCASE REFERENCES accounts(name),"
-                         "  grp TEXT NOT NULL COLLATE NOCASE REFERENCES groups(name),"
+                         "  account TEXT NOT NULL COLLATE UNICODE_NOCASE REFERENCES accounts(name),"
+                         "  grp TEXT NOT NULL COLLATE UNICODE_NOCASE REFERENCES groups(name),"
                          "  PRIMARY KEY (account, grp));"
                          "INSERT INTO groups (name) VALUES ('Admins'), ('Users');"
                          "COMMIT;";

@@ -5,6 +5,7 @@
 #include "platform/engine/errors.h"
 #include "record_store/database_access.h"
 
+#include <QDir>
 #include <QFile>
 #include <filesystem>
 
@@ -66,6 +67,34 @@ void compact(const QString& base) {
     }
 }
 
+// Reads no row but fails unless the table records has every column the program reads and writes.
+void checkProgramColumns(const QString& file) {
+    static const QString kColumns = QStringLiteral(
+        "[Counter], [Folder_Owner], [File_Cabinet], [Hanging_Folder], [File_Folder], [Document], "
+        "[Active_Document], [Document_Date], [Comments], [Record_Marked], [Document_Link], "
+        "[Document_Link_Size], [Document_Link_Directory], [Document_Link_HadDocumentLink], "
+        "[Document_Link_Type], [Document_Link_CreationDate], [Document_Link_LastModified], "
+        "[Document_Link_LastAccessDate], [Document_Link_IsReadOnly], [Document_Link_IsNormal], "
+        "[Document_Link_IsHidden], [Document_Link_IsArchived], [Document_Link_IsTemporary], "
+        "[Document_Link_IsCompressed], [Document_Link_IsSystem], [Document_Link_IsDirectory]");
+    try {
+        const std::unique_ptr<Database> db =
+            DBEngine().OpenDatabase(file, false, true, ConnectText());
+        db->OpenRecordset(QStringLiteral("SELECT ") + kColumns +
+                              QStringLiteral(" FROM records WHERE 0 = 1"),
+                          dbOpenSnapshot);
+    } catch (const RuntimeError& error) {
+        DBEngine().Workspaces(0).Close();
+        if (error.number == errWorkgroupMissing || error.number == errBadAccount)
+            throw;
+        throw RuntimeError(error.number,
+                           QStringLiteral("The data file has no table records with the columns "
+                                          "of this program (") +
+                               error.description + QStringLiteral(")."));
+    }
+    DBEngine().Workspaces(0).Close();
+}
+
 } // namespace
 
 bool CompactDatabaseFile(const QString& base, QString& message) {
@@ -84,9 +113,11 @@ bool CompactDatabaseFile(const QString& base, QString& message) {
 }
 
 bool RepairAndCompactDatabase(const QString& base, QString& message) {
+    SalvageOutcome salvage;
     try {
         setUpWorkgroup(base);
-        DBEngine().RepairDatabase(fileOf(base, QStringLiteral(".mdb")));
+        DBEngine().RepairDatabase(fileOf(base, QStringLiteral(".mdb")), salvage);
+        checkProgramColumns(fileOf(base, QStringLiteral(".mdb")));
     } catch (const RuntimeError& error) {
         message = QStringLiteral("Repairing the database was not successful.") + kCrLf +
                   error.description + kCrLf + QStringLiteral("Exit and restart the program.") +
@@ -105,5 +136,10 @@ bool RepairAndCompactDatabase(const QString& base, QString& message) {
         return false;
     }
     message = QStringLiteral("Database successfully repaired and compacted.");
+    if (salvage.lostRows > 0)
+        message += kCrLf +
+                   QStringLiteral("%1 row(s) could not be recovered.").arg(salvage.lostRows) +
+                   kCrLf + QStringLiteral("The damaged original is kept as ") +
+                   QDir::toNativeSeparators(salvage.keptFile) + QLatin1Char('.');
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -15,6 +16,43 @@ void damageLastPage(const QString& path) {
     const qint64 size = file.size();
     file.seek(size - 4096);
     file.write(QByteArray(4096, '\x5a'));
+}
+
+// The offset of a row's record in the table: its first text value is the owner's name with
+// the cabinet's right behind it, after a header of one byte for its size and one serial type
+// for each of the table's 26 columns (Counter is NULL there).
+qint64 recordOf(const QByteArray& bytes, const QString& owner, const QString& cabinet) {
+    const QByteArray values = (owner + cabinet).toUtf8();
+    constexpr int kHeader = 27;
+    for (qsizetype at = bytes.indexOf(values); at >= 0; at = bytes.indexOf(values, at + 1)) {
+        if (at >= kHeader && bytes.at(at - kHeader) == kHeader && bytes.at(at - kHeader + 1) == 0)
+            return at - kHeader;
+    }
+    return -1;
+}
+
+// Damages the stored file at the row of owner "Owner 150": its record's header, or its page.
+void damageRow(const QString& path, bool wholePage) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    const qint64 record = recordOf(bytes, QStringLiteral("Owner 150"),
+                                   QStringLiteral("Cabinet with a long name 150"));
+    QVERIFY(record > 0);
+    if (wholePage) {
+        file.seek(record - record % 4096);
+        file.write(QByteArray(4096, '\0'));
+    } else {
+        // A header larger than the whole record.
+        file.seek(record);
+        file.write(QByteArray(1, '\x7f'));
+    }
+}
+
+QString keptDamagedFile(const ProgramFolder& folder) {
+    const QStringList kept =
+        QDir(folder.path()).entryList({QStringLiteral("Zivazuzazo--damaged--*.mdb")});
+    return kept.size() == 1 ? folder.path() + QLatin1Char('/') + kept.first() : QString();
 }
 
 } // namespace
@@ -84,6 +122,55 @@ private slots:
         const QStringList kept =
             QDir(folder.path()).entryList({QStringLiteral("Zivazuzazo--damaged--*.mdb")});
         QCOMPARE(kept.size(), 1);
+    }
+
+    void damageCostsOnlyTheRowsItHolds_data() {
+        QTest::addColumn<bool>("wholePage");
+        QTest::newRow("one bad record") << false;
+        QTest::newRow("a damaged page in the middle") << true;
+    }
+
+    void damageCostsOnlyTheRowsItHolds() {
+        QFETCH(bool, wholePage);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        damageRow(folder.dataFile(), wholePage);
+        QString message;
+        const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
+        QVERIFY2(repaired, qPrintable(message));
+        const QStringList rows = folder.rows();
+        QVERIFY(!rows.contains(QStringLiteral("Owner 150/Cabinet with a long name 150")));
+        if (!wholePage)
+            QCOMPARE(rows.size(), 299);
+        QVERIFY2(rows.size() > 200, qPrintable(QString::number(rows.size())));
+        const QString kept = keptDamagedFile(folder);
+        QVERIFY(!kept.isEmpty());
+        QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted.\r\n"
+                                         "%1 row(s) could not be recovered.\r\n"
+                                         "The damaged original is kept as %2.")
+                              .arg(300 - rows.size())
+                              .arg(kept));
+        QCOMPARE(folder.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
+                                             "'index' AND name = 'records_path'")),
+                 QVariant(1));
+    }
+
+    void aTableWithOtherColumnsIsNotRepaired() {
+        ProgramFolder folder;
+        folder.sql(QStringLiteral("DROP TABLE records"));
+        folder.sql(QStringLiteral("CREATE TABLE records (Name TEXT, Notes TEXT)"));
+        folder.sql(QStringLiteral("INSERT INTO records VALUES ('kept', 'as it was')"));
+        QString message;
+        QVERIFY(!RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message));
+        QVERIFY2(message.startsWith(QStringLiteral(
+                     "Repairing the database was not successful.\r\nThe data file has no table "
+                     "records with the columns of this program")),
+                 qPrintable(message));
+        QVERIFY(message.endsWith(QStringLiteral("\r\nExit and restart the program.\r\n")));
+        QCOMPARE(folder.value(QStringLiteral("SELECT Notes FROM records")),
+                 QVariant(QStringLiteral("as it was")));
     }
 
     void unreadableFileIsNotReplaced() {

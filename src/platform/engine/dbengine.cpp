@@ -72,6 +72,12 @@ void DatabaseEngine::CopyDatabase(const QString& source, const QString& destinat
 }
 
 void DatabaseEngine::RepairDatabase(const QString& path) {
+    SalvageOutcome outcome;
+    RepairDatabase(path, outcome);
+}
+
+void DatabaseEngine::RepairDatabase(const QString& path, SalvageOutcome& outcome) {
+    outcome = SalvageOutcome();
     checkAccount(DefaultUser, DefaultPassword);
     {
         Connection file(path, false);
@@ -86,5 +92,5 @@ void DatabaseEngine::RepairDatabase(const QString& path) {
                 throw;
         }
     }
-    SalvageDatabase(path);
+    outcome = SalvageDatabase(path);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/salvage.h"
 #include "platform/engine/workspace.h"
 
 #include <QSet>
@@ -32,6 +33,9 @@ public:
     // Checks a data file through and through. A damaged file is replaced by a new one holding
     // every row that can still be read; the damaged file is kept beside it (salvage.h).
     void RepairDatabase(const QString& path);
+    // The same, telling how many rows a rebuild lost and where it kept the damaged file (both
+    // empty when the file was sound).
+    void RepairDatabase(const QString& path, SalvageOutcome& outcome);
     // Writes a consistent copy of a database file, as it stood at one moment, to a new file;
     // a destination that exists raises 3204. Nothing is left behind on failure.
     void CopyDatabase(const QString& source, const QString& destination);

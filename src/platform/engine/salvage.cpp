@@ -20,23 +20,26 @@ bool exec(sqlite3* db, const QString& sql) {
     return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// Copies the readable rows of one table: all at once when the table reads cleanly, else row
-// by row so that one bad page costs only its own rows.
-void copyRows(sqlite3* db, const QString& table) {
+// Copies the readable rows of one table and returns how many row numbers could not be read:
+// all at once when the table reads cleanly, else row by row so that one bad record or page
+// costs only its own rows. The ORDER BY keeps SQLite from copying the records undecoded, which
+// would carry a bad record into the new file instead of failing on it.
+int copyRows(sqlite3* db, const QString& table) {
     const QString quoted = QLatin1Char('"') +
                            QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
                            QLatin1Char('"');
-    if (exec(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM damaged.%1").arg(quoted)))
-        return;
+    if (exec(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM damaged.%1 ORDER BY rowid")
+                     .arg(quoted)))
+        return 0;
     // The highest row number: from the table itself when its last page reads, else from the
     // numbering that AUTOINCREMENT keeps.
     sqlite3_int64 highest = 0;
     const QByteArray table8 = table.toUtf8();
-    for (const char* query : {"SELECT max(rowid) FROM damaged.%1",
-                              "SELECT seq FROM damaged.sqlite_sequence WHERE name = ?"}) {
+    for (const QString& query :
+         {QStringLiteral("SELECT max(rowid) FROM damaged.%1").arg(quoted),
+          QStringLiteral("SELECT seq FROM damaged.sqlite_sequence WHERE name = ?")}) {
         sqlite3_stmt* last = nullptr;
-        const QByteArray sql = QString::fromLatin1(query).arg(quoted).toUtf8();
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &last, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, query.toUtf8().constData(), -1, &last, nullptr) == SQLITE_OK) {
             if (sqlite3_bind_parameter_count(last) == 1)
                 sqlite3_bind_text(last, 1, table8.constData(), static_cast<int>(table8.size()),
                                   SQLITE_TRANSIENT);
@@ -53,18 +56,39 @@ void copyRows(sqlite3* db, const QString& table) {
                 .toUtf8()
                 .constData(),
             -1, &one, nullptr) != SQLITE_OK)
-        return;
+        return 0;
+    int lost = 0;
     for (sqlite3_int64 row = 1; row <= highest; ++row) {
         sqlite3_bind_int64(one, 1, row);
-        sqlite3_step(one);
+        if (sqlite3_step(one) != SQLITE_DONE)
+            ++lost;
         sqlite3_reset(one);
     }
     sqlite3_finalize(one);
+    return lost;
+}
+
+// The definitions of a kind of schema object of the damaged file.
+QStringList definitions(sqlite3* db, const char* type) {
+    QStringList found;
+    sqlite3_stmt* schema = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT sql FROM damaged.sqlite_master WHERE type = ? AND sql IS NOT "
+                           "NULL AND substr(name, 1, 7) <> 'sqlite_'",
+                           -1, &schema, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(schema, 1, type, -1, SQLITE_STATIC);
+        while (sqlite3_step(schema) == SQLITE_ROW)
+            found.append(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(schema, 0))));
+    }
+    sqlite3_finalize(schema);
+    return found;
 }
 
 } // namespace
 
-void SalvageDatabase(const QString& path) {
+SalvageOutcome SalvageDatabase(const QString& path) {
+    SalvageOutcome outcome;
     const QFileInfo damagedFile(path);
     const QString salvaged = path + QStringLiteral(".salvage");
     QFile::remove(salvaged);
@@ -105,7 +129,12 @@ void SalvageDatabase(const QString& path) {
             created = created && exec(fresh.db, sql);
         if (created) {
             for (const auto& [table, sql] : tables)
-                copyRows(fresh.db, table);
+                outcome.lostRows += copyRows(fresh.db, table);
+            // Indexes, views and triggers follow the rows: each is built once over all of them.
+            for (const char* type : {"index", "view", "trigger"}) {
+                for (const QString& sql : definitions(fresh.db, type))
+                    created = created && exec(fresh.db, sql);
+            }
         }
         if (!created) {
             sqlite3_close_v2(fresh.db);
@@ -138,4 +167,6 @@ void SalvageDatabase(const QString& path) {
         QFile::remove(salvaged);
         throw RuntimeError(errCorrupt, QString::fromStdString(error.message()));
     }
+    outcome.keptFile = kept;
+    return outcome;
 }

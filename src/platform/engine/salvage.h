@@ -2,8 +2,15 @@
 
 #include <QString>
 
+// What a rebuild of a damaged file could not save, and where the damaged original is kept.
+struct SalvageOutcome {
+    int lostRows = 0; // row numbers that could not be read
+    QString keptFile;
+};
+
 // Rebuilds a damaged database file: a new file with the same tables receives every row that
-// can still be read, is checked, and takes the damaged file's name in one rename. The damaged
-// file stays beside it as <name>--damaged--<yyyyMMdd-hhmmss><extension>. Raises 3049 when not
-// even the tables can be read; the damaged file is then left as it was.
-void SalvageDatabase(const QString& path);
+// can still be read, then the indexes, views and triggers, is checked, and takes the damaged
+// file's name in one rename. The damaged file stays beside it as
+// <name>--damaged--<yyyyMMdd-hhmmss><extension>. Raises 3049 when not even the tables can be
+// read; the damaged file is then left as it was.
+SalvageOutcome SalvageDatabase(const QString& path);

@@ -17,6 +17,7 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+struct RuntimeError;
 
 // The main window: the catalogue tree beside the list of a file folder's documents, with the
 // menus, toolbar and status bars through which the user works on the catalogue.
@@ -233,7 +234,7 @@ private:
     void setListTitle(const QString& text);
     void setStatusText(const QString& text);
     void clearList();
-    void offerRepairAndExit(const QString& description);
+    void offerRepairAndExit(const RuntimeError& error);
     void runUpdateAtStartUp();
     void applySavedColumnWidths();
     void showPopupAt(const QPoint& globalPosition);

@@ -7,6 +7,7 @@
 #include "platform/app/app.h"
 #include "platform/app/runtime_error.h"
 #include "platform/engine/dbengine.h"
+#include "platform/engine/errors.h"
 #include "platform/ui/events.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
@@ -102,7 +103,7 @@ void frmDatabaseExplorer::PopulateTree() {
     } catch (const RuntimeError& error) {
         owners.reset();
         db.reset();
-        offerRepairAndExit(error.description);
+        offerRepairAndExit(error);
         return;
     }
     gDatabaseOpened = true;
@@ -130,23 +131,26 @@ void frmDatabaseExplorer::PopulateTree() {
                         node->setIcon(0, imlSmallIcons.value(level.image));
                         mNodesByKey.insert(key.toCaseFolded(), node);
                     }
+                    // A level that cannot be read fails the whole load: a folder shown
+                    // without its children would look empty.
                     if (depth + 1 < treeLevels().size()) {
-                        // A level that cannot be read leaves its node without children.
-                        std::unique_ptr<Recordset> children;
-                        try {
-                            children =
-                                db->OpenRecordset(childrenQuery(depth + 1), dbOpenSnapshot, path);
-                        } catch (const RuntimeError&) {
-                        }
-                        if (children)
-                            addLevel(node, depth + 1, path, *children);
+                        const std::unique_ptr<Recordset> children =
+                            db->OpenRecordset(childrenQuery(depth + 1), dbOpenSnapshot, path);
+                        addLevel(node, depth + 1, path, *children);
                     }
                     DBEngine().Idle();
                 }
             };
         // The nodes are built away from the tree, which then takes them in one insertion.
         QTreeWidgetItem detachedRoot;
-        addLevel(&detachedRoot, 0, {}, *owners);
+        try {
+            addLevel(&detachedRoot, 0, {}, *owners);
+        } catch (const RuntimeError& error) {
+            owners.reset();
+            db.reset();
+            offerRepairAndExit(error);
+            return;
+        }
         root->addChildren(detachedRoot.takeChildren());
     }
     owners.reset();
@@ -156,8 +160,18 @@ void frmDatabaseExplorer::PopulateTree() {
     SetMousePointer(this, vbDefault);
 }
 
-void frmDatabaseExplorer::offerRepairAndExit(const QString& description) {
+void frmDatabaseExplorer::offerRepairAndExit(const RuntimeError& error) {
     SetMousePointer(this, vbDefault);
+    // A file that another program holds locked is not damaged: there is nothing to repair.
+    if (error.number == errLocked) {
+        MsgBox(ReaderFailureLines(QStringLiteral("The data file is in use by another program.")) +
+                   kCrLf + kCrLf + QStringLiteral("Program exiting...."),
+               vbCritical, App::Title());
+        setStatusText(QString());
+        mnuExit_Click();
+        return;
+    }
+    const QString& description = error.description;
     const QString title = App::Title() + QStringLiteral(" - Repairing the database.");
     const QString question =
         QStringLiteral("The Program encountered an error while accessing the database (") +

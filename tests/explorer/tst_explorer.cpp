@@ -1,6 +1,7 @@
 #include "explorer_under_test.h"
 
 #include "maintenance/migration_menu.h"
+#include "platform/engine/connection.h"
 #include "platform/ui/twips.h"
 #include "record_store/tree_keys.h"
 #include "support/recording_help.h"
@@ -267,6 +268,50 @@ private slots:
         QCOMPARE(boxes.count(), 2);
         QVERIFY(boxes.at(1).prompt.endsWith(QStringLiteral("Program exiting....")));
         QCOMPARE(boxes.at(1).icon(), int(vbCritical));
+        QCOMPARE(explorer.ends, 1);
+        QVERIFY(!gProgramRunning);
+    }
+
+    // A level that cannot be read fails the load instead of showing its folders empty; a file
+    // that another program holds locked is reported as such and offered for no repair.
+    void unreadableLevelsEndTheProgram_data() {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("a missing column") << false;
+        QTest::newRow("a lock held past the busy timeout") << true;
+    }
+
+    void unreadableLevelsEndTheProgram() {
+        QFETCH(bool, locked);
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({"Mona/Desk/Bills/Water"});
+        frmDatabaseExplorer& w = explorer.start();
+        std::unique_ptr<Connection> other;
+        if (locked) {
+            other = std::make_unique<Connection>(explorer.folder.dataFile(), false);
+            other->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        } else {
+            explorer.folder.sql(QStringLiteral("DROP INDEX records_path"));
+            explorer.folder.sql(QStringLiteral("ALTER TABLE records DROP COLUMN Hanging_Folder"));
+        }
+        ScriptedMessages boxes;
+        boxes.answer(vbNo);
+        w.PopulateTree();
+        if (locked) {
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.at(0).title, QStringLiteral("Tessaleaf 3 - QZ"));
+            QCOMPARE(boxes.at(0).prompt,
+                     QStringLiteral("The Program encountered an error while accessing the "
+                                    "database.\r\nThe data file is in use by another program."
+                                    "\r\nMake sure that the database files exist in %1.\r\n"
+                                    "Also make sure that you have permissions to read, write, and "
+                                    "modify the directory %1.\r\n\r\nProgram exiting....")
+                         .arg(explorer.folder.path()));
+        } else {
+            QCOMPARE(boxes.count(), 2);
+            QCOMPARE(boxes.at(0).title,
+                     QStringLiteral("Tessaleaf 3 - QZ - Repairing the database."));
+        }
+        QCOMPARE(boxes.at(boxes.count() - 1).icon(), int(vbCritical));
         QCOMPARE(explorer.ends, 1);
         QVERIFY(!gProgramRunning);
     }

@@ -236,6 +236,7 @@ private:
     void clearList();
     void offerRepairAndExit(const RuntimeError& error);
     void runUpdateAtStartUp();
+    void noteSettingsState(bool saved);
     void applySavedColumnWidths();
     void showPopupAt(const QPoint& globalPosition);
     // Runs the handler of a menu-bar item whatever its enabled state.

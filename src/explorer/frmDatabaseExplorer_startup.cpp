@@ -5,9 +5,11 @@
 #include "explorer/tree_item_node.h"
 #include "maintenance/backup.h"
 #include "maintenance/backup_names.h"
+#include "maintenance/data_file_marks.h"
 #include "maintenance/frmMigrate.h"
 #include "maintenance/update_names.h"
 #include "platform/app/app.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
@@ -50,7 +52,8 @@ void frmDatabaseExplorer::TimerPopulateTree_Timer() {
         return;
     }
 
-    SetRegString(ProgramKey(), QStringLiteral("MigrateApp"), QStringLiteral("3"));
+    noteSettingsState(
+        SetRegString(ProgramKey(), QStringLiteral("MigrateApp"), QStringLiteral("3")) == 0);
     const QString migrate =
         GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("MigrateApp"));
     if (migrate == QLatin1String("1")) {
@@ -63,7 +66,10 @@ void frmDatabaseExplorer::TimerPopulateTree_Timer() {
 
     const QString update =
         GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("UpdateDb"));
-    if (update.isEmpty() || update == QLatin1String("1"))
+    // A file already updated is not updated (and backed up) again when the setting that says
+    // so could not be stored.
+    if ((update.isEmpty() || update == QLatin1String("1")) &&
+        !HasDataFileMark(DataFileMark::NamesUpdated))
         runUpdateAtStartUp();
 
     PopulateTree();
@@ -78,6 +84,22 @@ void frmDatabaseExplorer::TimerPopulateTree_Timer() {
     selectNode(node);
     tv1_Click();
     SetMousePointer(this, vbDefault);
+}
+
+void frmDatabaseExplorer::noteSettingsState(bool saved) {
+    // Told once for as long as the settings stay unwritable; a successful save starts afresh.
+    if (saved) {
+        if (HasDataFileMark(DataFileMark::SettingsWarningShown))
+            SetDataFileMark(DataFileMark::SettingsWarningShown, false);
+        return;
+    }
+    if (HasDataFileMark(DataFileMark::SettingsWarningShown))
+        return;
+    MsgBox(QStringLiteral("The program cannot save its settings in ") +
+               QDir::toNativeSeparators(Registry::folder()) + QStringLiteral(".") + kCrLf +
+               QStringLiteral("Changed settings will be lost when the program ends."),
+           vbExclamation, App::Title());
+    SetDataFileMark(DataFileMark::SettingsWarningShown, true);
 }
 
 void frmDatabaseExplorer::runUpdateAtStartUp() {
@@ -106,7 +128,9 @@ void frmDatabaseExplorer::runUpdateAtStartUp() {
     QString status;
     if (UpdateDatabaseNames(status) || status == QLatin1String("No Data")) {
         MsgBox(QStringLiteral("Update was successful."), vbInformation, updateTitle());
-        SetRegString(ProgramKey(), QStringLiteral("UpdateDb"), QStringLiteral("2"));
+        SetDataFileMark(DataFileMark::NamesUpdated, true);
+        noteSettingsState(
+            SetRegString(ProgramKey(), QStringLiteral("UpdateDb"), QStringLiteral("2")) == 0);
     } else {
         MsgBox(QStringLiteral("The program was not able to update the database files."),
                vbInformation, updateTitle());

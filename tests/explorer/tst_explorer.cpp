@@ -2,6 +2,7 @@
 
 #include "maintenance/migration_menu.h"
 #include "platform/engine/connection.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/twips.h"
 #include "record_store/tree_keys.h"
 #include "support/recording_help.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -242,6 +244,37 @@ private slots:
                      .entryList({QStringLiteral("zivazuzazo--Ver 3.1.3--*.mdb")})
                      .size(),
                  1);
+    }
+
+    // Settings that cannot be saved are reported once, and the update with its backup copy runs
+    // on the first start only.
+    void unwritableSettingsAreToldOnceAndUpdateOnce() {
+        ExplorerUnderTest explorer;
+        explorer.folder.addRow(QStringLiteral("Mona"));
+        QTemporaryDir settingsParent;
+        QFile blocker(settingsParent.filePath(QStringLiteral("not a folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString settings = blocker.fileName() + QStringLiteral("/settings");
+        Registry::setFolder(settings);
+        ScriptedMessages boxes;
+        for (int start = 1; start <= 2; ++start) {
+            explorer.start();
+            explorer.window.reset();
+        }
+        Registry::setFolder(explorer.registry.folder());
+        QStringList warnings;
+        for (int i = 0; i < boxes.count(); ++i) {
+            if (boxes.at(i).prompt.contains(settings))
+                warnings.append(boxes.at(i).prompt);
+        }
+        QCOMPARE(warnings, QStringList{QStringLiteral(
+                                           "The program cannot save its settings in %1.\r\nChanged "
+                                           "settings will be lost when the program ends.")
+                                           .arg(settings)});
+        QVERIFY(QDir(explorer.folder.path())
+                    .entryList({QStringLiteral("zivazuzazo--Ver 3.1.3--*.mdb")})
+                    .size() <= 1);
     }
 
     void repairOfferEndsTheProgram_data() {

@@ -31,7 +31,7 @@ void setUpWorkgroup(const QString& base) {
 }
 
 int rowCount(const QString& file) {
-    const std::unique_ptr<Database> db = DBEngine().OpenDatabase(file, false, true, ConnectText());
+    const std::unique_ptr<Database> db = OpenAsWorkgroupAccount(file, true);
     const std::unique_ptr<Recordset> rows =
         db->OpenRecordset(QStringLiteral("SELECT count(*) AS Rows FROM records"), dbOpenSnapshot);
     return rows->Fields(QStringLiteral("Rows")).toInt();
@@ -78,8 +78,7 @@ void checkProgramColumns(const QString& file) {
         "[Document_Link_IsHidden], [Document_Link_IsArchived], [Document_Link_IsTemporary], "
         "[Document_Link_IsCompressed], [Document_Link_IsSystem], [Document_Link_IsDirectory]");
     try {
-        const std::unique_ptr<Database> db =
-            DBEngine().OpenDatabase(file, false, true, ConnectText());
+        const std::unique_ptr<Database> db = OpenAsWorkgroupAccount(file, true);
         db->OpenRecordset(QStringLiteral("SELECT ") + kColumns +
                               QStringLiteral(" FROM records WHERE 0 = 1"),
                           dbOpenSnapshot);

@@ -104,8 +104,8 @@ void MigrateVersion2Data(const QString& folder, bool& tryAgain, bool& ok) {
     ok = false;
     tryAgain = false;
     try {
-        std::unique_ptr<Database> source = DBEngine().OpenDatabase(
-            FileInFolder(folder, QStringLiteral("folders.mdb")), false, true, ConnectText());
+        std::unique_ptr<Database> source =
+            OpenAsWorkgroupAccount(FileInFolder(folder, QStringLiteral("folders.mdb")), true);
         // A single table: every row is distinct in its whole, so all of them are read.
         std::unique_ptr<Recordset> rows =
             source->OpenRecordset(QStringLiteral("Select * from Records"), dbOpenSnapshot);

@@ -34,7 +34,12 @@ QString ConnectText() {
 }
 
 std::unique_ptr<Database> OpenDataFile() {
-    return DBEngine().OpenDatabase(DataFilePath(), false, false, ConnectText());
+    return OpenAsWorkgroupAccount(DataFilePath(), false);
+}
+
+std::unique_ptr<Database> OpenAsWorkgroupAccount(const QString& file, bool readOnly) {
+    return DBEngine().Workspaces(0).OpenDatabaseAs(file, readOnly, WorkgroupUserName(),
+                                                   WorkgroupPassword());
 }
 
 QString WriterFailureMessage(const QString& description) {

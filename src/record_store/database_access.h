@@ -18,6 +18,9 @@ QString ConnectText();
 
 // Opens the data file: shared, read-write, as the built-in account. Errors reach the caller.
 std::unique_ptr<Database> OpenDataFile();
+// Opens any data file as the built-in account, its password handed to the engine apart from
+// any connect text. Errors reach the caller.
+std::unique_ptr<Database> OpenAsWorkgroupAccount(const QString& file, bool readOnly);
 
 // Message shown when a statement that writes the table fails (parts joined by LF CR).
 QString WriterFailureMessage(const QString& description);

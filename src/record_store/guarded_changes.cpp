@@ -1,7 +1,11 @@
 #include "record_store/guarded_changes.h"
 
+#include "platform/app/app.h"
+#include "platform/app/runtime_error.h"
+#include "platform/engine/dbengine.h"
 #include "platform/ui/events.h"
 #include "platform/ui/msgbox.h"
+#include "record_store/database_access.h"
 #include "record_store/existence_checks.h"
 #include "record_store/node_statements.h"
 
@@ -28,6 +32,29 @@ QString ownName(const NodeRecord& entry) {
     bool isEntry = false;
     GetNodeName(entry, name, isEntry);
     return name;
+}
+
+// The new owner's row and the rename of the old owner's rows are kept or lost together: a
+// crash between them must not leave an empty owner beside the old one.
+void renameOwnerInOneTransaction(const NodeRecord& owner, const QString& newName, bool& ok) {
+    try {
+        DBEngine().BeginTrans();
+        // Held open so that the data file's session, and with it the transaction, outlives
+        // the two writers' own opens.
+        const std::unique_ptr<Database> session = OpenDataFile();
+        bool inserted = false;
+        AddFolderOwnerRecord(newName, inserted);
+        if (inserted)
+            RenameNodeRecord(owner, newName, ok);
+        if (ok)
+            DBEngine().CommitTrans();
+        else
+            DBEngine().Rollback();
+    } catch (const RuntimeError& error) {
+        ok = false;
+        DBEngine().Rollback();
+        MsgBox(WriterFailureMessage(error.description), vbCritical, App::Title());
+    }
 }
 
 } // namespace
@@ -130,24 +157,10 @@ void AddFolderOwnerRecord(const QString& name, bool& ok) {
 
 void RenameFolderOwner(const NodeRecord& owner, const QString& newName, bool& ok) {
     ok = false;
-    // A free name guarantees that the owner row inserted first is the only row under it, so a
-    // failed rename can take exactly that row away again.
     switch (LookUpNodeName(owner, newName)) {
-    case PathLookup::Free: {
-        bool inserted = false;
-        AddFolderOwnerRecord(newName, inserted);
-        if (inserted) {
-            RenameNodeRecord(owner, newName, ok);
-            if (!ok) {
-                NodeRecord added;
-                added.Folder_Owner = newName;
-                added.NodeLevel = NodeLevels::FolderOwner;
-                bool removed = false;
-                DeleteNodeRecord(added, removed);
-            }
-        }
+    case PathLookup::Free:
+        renameOwnerInOneTransaction(owner, newName, ok);
         break;
-    }
     case PathLookup::Taken:
         refuseRename(owner.Folder_Owner, newName);
         break;

@@ -3,8 +3,10 @@
 #include "record_store/database_access.h"
 #include "support/program_folder.h"
 #include "support/scripted_messages.h"
+#include "tools/make_data_files/data_files.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -118,9 +120,29 @@ private slots:
 
     void connectTextComesFromTheConfiguration() {
         ProgramFolder folder;
-        QCOMPARE(ConnectText(), QStringLiteral(";uid=") + WorkgroupUserName() +
-                                    QStringLiteral(";pwd=") + WorkgroupPassword());
-        QVERIFY(!WorkgroupUserName().isEmpty());
+        QCOMPARE(ConnectText(), QStringLiteral(";uid=harbour;pwd=lanternfog"));
+    }
+
+    // The password reaches the engine apart from any connect text, so that its ";" and "="
+    // are its own.
+    void aPasswordMayHoldTheConnectTextsSeparators() {
+        ProgramFolder folder;
+        const QString password = QStringLiteral("lantern;pwd=fog;");
+        {
+            QSettings config(folder.path() + QStringLiteral("/tessaleaf.conf"),
+                             QSettings::IniFormat);
+            config.setValue(QStringLiteral("Workgroup/Password"), password);
+        }
+        QCOMPARE(WorkgroupPassword(), password);
+        DBEngine().Workspaces(0).Close();
+        QVERIFY(QFile::remove(folder.workgroupFile()));
+        DataFiles::CreateWorkgroupFile(folder.workgroupFile(), WorkgroupUserName(), password);
+        folder.addRow(QStringLiteral("Mona"));
+        const std::unique_ptr<Database> db = OpenDataFile();
+        QCOMPARE(
+            db->OpenRecordset(QStringLiteral("SELECT Folder_Owner FROM records"), dbOpenSnapshot)
+                ->Fields(0),
+            QVariant(QStringLiteral("Mona")));
     }
 };
 

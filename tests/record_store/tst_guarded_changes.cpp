@@ -415,18 +415,24 @@ private slots:
     }
 
     void renameFolderOwnerFailures_data() {
-        QTest::addColumn<QString>("trigger");
-        QTest::newRow("insertion refused") << "BEFORE INSERT ON records";
-        QTest::newRow("rename refused") << "BEFORE UPDATE ON records WHEN OLD.Document = 'Mar'";
+        QTest::addColumn<QStringList>("triggers");
+        QTest::newRow("insertion refused") << QStringList{"BEFORE INSERT ON records"};
+        QTest::newRow("rename refused")
+            << QStringList{"BEFORE UPDATE ON records WHEN OLD.Document = 'Mar'"};
+        // As after a crash between the two steps: nothing can be taken back by a later write.
+        QTest::newRow("rename refused, no deletion possible") << QStringList{
+            "BEFORE UPDATE ON records WHEN OLD.Document = 'Mar'", "BEFORE DELETE ON records"};
     }
 
     void renameFolderOwnerFailures() {
-        QFETCH(QString, trigger);
+        QFETCH(QStringList, triggers);
         ProgramFolder folder;
         folder.addTree(kSampleTree);
-        folder.sql(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, "
-                                  "'refused'); END")
-                       .arg(trigger));
+        for (qsizetype i = 0; i < triggers.size(); ++i)
+            folder.sql(QStringLiteral("CREATE TRIGGER refuse%1 %2 BEGIN SELECT RAISE(ABORT, "
+                                      "'refused'); END")
+                           .arg(i)
+                           .arg(triggers.at(i)));
         const QStringList before = folder.rows();
         ScriptedMessages boxes;
         bool ok = true;

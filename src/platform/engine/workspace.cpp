@@ -30,8 +30,15 @@ Workspace::~Workspace() {
 
 std::unique_ptr<Database> Workspace::OpenDatabase(const QString& name, bool, bool readOnly,
                                                   const QString& connect) {
-    QString user = connectValue(connect, QStringLiteral("uid"));
-    QString password = connectValue(connect, QStringLiteral("pwd"));
+    return OpenDatabaseAs(name, readOnly, connectValue(connect, QStringLiteral("uid")),
+                          connectValue(connect, QStringLiteral("pwd")));
+}
+
+std::unique_ptr<Database> Workspace::OpenDatabaseAs(const QString& name, bool readOnly,
+                                                    const QString& account,
+                                                    const QString& accountPassword) {
+    QString user = account;
+    QString password = accountPassword;
     if (user.isEmpty()) {
         user = mEngine.DefaultUser;
         password = mEngine.DefaultPassword;

@@ -51,6 +51,10 @@ public:
     std::unique_ptr<Database> OpenDatabase(const QString& name, bool exclusive = false,
                                            bool readOnly = false,
                                            const QString& connect = QString());
+    // The same with the account given apart, so that a password may hold any character,
+    // the connect text's ";" included. An empty user stands for the default account.
+    std::unique_ptr<Database> OpenDatabaseAs(const QString& name, bool readOnly,
+                                             const QString& user, const QString& password);
     void BeginTrans();
     void CommitTrans();
     void Rollback();

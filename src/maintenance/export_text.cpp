@@ -28,6 +28,19 @@ bool isSameFile(const QString& a, const QString& b) {
     return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }
 
+// The files the program keeps in its folder: data, workgroup, configuration, sound, help and
+// report files. Writing over one of them would break the catalogue or the program.
+bool isProgramFile(const QString& path) {
+    const QFileInfo target(path);
+    const QString folder = QFileInfo(App::Path()).canonicalFilePath();
+    if (folder.isEmpty() || QFileInfo(target.absolutePath()).canonicalFilePath() != folder)
+        return false;
+    static const QStringList kKinds{QStringLiteral("mdb"),  QStringLiteral("mdw"),
+                                    QStringLiteral("conf"), QStringLiteral("wav"),
+                                    QStringLiteral("hlp"),  QStringLiteral("rpt")};
+    return kKinds.contains(target.suffix(), Qt::CaseInsensitive);
+}
+
 // The columns of the export's query, in its order.
 enum Column : int { Owner, Cabinet, Hanging, Folder, DocumentName, Active, Date, Comments };
 
@@ -108,7 +121,8 @@ void ExportDatabaseToText(QWidget* owner) {
         dialog.Filename += QStringLiteral(".txt");
     const QString path = dialog.Filename;
     // Writing over the catalogue's own files would destroy them.
-    if (isSameFile(path, DataFilePath()) || isSameFile(path, WorkgroupFilePath())) {
+    if (isSameFile(path, DataFilePath()) || isSameFile(path, WorkgroupFilePath()) ||
+        isProgramFile(path)) {
         MsgBox(kCanceled, vbOKOnly + vbCritical, App::Title());
         return;
     }
@@ -131,7 +145,9 @@ void ExportDatabaseToText(QWidget* owner) {
             rows->MoveNext();
         }
         write(file, text);
-        if (!file.commit())
+        // The last piece may still sit in the file's buffer: a full disk shows only when it is
+        // written out, and the save must not replace the earlier file then.
+        if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())
             throw RuntimeError(kDeviceError, file.errorString());
     } catch (const RuntimeError& error) {
         SetMousePointer(owner, vbDefault);

@@ -4,8 +4,8 @@
 #include "platform/ui/pointer.h"
 #include "support/fake_desktop.h"
 #include "support/program_folder.h"
-#include "support/small_disk.h"
 #include "support/scripted_messages.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +41,6 @@ QString canceledWith(int number, const QString& description) {
     return kCanceled + QLatin1Char(' ') + QString::number(number) + QStringLiteral(": ") +
            description;
 }
-
 
 QVariantMap document(const QString& active, const QVariant& date, const QVariant& comments) {
     return {{QStringLiteral("Active_Document"), active},
@@ -191,6 +190,10 @@ private slots:
         QTest::newRow("data file") << "Zivazuzazo.mdb";
         QTest::newRow("workgroup file") << "Zivazuzazo.mdw";
         QTest::newRow("data file by another path") << "./../<folder>/Zivazuzazo.mdb";
+        QTest::newRow("configuration") << "tessaleaf.conf";
+        QTest::newRow("sound") << "kavro.wav";
+        QTest::newRow("help") << "quirewell.hlp";
+        QTest::newRow("report") << "Catalogue.rpt";
     }
 
     void refusesTheCatalogueFiles() {
@@ -285,6 +288,31 @@ private slots:
                  qPrintable(boxes.at(0).prompt));
         QCOMPARE(contents(file), QByteArray("an earlier export\r\n"));
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList{"catalogue.txt"});
+    }
+
+    // The text fits the file's buffer, so only the save at the end meets the full disk.
+    void fullDiskAtTheLastWriteKeepsAnEarlierFile() {
+        SmallDisk disk("64k");
+        if (!disk.mounted())
+            QSKIP("Mounting a small file system needs administrator rights.");
+        ProgramFolder folder;
+        for (int i = 0; i < 100; ++i)
+            folder.addRow(QStringLiteral("Owner %1/A cabinet with a rather long name").arg(i));
+        const QString file = disk.path() + QStringLiteral("/catalogue.txt");
+        writeFile(file, "an earlier export\r\n");
+        QFile filler(disk.path() + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(512, 'f')) == 512) {
+        }
+        filler.close();
+        FakeDesktop desktop;
+        chooses(desktop, file);
+        ScriptedMessages boxes;
+        ExportDatabaseToText(nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.at(0).prompt.startsWith(kCanceled + QStringLiteral(" 57: ")),
+                 qPrintable(boxes.at(0).prompt));
+        QCOMPARE(contents(file), QByteArray("an earlier export\r\n"));
     }
 };
 

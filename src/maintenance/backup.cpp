@@ -19,22 +19,59 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-} // namespace
-
-bool CopyDatabaseFile(const QString& source, const QString& destination) {
+QString partialOf(const QString& destination) {
     const QFileInfo target(destination);
-    const QString partial =
-        target.absolutePath() + QStringLiteral("/~") + target.fileName() + QStringLiteral(".tmp");
-    QFile::remove(partial);
+    return target.absolutePath() + QStringLiteral("/~") + target.fileName() +
+           QStringLiteral(".tmp");
+}
+
+// A copy that failed leaves nothing behind: neither the copy nor its rollback journal.
+void removeCopy(const QString& file) {
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
+}
+
+bool copyToPartial(const QString& source, const QString& destination) {
+    const QString partial = partialOf(destination);
+    removeCopy(partial);
     try {
         DBEngine().CopyDatabase(source, partial);
     } catch (const RuntimeError&) {
+        removeCopy(partial);
         return false;
     }
+    return true;
+}
+
+bool renameIntoPlace(const QString& destination) {
     std::error_code error;
-    std::filesystem::rename(partial.toStdString(), destination.toStdString(), error);
-    if (error) {
-        QFile::remove(partial);
+    std::filesystem::rename(partialOf(destination).toStdString(), destination.toStdString(), error);
+    return !error;
+}
+
+// Both copies are written under passing names and take their final names only when both are
+// complete, so that a data backup never stands without its workgroup file.
+bool copyPair(const QString& dataSource, const QString& dataTarget, const QString& workgroupSource,
+              const QString& workgroupTarget) {
+    const bool written =
+        copyToPartial(dataSource, dataTarget) && copyToPartial(workgroupSource, workgroupTarget);
+    const bool placed = written && renameIntoPlace(dataTarget);
+    if (placed && renameIntoPlace(workgroupTarget))
+        return true;
+    if (placed)
+        QFile::remove(dataTarget);
+    removeCopy(partialOf(dataTarget));
+    removeCopy(partialOf(workgroupTarget));
+    return false;
+}
+
+} // namespace
+
+bool CopyDatabaseFile(const QString& source, const QString& destination) {
+    if (!copyToPartial(source, destination))
+        return false;
+    if (!renameIntoPlace(destination)) {
+        removeCopy(partialOf(destination));
         return false;
     }
     return true;
@@ -58,8 +95,8 @@ void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget*
     const QString dataBackup = BackupFileName(dbBase, QStringLiteral(".mdb"), lastAccess);
     const QString workgroupBackup = BackupFileName(sysBase, QStringLiteral(".mdw"), lastAccess);
 
-    const bool copied = CopyDatabaseFile(dataFile, QDir(target).filePath(dataBackup)) &&
-                        CopyDatabaseFile(workgroupFile, QDir(target).filePath(workgroupBackup));
+    const bool copied = copyPair(dataFile, QDir(target).filePath(dataBackup), workgroupFile,
+                                 QDir(target).filePath(workgroupBackup));
     SetMousePointer(owner, vbDefault);
     if (copied) {
         MsgBox(QStringLiteral("The backup database filenames are: ") + kCrLf + kCrLf +

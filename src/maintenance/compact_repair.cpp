@@ -43,6 +43,7 @@ void compact(const QString& base) {
     const QString data = fileOf(base, QStringLiteral(".mdb"));
     const QString copy = temporaryCopyOf(base);
     QFile::remove(copy);
+    QFile::remove(copy + QStringLiteral("-journal"));
     try {
         DBEngine().CompactDatabase(data, copy, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"),
                                    34, QStringLiteral(";pwd=") + WorkgroupPassword());
@@ -63,6 +64,7 @@ void compact(const QString& base) {
     } catch (...) {
         DBEngine().Workspaces(0).Close();
         QFile::remove(copy);
+        QFile::remove(copy + QStringLiteral("-journal"));
         throw;
     }
 }

@@ -5,8 +5,8 @@
 #include "platform/ui/pointer.h"
 #include "support/fake_desktop.h"
 #include "support/program_folder.h"
-#include "support/small_disk.h"
 #include "support/scripted_messages.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +52,6 @@ QStringList paths(const QString& database) {
         found.append(row.first().toString());
     return found;
 }
-
 
 } // namespace
 
@@ -153,9 +152,8 @@ private slots:
         QTest::addColumn<QStringList>("left");
         QTest::newRow("target folder missing") << QString() << false << QStringList();
         QTest::newRow("data file missing") << "Zivazuzazo.mdb" << true << QStringList();
-        QTest::newRow("workgroup file missing")
-            << "Zivazuzazo.mdw" << true
-            << QStringList{QStringLiteral("zivazuzazo--Ver 3.1.3--12-15-2026--13-45-07.mdb")};
+        // A data backup never stands without its workgroup file.
+        QTest::newRow("workgroup file missing") << "Zivazuzazo.mdw" << true << QStringList();
     }
 
     void failedCopyIsReported() {
@@ -179,12 +177,19 @@ private slots:
         QCOMPARE(files(target.path()), left);
     }
 
+    void fullTargetLeavesNothingBehind_data() {
+        QTest::addColumn<int>("rows");
+        for (const int rows : {150, 300, 600, 1500})
+            QTest::addRow("%d rows", rows) << rows;
+    }
+
     void fullTargetLeavesNothingBehind() {
+        QFETCH(int, rows);
         SmallDisk disk("64k");
         if (!disk.mounted())
             QSKIP("Mounting a small file system needs administrator rights.");
         ProgramFolder folder;
-        for (int i = 0; i < 1500; ++i)
+        for (int i = 0; i < rows; ++i)
             folder.addRow(QStringLiteral("Owner %1/A cabinet with a rather long name").arg(i));
         FakeDesktop desktop;
         desktop.folderChoice = disk.path();

@@ -67,6 +67,7 @@ void DatabaseEngine::CopyDatabase(const QString& source, const QString& destinat
         from.execute(QStringLiteral("VACUUM INTO ?"), {destination});
     } catch (...) {
         QFile::remove(destination);
+        QFile::remove(destination + QStringLiteral("-journal"));
         throw;
     }
 }

@@ -57,7 +57,8 @@ SqlPiece DocumentCondition(const NodeRecord& document) {
     piece.text = QStringLiteral("[Document] = ? and ");
     piece.params.append(EncodeSpecialChars(document.Document));
     if (document.Document_Date.isValid()) {
-        piece.text += QStringLiteral("[Document_Date] = ?");
+        // Older and foreign files may hold a time of day after the day: the day decides.
+        piece.text += QStringLiteral("substr([Document_Date], 1, 10) = ?");
         piece.params.append(document.Document_Date);
     } else {
         piece.text += QStringLiteral("[Document_Date] IS NULL");

@@ -321,7 +321,9 @@ private slots:
         ScriptedMessages boxes;
         if (ask)
             boxes.answer(answer);
-        bool deleted = !ask || answer != vbYes;
+        const bool yes = !ask || answer == vbYes;
+        // Starts at the value the procedure must not leave.
+        bool deleted = !yes;
         if (procedure == QLatin1String("node"))
             DeleteNodeConfirmed(Entry(entry), ask, deleted);
         else
@@ -334,9 +336,21 @@ private slots:
             QCOMPARE(boxes.at(0).icon(), 0);
             QCOMPARE(boxes.at(0).defaultButton(), int(vbDefaultButton1));
         }
-        const bool yes = !ask || answer == vbYes;
         QCOMPARE(deleted, yes);
         QCOMPARE(folder.rows(), yes ? Without(before, entry) : before);
+    }
+
+    void deleteOfADocumentWhoseDateHoldsATimeOfDay() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Mona/Desk/Bills/Water")});
+        folder.addRow(kJan,
+                      {{QStringLiteral("Active_Document"), QStringLiteral("YES")},
+                       {QStringLiteral("Document_Date"), QStringLiteral("2004-03-04T10:30:00")},
+                       {QStringLiteral("Comments"), QString()}});
+        bool deleted = false;
+        DeleteNodeConfirmed(Entry(kJan), false, deleted);
+        QVERIFY(deleted);
+        QVERIFY(!folder.rows().contains(kJan));
     }
 
     void deleteOfADocumentWithoutComments() {

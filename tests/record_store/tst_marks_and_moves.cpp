@@ -107,6 +107,8 @@ private slots:
         QTest::addColumn<QVariant>("storedComments");
         QTest::newRow("Null comments") << QVariant(kSampleDate) << QVariant();
         QTest::newRow("Null date") << QVariant() << QVariant("x");
+        QTest::newRow("date with a time of day")
+            << QVariant(QStringLiteral("2004-03-04 10:30:00")) << QVariant("x");
     }
 
     void documentWithoutCommentsOrDateIsMarked() {
@@ -122,7 +124,9 @@ private slots:
                             {QStringLiteral("Document_Date"), QDate(1999, 9, 9)},
                             {QStringLiteral("Comments"), QStringLiteral("other")}});
         NodeRecord record = Entry(jan);
-        record.Document_Date = storedDate.toDate();
+        record.Document_Date = storedDate.isNull()
+                                   ? QDate()
+                                   : QDate::fromString(storedDate.toString().left(10), Qt::ISODate);
         record.Comments = storedComments.toString();
         bool ok = false;
         SetRecordMarked(record, true, ok);

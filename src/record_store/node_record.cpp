@@ -54,5 +54,12 @@ void GetNodeName(const NodeRecord& node, QString& name, bool& isEntry) {
 bool IsWithinFieldLength(const QString& text, const QString& level, qint16& maxLength) {
     if (EntryLevels().contains(level))
         maxLength = 40;
-    return text.size() <= maxLength;
+    // Counted in characters, as the table's width checks count them: a character outside the
+    // basic plane takes two UTF-16 units.
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
+            ++characters;
+    }
+    return characters <= maxLength;
 }

@@ -242,6 +242,20 @@ private slots:
                  qPrintable(answer));
     }
 
+    void loneSurrogatesAreStoredAsReplacementCharacters() {
+        ProgramFolder folder;
+        const QString name = QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B") +
+                             QChar(0xDC00) + QStringLiteral("C") + QChar(0xD83D);
+        const auto db = OpenDataFile();
+        db->Execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES (?)"), {name});
+        const auto rows =
+            db->OpenRecordset(QStringLiteral("SELECT Folder_Owner FROM records"), dbOpenSnapshot);
+        const QChar replacement = QChar::ReplacementCharacter;
+        QCOMPARE(rows->Fields(QStringLiteral("Folder_Owner")).toString(),
+                 QStringLiteral("A") + replacement + QStringLiteral("B") + replacement +
+                     QStringLiteral("C") + replacement);
+    }
+
     void textComparisonsIgnoreCase() {
         ProgramFolder folder;
         folder.addRow(QStringLiteral("\u00C9mile"));

@@ -1,5 +1,8 @@
+#include "platform/app/runtime_error.h"
+#include "record_store/database_access.h"
 #include "record_store/fill_node_record.h"
 #include "record_store/tree_keys.h"
+#include "support/program_folder.h"
 
 #include <QTest>
 
@@ -158,6 +161,31 @@ private slots:
         maximum = 5;
         QVERIFY(!IsWithinFieldLength(QString(6, 'x'), NodeLevels::Root, maximum));
         QCOMPARE(maximum, qint16(5));
+    }
+
+    // The check and the table count alike: characters, not UTF-16 units.
+    void fieldLengthCountsCharactersAsTheTableDoes_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("21") << 21;
+        QTest::newRow("40") << 40;
+        QTest::newRow("41") << 41;
+    }
+
+    void fieldLengthCountsCharactersAsTheTableDoes() {
+        QFETCH(int, count);
+        ProgramFolder folder;
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(count);
+        qint16 maximum = 0;
+        const bool fits = IsWithinFieldLength(emoji, NodeLevels::FolderOwner, maximum);
+        bool stored = true;
+        try {
+            OpenDataFile()->Execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES (?)"),
+                                    {emoji});
+        } catch (const RuntimeError&) {
+            stored = false;
+        }
+        QCOMPARE(fits, count <= 40);
+        QCOMPARE(stored, fits);
     }
 };
 

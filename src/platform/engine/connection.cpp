@@ -54,6 +54,19 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** args) {
     }
 }
 
+// SQLite would pair a lone surrogate with whatever follows it and store another character:
+// each unpaired half becomes the replacement character instead.
+QString withPairedSurrogates(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text.at(i);
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (unit.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
     if (!value.isValid() || value.isNull()) {
         sqlite3_bind_null(statement, index);
@@ -93,7 +106,7 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
         break;
     }
     default: {
-        const QString text = value.toString();
+        const QString text = withPairedSurrogates(value.toString());
         static const char16_t empty[] = u"";
         const void* data = text.isEmpty() ? static_cast<const void*>(empty)
                                           : static_cast<const void*>(text.utf16());

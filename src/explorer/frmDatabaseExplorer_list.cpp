@@ -103,9 +103,11 @@ void frmDatabaseExplorer::applySavedColumnWidths() {
     if (!PreservesLookAndFeel())
         return;
     for (int column = 1; column <= ListView1->columnCount(); ++column) {
-        // Widths are saved in twips.
-        if (const auto twips = SavedTwips(QStringLiteral("LV1_Column %1").arg(column)))
-            ListView1->setColumnWidth(column - 1, qMax(0, Twips::toPixelsX(*twips)));
+        // Widths are saved in twips. One too narrow to grab would hide its column for good, as
+        // the exit saves it again: it counts as no width at all.
+        const auto twips = SavedTwips(QStringLiteral("LV1_Column %1").arg(column));
+        if (twips && Twips::toPixelsX(*twips) >= ListView1->header()->minimumSectionSize())
+            ListView1->setColumnWidth(column - 1, Twips::toPixelsX(*twips));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -374,6 +375,23 @@ private slots:
         QCOMPARE(!explorer.setting(QStringLiteral("LV1_Column 4")).isEmpty(), saved);
         if (saved)
             QVERIFY(explorer.setting(QStringLiteral("TV1_Width")).startsWith(QLatin1Char(' ')));
+    }
+
+    void tooNarrowSavedColumnWidthsAreIgnored() {
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({"Mona/Desk/Bills/Water/Jan"});
+        explorer.setting(QStringLiteral("PreserveLookAndFeel"), QStringLiteral("TRUE"));
+        explorer.setting(QStringLiteral("LV1_Column 1"), QStringLiteral("-1500"));
+        explorer.setting(QStringLiteral("LV1_Column 2"), QStringLiteral("0"));
+        explorer.setting(QStringLiteral("LV1_Column 3"), QStringLiteral("15"));
+        explorer.setting(QStringLiteral("LV1_Column 4"), QStringLiteral("3000"));
+        frmDatabaseExplorer& w = explorer.start();
+        explorer.click("File Folder: Mona|Desk|Bills|Water");
+        const int smallest = w.ListView1->header()->minimumSectionSize();
+        for (int column = 0; column < 3; ++column)
+            QVERIFY2(w.ListView1->columnWidth(column) >= smallest,
+                     qPrintable(QString::number(column)));
+        QCOMPARE(w.ListView1->columnWidth(3), Twips::toPixelsX(3000));
     }
 
     void savedSplitterPositionIsKeptInsideTheWindow() {

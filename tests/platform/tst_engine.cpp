@@ -242,6 +242,18 @@ private slots:
                  qPrintable(answer));
     }
 
+    void anUnclosedBracketInALikePatternRaises93() {
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("abc"));
+        const auto db = OpenDataFile();
+        QCOMPARE(errorNumberOf([&] {
+                     db->OpenRecordset(
+                         QStringLiteral("SELECT count(*) FROM records WHERE Folder_Owner LIKE ?"),
+                         dbOpenSnapshot, {QStringLiteral("a[bc")});
+                 }),
+                 93);
+    }
+
     void loneSurrogatesAreStoredAsReplacementCharacters() {
         ProgramFolder folder;
         const QString name = QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B") +

@@ -39,6 +39,11 @@ private slots:
                                                          << "Feb" << true;
         QTest::newRow("apostrophe stored encoded") << "Mona/Desk/Bills/Water"
                                                    << "O'Brien [old]" << false;
+        QTest::newRow("accented name in other case") << "Mona/Desk/Bills/Water"
+                                                     << "\u00E9mile" << false;
+        QTest::newRow("Greek owner in other case")
+            << "X"
+            << "\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2" << false;
     }
 
     void nameFree() {
@@ -47,7 +52,9 @@ private slots:
         QFETCH(bool, free);
         ProgramFolder folder;
         folder.addTree(kSampleTree);
-        folder.addTree({QStringLiteral("Mona/Desk/Bills/O'Brien [old]")});
+        folder.addTree({QStringLiteral("Mona/Desk/Bills/O'Brien [old]"),
+                        QStringLiteral("Mona/Desk/Bills/\u00C9MILE"),
+                        QStringLiteral("\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3")});
         bool isFree = !free;
         IsNodeNameFree(Entry(entry), name, isFree);
         QCOMPARE(isFree, free);
@@ -62,6 +69,8 @@ private slots:
         QTest::newRow("document of another file folder") << "Mona/Desk/Bills/Power/Feb" << true;
         QTest::newRow("cabinet of another owner") << "Pia/Desk" << true;
         QTest::newRow("owner") << "Otto" << false;
+        QTest::newRow("accented file folder in other case")
+            << "Mona/Desk/Bills/\u00E9mile" << false;
     }
 
     void recordFree() {
@@ -69,6 +78,7 @@ private slots:
         QFETCH(bool, free);
         ProgramFolder folder;
         folder.addTree(kSampleTree);
+        folder.addTree({QStringLiteral("Mona/Desk/Bills/\u00C9MILE")});
         bool isFree = !free;
         IsNodeRecordFree(Entry(entry), isFree);
         QCOMPARE(isFree, free);

@@ -1,5 +1,6 @@
 #include "platform/registry/registry.h"
 #include "shell/settings.h"
+#include "support/small_disk.h"
 #include "support/temporary_registry.h"
 
 #include <QDir>
@@ -221,6 +222,39 @@ private slots:
                  ERROR_SUCCESS);
         QCOMPARE(readSetting(QStringLiteral("AddMoreData")), QStringLiteral("True"));
         QVERIFY(QFile::exists(registry.machineFile() + QStringLiteral(".bad")));
+    }
+
+    // A save that meets a full disk keeps the settings file as it was and says it failed.
+    void fullDiskKeepsTheSettingsFile_data() {
+        QTest::addColumn<int>("length");
+        QTest::newRow("a short value") << 10;
+        QTest::newRow("a long value") << 40000;
+    }
+
+    void fullDiskKeepsTheSettingsFile() {
+        QFETCH(int, length);
+        SmallDisk disk("64k");
+        if (!disk.mounted())
+            QSKIP("Mounting a small file system needs administrator rights.");
+        Registry::setFolder(disk.path());
+        QCOMPARE(SetRegString(ProgramKey(), QStringLiteral("CurrentState"), QStringLiteral("db")),
+                 ERROR_SUCCESS);
+        const QString file = Registry::rootFile(HKEY_LOCAL_MACHINE);
+        const auto contents = [&file] {
+            QFile settings(file);
+            return settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
+        };
+        const QByteArray before = contents();
+        QFile filler(disk.path() + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(512, 'f')) == 512) {
+        }
+        filler.close();
+        const LONG result =
+            SetRegString(ProgramKey(), QStringLiteral("AddMoreData"), QString(length, 'x'));
+        Registry::setFolder(QString());
+        QVERIFY(result != ERROR_SUCCESS);
+        QCOMPARE(contents(), before);
     }
 
     void unknownHandlesAreRefused() {

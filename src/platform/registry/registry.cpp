@@ -82,7 +82,13 @@ bool saveRoot(HKEY root, const QJsonObject& tree) {
     QSaveFile file(Registry::rootFile(root));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(tree).toJson(QJsonDocument::Indented));
+    const QByteArray text = QJsonDocument(tree).toJson(QJsonDocument::Indented);
+    // A short text sits in the file's buffer until the end: a full disk shows only when it is
+    // written out, and the old file must then stay in place.
+    if (file.write(text) != text.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

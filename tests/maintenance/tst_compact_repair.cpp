@@ -1,4 +1,5 @@
 #include "maintenance/compact_repair.h"
+#include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "support/program_folder.h"
 
@@ -6,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <sqlite3.h>
+#include <sys/mount.h>
 
 namespace {
 
@@ -49,6 +52,27 @@ void damageRow(const QString& path, bool wholePage) {
     }
 }
 
+// Points the path index at the b-tree of another table's index that holds one entry more:
+// counting by the index then finds a row that no copy of the table can hold.
+void pointIndexAtALongerOne(const QString& path) {
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    RegisterCatalogueFunctions(db);
+    const int rc = sqlite3_exec(
+        db,
+        "CREATE TABLE shadow AS SELECT * FROM records;"
+        "INSERT INTO shadow (Folder_Owner) VALUES ('zz extra');"
+        "CREATE INDEX shadow_path ON shadow (Folder_Owner, File_Cabinet, Hanging_Folder, "
+        "File_Folder, Document);"
+        "PRAGMA writable_schema = ON;"
+        "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master WHERE name = "
+        "'shadow_path') WHERE name = 'records_path';",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
+}
+
 QString keptDamagedFile(const ProgramFolder& folder) {
     const QStringList kept =
         QDir(folder.path()).entryList({QStringLiteral("Zivazuzazo--damaged--*.mdb")});
@@ -77,6 +101,49 @@ private slots:
         QCOMPARE(folder.rows(), before);
         QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/~Zivazuzazo.new")));
         QCOMPARE(DBEngine().SystemDB, folder.workgroupFile());
+    }
+
+    // A copy that does not hold every row, or that cannot take the data file's place, leaves
+    // the data file as it was, byte for byte.
+    void failedCompactionKeepsTheDataFile_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("copy holds fewer rows") << "rows";
+        QTest::newRow("rename fails") << "rename";
+    }
+
+    void failedCompactionKeepsTheDataFile() {
+        QFETCH(QString, fault);
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("aa/bb/cc"), QStringLiteral("dd")});
+        const QString data = folder.dataFile();
+        bool mounted = false;
+        if (fault == QLatin1String("rows")) {
+            pointIndexAtALongerOne(data);
+        } else {
+            // A file mounted in place cannot be renamed over.
+            mounted = ::mount(QFile::encodeName(data).constData(),
+                              QFile::encodeName(data).constData(), nullptr, MS_BIND, nullptr) == 0;
+            if (!mounted)
+                QSKIP("Mounting a file in place needs administrator rights.");
+        }
+        const auto contents = [&data] {
+            QFile file(data);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = contents();
+        QString message;
+        const bool compacted = CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message);
+        if (mounted)
+            ::umount2(QFile::encodeName(data).constData(), MNT_DETACH);
+        QVERIFY(!compacted);
+        const QString reason = fault == QLatin1String("rows")
+                                   ? QStringLiteral("The compacted copy holds 4 of 5 rows.")
+                                   : QStringLiteral("Device or resource busy");
+        QCOMPARE(message, QStringLiteral("Compacting the database was not successful. The orignal "
+                                         "database is still intact. ") +
+                              reason + QStringLiteral("\r\n\r\nExit and restart the program."));
+        QCOMPARE(contents(), before);
+        QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/~Zivazuzazo.new")));
     }
 
     void missingDataFile() {

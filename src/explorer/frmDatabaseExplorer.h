@@ -12,6 +12,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QStatusBar;
 class QTimer;
 class QToolBar;
@@ -202,6 +203,23 @@ public:
     // Delete.
     void mnuDelete_Click();
 
+    // Cut, copy and paste.
+    void mnuCopy_Click();
+    void mnuCut_Click();
+    void mnuPaste_Click();
+    void MarkRecords();
+    void PasteRecords(bool& success);
+
+    // Drag and drop with auto-scroll; positions are in pixels of the tree's viewport.
+    void tv1_OLEStartDrag(QMimeData& data);
+    void tv1_OLEDragOver(const QMimeData* data, Qt::DropAction& effect, const QPoint& position);
+    void tv1_OLEDragDrop(const QMimeData* data, Qt::DropAction& effect, int shift,
+                         const QPoint& position);
+    void TmrTreeScroll_Timer();
+    void tv1_MouseUp();
+    void DropRecords(const NodeRecord& source, const NodeRecord& target, int shift, bool& success);
+    QTreeWidgetItem* dropHighlight() const;
+
     // Layout and splitter drag.
     void Form_Resize();
     void picSplitterContainer_Resize();
@@ -239,6 +257,11 @@ private:
     void showPopupAt(const QPoint& globalPosition);
     // Runs the handler of a menu-bar item whatever its enabled state.
     static void runMenuItem(QAction* item);
+    void installClipboard();
+    int ConfirmReplace();
+    void installDragAndDrop();
+    void setDropHighlight(QTreeWidgetItem* node);
+    void finishDrop(const QString& targetKey, int shift);
 
     QList<QAction*> mToolbarButtons;
     QList<QLabel*> mStatusPanels;
@@ -250,6 +273,7 @@ private:
     QTimer* mClock;
     Qt::SortOrder mListSortOrder = Qt::AscendingOrder;
     bool mExiting = false;
+    QString mDropHighlightKey;
 };
 
 // The main window's one instance while it exists.

@@ -130,9 +130,10 @@ void frmDatabaseExplorer::PasteRecords(bool& success) {
     } else {
         PopulateTree();
         if (QTreeWidgetItem* parent = nodeByKey(targetKey)) {
+            // Sorting takes the children out and back, so it comes before the selection.
+            SortChildrenByText(parent->parent());
             mCurrentNode = parent->data(0, kTreeKeyRole).toString();
             selectNode(parent);
-            SortChildrenByText(parent->parent());
         }
         SetMenusForLevel(target);
         clearList();

@@ -198,9 +198,10 @@ void frmDatabaseExplorer::finishDrop(const QString& targetKey, int shift) {
             setStatusText(QString());
             PopulateTree();
             if (QTreeWidgetItem* dropped = nodeByKey(targetKey)) {
+                // Sorting takes the children out and back, so it comes before the selection.
+                SortChildrenByText(dropped->parent());
                 mCurrentNode = dropped->data(0, kTreeKeyRole).toString();
                 selectNode(dropped);
-                SortChildrenByText(dropped->parent());
             }
             SetMenusForLevel(target);
             ShowDocuments(target);

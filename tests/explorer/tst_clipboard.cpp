@@ -1,12 +1,9 @@
-#include "explorer_under_test.h"
+#include "shown_catalogue.h"
 
-#include "explorer/ghosted_rows.h"
 #include "record_store/database_access.h"
-#include "record_store/fill_node_record.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QTest>
 
 namespace {
 
@@ -16,69 +13,6 @@ const QString kTaxes = QStringLiteral("Hanging Folder: Ann|Desk|Taxes");
 const QString kConfirmReplace =
     QStringLiteral("If the files in the existing folder have the same name as files in the "
                    "target folder, they will be replaced. Do you still want to continue?");
-
-// The main window on a small catalogue, shown and active so that the Edit menu's keys reach
-// it as they reach the user's.
-struct Catalogue : ExplorerUnderTest {
-    explicit Catalogue(const QStringList& paths) {
-        folder.addTree(paths);
-        setting(QStringLiteral("ShowRateThisProduct"), QStringLiteral("True"));
-        start();
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    // Clicks a node with the mouse, as the user does; the tree takes the focus.
-    void press(const QString& key) {
-        QTreeWidgetItem* item = node(key);
-        QVERIFY2(item, qPrintable(key));
-        for (QTreeWidgetItem* above = item->parent(); above; above = above->parent())
-            above->setExpanded(true);
-        window->tv1->scrollToItem(item);
-        QTest::mouseClick(window->tv1->viewport(), Qt::LeftButton, {},
-                          window->tv1->visualItemRect(item).center());
-        QCOMPARE(window->selectedNode(), item);
-    }
-
-    // Selects list rows by their document names with the list focused.
-    void selectRows(const QStringList& documents) {
-        QTreeWidget* list = window->ListView1;
-        list->setFocus(Qt::MouseFocusReason);
-        list->clearSelection();
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            if (documents.contains(list->topLevelItem(i)->text(0)))
-                list->topLevelItem(i)->setSelected(true);
-        }
-    }
-
-    void key(int key) { QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier); }
-
-    QStringList listed() const {
-        QStringList rows;
-        for (int i = 0; i < window->ListView1->topLevelItemCount(); ++i)
-            rows.append(window->ListView1->topLevelItem(i)->text(0));
-        return rows;
-    }
-
-    QStringList ghosted() const {
-        QStringList rows;
-        for (int i = 0; i < window->ListView1->topLevelItemCount(); ++i) {
-            if (IsGhosted(*window->ListView1->topLevelItem(i)))
-                rows.append(window->ListView1->topLevelItem(i)->text(0));
-        }
-        return rows;
-    }
-
-    QStringList marked() const { return sorted(QStringLiteral("Record_Marked = 1")); }
-
-    // The paths of the rows that meet a condition, sorted.
-    QStringList sorted(const QString& condition) const {
-        QStringList rows = folder.rows(condition);
-        rows.sort();
-        return rows;
-    }
-};
 
 void verifyConfirmReplace(const MessageBoxRequest& box) {
     QCOMPARE(box.prompt, kConfirmReplace);

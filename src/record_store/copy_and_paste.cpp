@@ -4,6 +4,7 @@
 #include "platform/engine/dbengine.h"
 #include "platform/ui/msgbox.h"
 #include "record_store/database_access.h"
+#include "record_store/encoding.h"
 #include "record_store/marks_and_moves.h"
 #include "record_store/node_statements.h"
 #include "record_store/sql_fragments.h"
@@ -40,19 +41,32 @@ bool copyMarkedRowsInPlace() {
 }
 
 // Removes the rows under target that share a path with a row about to move there (the rows
-// that meet arriving), leaving the arriving rows themselves alone.
+// that meet arriving), leaving the arriving rows themselves alone. Each arriving row looks up
+// its namesakes under the target through the path index, so the cost follows the size of the
+// entry, not that of the target.
 bool removeRowsReplacedBy(const SqlPiece& arriving, const NodeRecord& target) {
-    const SqlPiece within = PathCondition(target);
-    QStringList samePath;
-    for (const QString& column : EntryLevels().mid(EntryLevels().indexOf(target.NodeLevel) + 1))
-        samePath.append(QStringLiteral("arriving.[%1] IS records.[%1]").arg(column));
+    QStringList terms;
+    QVariantList params = arriving.params;
+    const qsizetype depth = EntryLevels().indexOf(target.NodeLevel);
+    for (qsizetype level = 0; level < EntryLevels().size(); ++level) {
+        const QString column = EntryLevels().at(level);
+        if (level <= depth) {
+            terms.append(QStringLiteral("replaced.[%1] = ?").arg(column));
+            params.append(EncodeSpecialChars(NameAt(target, column)));
+        } else {
+            terms.append(QStringLiteral("replaced.[%1] IS arriving.[%1]").arg(column));
+        }
+    }
+    params += arriving.params;
     bool ok = false;
-    ExecuteSQL(QStringLiteral("Delete from records where ") + within.text +
-                   QStringLiteral(" and not ifnull((") + arriving.text +
-                   QStringLiteral("), 0) and exists (Select 1 from records as arriving where ") +
-                   arriving.text + QStringLiteral(" and ") +
-                   samePath.join(QStringLiteral(" and ")) + QLatin1Char(')'),
-               ok, within.params + arriving.params + arriving.params);
+    ExecuteSQL(QStringLiteral("Delete from records where Counter in (Select replaced.Counter from "
+                              "(Select * from records where ") +
+                   arriving.text + QStringLiteral(") as arriving, records as replaced where ") +
+                   terms.join(QStringLiteral(" and ")) +
+                   QStringLiteral(" and replaced.Counter not in (Select Counter from records "
+                                  "where ") +
+                   arriving.text + QStringLiteral("))"),
+               ok, params);
     return ok;
 }
 

@@ -258,7 +258,7 @@ private:
     // Runs the handler of a menu-bar item whatever its enabled state.
     static void runMenuItem(QAction* item);
     void installClipboard();
-    int ConfirmReplace();
+    int confirmReplace();
     void installDragAndDrop();
     void setDropHighlight(QTreeWidgetItem* node);
     void finishDrop(const QString& targetKey, int shift);

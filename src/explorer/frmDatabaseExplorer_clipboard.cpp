@@ -20,7 +20,7 @@ void frmDatabaseExplorer::installClipboard() {
     connect(mnuPaste, &QAction::triggered, this, &frmDatabaseExplorer::mnuPaste_Click);
 }
 
-int frmDatabaseExplorer::ConfirmReplace() {
+int frmDatabaseExplorer::confirmReplace() {
     return MsgBox(QStringLiteral("If the files in the existing folder have the same name") +
                       QStringLiteral(" as files in the target folder, they will be replaced. Do "
                                      "you still want to continue?"),
@@ -117,7 +117,7 @@ void frmDatabaseExplorer::PasteRecords(bool& success) {
         }
         return;
     }
-    if (ConfirmReplace() != vbYes) {
+    if (confirmReplace() != vbYes) {
         setDropHighlight(nullptr);
         return;
     }

@@ -179,7 +179,7 @@ void frmDatabaseExplorer::tv1_OLEDragDrop(const QMimeData* data, Qt::DropAction&
 void frmDatabaseExplorer::finishDrop(const QString& targetKey, int shift) {
     try {
         QTreeWidgetItem* node = nodeByKey(targetKey);
-        if (node && ConfirmReplace() == vbYes) {
+        if (node && confirmReplace() == vbYes) {
             NodeRecord target;
             FillNodeRecordFromTree(TreeItemNode(node), target);
             bool success = false;

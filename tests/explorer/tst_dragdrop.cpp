@@ -290,13 +290,16 @@ private slots:
         const int top = bar->value();
         window.TmrTreeScroll_Timer();
         QCOMPARE(bar->value(), top + 1);
+        // Left alone, the timer goes on scrolling.
+        QTRY_VERIFY(bar->value() > top + 1);
         drag.leave();
         QVERIFY(!window.TmrTreeScroll->isActive());
 
+        const int reached = bar->value();
         drag.moveTo(QPoint(10, 1));
         QVERIFY(window.TmrTreeScroll->isActive());
         window.TmrTreeScroll_Timer();
-        QCOMPARE(bar->value(), top);
+        QCOMPARE(bar->value(), reached - 1);
 
         drag.moveTo(QPoint(10, bottom));
         QVERIFY(window.TmrTreeScroll->isActive());

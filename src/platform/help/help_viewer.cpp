@@ -72,11 +72,11 @@ HelpViewer::HelpViewer(const QString& path, const HelpFile& file, QWidget* owner
     splitter->addWidget(tabNavigation);
     splitter->addWidget(txtTopic);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 520});
+    splitter->setSizes({260, 560});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(splitter);
-    resize(760, 520);
+    resize(840, 560);
 
     filterKeywords(QString());
     connect(lstContents, &QListWidget::itemActivated, this,

@@ -1,4 +1,5 @@
 #include "explorer_under_test.h"
+#include "maintenance/frmMigrate.h"
 #include "platform/help/help.h"
 #include "shell/frmAbout.h"
 #include "support/recording_help.h"
@@ -110,6 +111,22 @@ private slots:
         w.mnuAbout->trigger();
         QCOMPARE(explorer.modal.shown, QStringList{QStringLiteral("frmAbout")});
         QVERIFY(iconShown);
+    }
+
+    // Whatever the migration window did, the tree shows the table as it is when it closes.
+    void migrateRebuildsTheTreeAfterLater() {
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({QStringLiteral("Ann")});
+        frmDatabaseExplorer& w = explorer.start();
+        explorer.modal.script = [&](QDialog& dialog) {
+            explorer.folder.addTree({QStringLiteral("Bob/Desk")});
+            dynamic_cast<frmMigrate&>(dialog).cmdLater_Click();
+        };
+        ScriptedMessages boxes;
+        w.mnuMigrateFromVersion2ToVersion3->trigger();
+        QCOMPARE(explorer.modal.shown, QStringList{QStringLiteral("frmMigrate")});
+        QVERIFY(explorer.node(QStringLiteral("File Cabinet: Bob|Desk")));
+        QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
     }
 };
 

@@ -76,20 +76,26 @@ private:
               QStringLiteral("Name=Hidden\nHidden=true\nExec=true %f\nMimeType=text/plain;\n"));
         entry("data", "images.desktop",
               QStringLiteral("Name=Images\nExec=true %f\nMimeType=image/png;\n"));
-        // Its field code stands inside a quoted argument, which hands the path to a shell.
+        // Their field codes stand inside a quoted argument, which hands the path to a shell.
         entry("data", "quoted.desktop",
               QStringLiteral("Name=Quoted\nExec=sh -c \"echo %f > '%1'\"\n"
                              "MimeType=text/csv;\n")
                   .arg(log("quoted")));
+        entry("data", "single.desktop",
+              QStringLiteral("Name=Single\nExec=sh -c 'echo %f > \"%1\"'\n"
+                             "MimeType=text/markdown;\n")
+                  .arg(log("quoted")));
         // The index of types that the desktop's package tools keep beside the entries.
         writeFile(root + QStringLiteral("/data/applications/mimeinfo.cache"),
                   "[MIME Cache]\ntext/plain=open-it.desktop;hidden.desktop;\n"
-                  "image/png=images.desktop;\ntext/csv=quoted.desktop;\n");
+                  "image/png=images.desktop;\ntext/csv=quoted.desktop;\n"
+                  "text/markdown=single.desktop;\n");
         writeFile(root + QStringLiteral("/system/applications/mimeinfo.cache"),
                   "[MIME Cache]\ntext/plain=editor.desktop;\ntext/x-csrc=editor.desktop;\n");
         writeFile(root + QStringLiteral("/config/mimeapps.list"),
                   "[Default Applications]\ntext/plain=open-it.desktop;\n"
-                  "text/x-csrc=editor.desktop;\ntext/csv=quoted.desktop;\n");
+                  "text/x-csrc=editor.desktop;\ntext/csv=quoted.desktop;\n"
+                  "text/markdown=single.desktop;\n");
     }
 
     QTemporaryDir mDir;
@@ -228,6 +234,10 @@ private slots:
         QTest::newRow("name in quotes") << QStringLiteral("viewer \"--title=%c\" %f") << true;
         QTest::newRow("file in quotes") << QStringLiteral("sh -c \"viewer %f\"") << false;
         QTest::newRow("url in quotes") << QStringLiteral("viewer \"--url=%u\"") << false;
+        QTest::newRow("file in single quotes") << QStringLiteral("sh -c 'viewer %f'") << false;
+        QTest::newRow("single quote inside double")
+            << QStringLiteral("sh -c \"viewer 'x' %f\"") << false;
+        QTest::newRow("after single-quoted text") << QStringLiteral("viewer '--a b' %f") << true;
         QTest::newRow("after an escaped quote")
             << QStringLiteral("sh -c \"viewer \\\" %F\"") << false;
         QTest::newRow("empty") << QString() << false;
@@ -270,19 +280,32 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("pwned")));
     }
 
+    void aDefaultWithAQuotedFieldCodeIsRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("double quotes") << QStringLiteral("rates;$(touch pwned) 'a'.csv")
+                                       << QStringLiteral("text/csv") << QStringLiteral("Quoted");
+        QTest::newRow("single quotes")
+            << QStringLiteral("notes;touch${IFS}pwned;.md") << QStringLiteral("text/markdown")
+            << QStringLiteral("Single");
+    }
+
     void aDefaultWithAQuotedFieldCodeIsRefused() {
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QFETCH(QString, refused);
         const IsolatedDesktop& desktop = IsolatedDesktop::instance();
-        const QString document =
-            desktop.path() + QStringLiteral("/My Files/rates;$(touch pwned) 'a'.csv");
+        const QString document = desktop.path() + QStringLiteral("/My Files/") + name;
         writeFile(document, "a,b\n1,2\n");
-        QCOMPARE(DesktopEntries::mimeTypeOf(document), QStringLiteral("text/csv"));
+        QCOMPARE(DesktopEntries::mimeTypeOf(document), type);
         QCOMPARE(LinuxDesktop().openDocument(document), SE_ERR_ASSOCINCOMPLETE);
         // The chooser offers the programs that take the path safely, and not that one.
         OpenWithDialog chooser(document);
         QStringList offered;
         for (int row = 0; row < chooser.lstPrograms->count(); ++row)
             offered << chooser.lstPrograms->item(row)->text();
-        QVERIFY(!offered.contains(QStringLiteral("Quoted")));
+        QVERIFY(!offered.contains(refused));
         QVERIFY(offered.contains(QStringLiteral("Open It")));
         QTest::qWait(200);
         QVERIFY(!QFile::exists(desktop.log("quoted")));

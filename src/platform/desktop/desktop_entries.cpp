@@ -84,17 +84,21 @@ QList<DesktopApplication> applicationsFor(const QString& mimeType) {
 }
 
 bool isUsable(const DesktopApplication& application) {
+    // GIO reads the line as a shell would: single quotes quote too, although the desktop
+    // entry rules know only double quotes.
     const QString& exec = application.exec;
-    bool quoted = false;
+    QChar quote;
     for (qsizetype i = 0; i < exec.size(); ++i) {
         const QChar c = exec.at(i);
-        if (quoted && c == QLatin1Char('\\')) {
+        if (quote == QLatin1Char('"') && c == QLatin1Char('\\')) {
             ++i;
-        } else if (c == QLatin1Char('"')) {
-            quoted = !quoted;
+        } else if (quote.isNull() && (c == QLatin1Char('"') || c == QLatin1Char('\''))) {
+            quote = c;
+        } else if (c == quote) {
+            quote = QChar();
         } else if (c == QLatin1Char('%') && i + 1 < exec.size()) {
             const QChar code = exec.at(++i);
-            if (quoted && QStringLiteral("fFuUdDnN").contains(code))
+            if (!quote.isNull() && QStringLiteral("fFuUdDnN").contains(code))
                 return false;
         }
     }

@@ -28,8 +28,8 @@ bool defaultApplicationFor(const QString& mimeType, DesktopApplication& applicat
 QList<DesktopApplication> applicationsFor(const QString& mimeType);
 
 // False for an entry whose Exec line puts a file or URL field code inside a quoted
-// argument: the desktop entry rules leave that expansion undefined, and it can hand the
-// path to a shell. Such an entry is never started.
+// argument (double or single quotes): the desktop entry rules leave that expansion
+// undefined, and it can hand the path to a shell. Such an entry is never started.
 bool isUsable(const DesktopApplication& application);
 
 // Starts the application on the file, detached. False when it is not usable or cannot be

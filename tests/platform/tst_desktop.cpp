@@ -238,6 +238,9 @@ private slots:
         QTest::newRow("single quote inside double")
             << QStringLiteral("sh -c \"viewer 'x' %f\"") << false;
         QTest::newRow("after single-quoted text") << QStringLiteral("viewer '--a b' %f") << true;
+        QTest::newRow("escaped blank") << QStringLiteral("sh -c viewer\\ %f") << false;
+        QTest::newRow("option with the file") << QStringLiteral("viewer --file=%f") << true;
+        QTest::newRow("unclosed quote") << QStringLiteral("viewer \"%f") << false;
         QTest::newRow("after an escaped quote")
             << QStringLiteral("sh -c \"viewer \\\" %F\"") << false;
         QTest::newRow("empty") << QString() << false;

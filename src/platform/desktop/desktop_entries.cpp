@@ -84,25 +84,33 @@ QList<DesktopApplication> applicationsFor(const QString& mimeType) {
 }
 
 bool isUsable(const DesktopApplication& application) {
-    // GIO reads the line as a shell would: single quotes quote too, although the desktop
-    // entry rules know only double quotes.
+    // GIO reads the line as a shell would: single quotes and backslashes quote too, although
+    // the desktop entry rules know only double quotes. A file field code is safe only in an
+    // argument that nothing quotes or escapes.
     const QString& exec = application.exec;
     QChar quote;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec.at(i);
-        if (quote == QLatin1Char('"') && c == QLatin1Char('\\')) {
+    bool quoting = false;
+    bool fileCode = false;
+    for (qsizetype i = 0; i <= exec.size(); ++i) {
+        const QChar c = i < exec.size() ? exec.at(i) : QChar(' ');
+        if (quote.isNull() && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
+            if (quoting && fileCode)
+                return false;
+            quoting = fileCode = false;
+        } else if (c == QLatin1Char('\\') && quote != QLatin1Char('\'')) {
+            quoting = true;
             ++i;
         } else if (quote.isNull() && (c == QLatin1Char('"') || c == QLatin1Char('\''))) {
             quote = c;
+            quoting = true;
         } else if (c == quote) {
             quote = QChar();
         } else if (c == QLatin1Char('%') && i + 1 < exec.size()) {
-            const QChar code = exec.at(++i);
-            if (!quote.isNull() && QStringLiteral("fFuUdDnN").contains(code))
-                return false;
+            if (QStringLiteral("fFuUdDnN").contains(exec.at(++i)))
+                fileCode = true;
         }
     }
-    return !exec.isEmpty();
+    return !exec.trimmed().isEmpty() && quote.isNull();
 }
 
 bool launch(const DesktopApplication& application, const QString& path) {

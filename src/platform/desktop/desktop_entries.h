@@ -27,9 +27,10 @@ bool defaultApplicationFor(const QString& mimeType, DesktopApplication& applicat
 // first. Empty when the desktop has none: the type has no association.
 QList<DesktopApplication> applicationsFor(const QString& mimeType);
 
-// False for an entry whose Exec line puts a file or URL field code inside a quoted
-// argument (double or single quotes): the desktop entry rules leave that expansion
-// undefined, and it can hand the path to a shell. Such an entry is never started.
+// False for an entry whose Exec line puts a file or URL field code in an argument that is
+// quoted or escaped (double or single quotes, a backslash): the desktop entry rules leave
+// that expansion undefined, and it can hand the path to a shell. Such an entry is never
+// started.
 bool isUsable(const DesktopApplication& application);
 
 // Starts the application on the file, detached. False when it is not usable or cannot be

@@ -337,6 +337,7 @@ void frmDatabaseExplorer::buildMenus() {
     };
     for (const auto& [item, handler] : forwarders)
         connect(item, &QAction::triggered, this, handler);
+    connectOtherCommands();
 }
 
 void frmDatabaseExplorer::runMenuItem(QAction* item) {

@@ -234,6 +234,29 @@ public:
     // Opening other windows.
     void mnuMigrateFromVersion2ToVersion3_Click();
 
+    // Opening a document's linked file.
+    void mnuOpen_Click();
+    void mnuPopupOpen_Click();
+
+    // Preferences and maintenance commands.
+    void mnuAddMoreData_Click(bool checked);
+    void mnuPlayKAVROSound_Click(bool checked);
+    void mnuPreserveLookAndFeel_Click(bool checked);
+    void mnuBackupDatabase_Click();
+    void mnuCompactDatabase_Click();
+    void mnuRepairDatabase_Click();
+    void mnuExportDatabase_Click();
+
+    // Help, web and About.
+    void mnuContents_Click();
+    void mnuSearch_Click();
+    void mnuHowToUseHelp_Click();
+    void mnuLicenseAgreement_Click();
+    void mnuRateThisSoftware_Click();
+    void mnuVisitKAVROZura_Click();
+    void mnuemailsupport_Click();
+    void mnuAbout_Click();
+
     // Exit.
     void mnuExit_Click();
 
@@ -247,6 +270,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildStatusBars();
+    void connectOtherCommands();
     void updateClock();
     void setListTitle(const QString& text);
     void setStatusText(const QString& text);

@@ -206,11 +206,15 @@ private slots:
         QCOMPARE(find.modal.shown, QStringList{});
     }
 
+    // The rows' stored values find the documents: an encoded name, no date, no comments.
     void theDeleteKeyInTheTreeDeletesTheSelectedRows() {
         FindWindowUnderTest find;
         frmFind& window = find.open();
-        search(find, QStringLiteral("Document"), QStringLiteral("Blacksmith"), kTaxes2003);
+        search(find, QStringLiteral("Document"), QStringLiteral("[5B]"), kTaxes2003);
+        QCOMPARE(find.paths(5), (QStringList{"Ann\\Desk\\Taxes\\2003\\50%",
+                                             "Ann\\Desk\\Taxes\\2003\\Blacksmith"}));
         find.clickRow(0);
+        find.clickRow(1, Qt::ControlModifier);
         window.tv1->setFocus();
         ScriptedMessages boxes;
         boxes.answer(vbYes);
@@ -218,7 +222,33 @@ private slots:
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(find.rowCount(), 0);
         QVERIFY(window.nodeByKey(kTaxes2003));
-        QCOMPARE(find.folder.rows(QStringLiteral("Document = 'Blacksmith'")), QStringList{});
+        QCOMPARE(find.folder.rows(QStringLiteral("Document IN ('50ch37', 'Blacksmith')")),
+                 QStringList{});
+        QCOMPARE(find.folder.rows(QStringLiteral("Document IS NOT NULL")).size(), 5);
+    }
+
+    // A location that the rename took away falls back to the whole catalogue.
+    void aRenamedLocationFallsBackToMyFolders() {
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        search(find, QStringLiteral("Hanging Folder"), QStringLiteral("Bills"),
+               QStringLiteral("Hanging Folder: Ann|Desk|Bills"));
+        find.clickRow(0);
+        find.modal.script = [](QDialog& shown) {
+            auto& dialog = dynamic_cast<EntryDialog&>(shown);
+            QCOMPARE(dialog.mHanging_Folder->text(), QStringLiteral("Bills"));
+            QVERIFY(!dialog.mFile_Cabinet->isEnabled());
+            dialog.mHanging_Folder->setText(QStringLiteral("Paid"));
+            dialog.cmdSave_Click();
+        };
+        choosePopupItem(find, 0, window.mnuPopupRename);
+        QCOMPARE(find.modal.shown, QStringList{QStringLiteral("frmAddHangingFolder")});
+        QCOMPARE(find.rowText(0), QStringLiteral("Ann\\Desk\\Paid"));
+        QCOMPARE(window.mSearchLocation->text(), QStringLiteral("My Folders"));
+        find.typeText(QStringLiteral("*"));
+        find.pressFind();
+        QCOMPARE(find.paths(3),
+                 (QStringList{"Ann\\Desk\\Paid", "Ann\\Desk\\Taxes", "Bo\\Shelf\\Taxes"}));
     }
 
     // Tools > Find Files: after the search window has deleted the selected cabinet's sibling,

@@ -50,7 +50,8 @@ qint64 timeCommandLineTool(const QString& dataFile, const QString& query, int& r
     QElapsedTimer clock;
     clock.start();
     tool.start(QStringLiteral("sqlite3"),
-               {QStringLiteral("-batch"), QStringLiteral("-noheader"), dataFile, query});
+               {QStringLiteral("-batch"), QStringLiteral("-noheader"), QStringLiteral("-newline"),
+                QStringLiteral("\x1e"), dataFile, query});
     QByteArray output;
     while (tool.state() != QProcess::NotRunning || tool.bytesAvailable() > 0) {
         tool.waitForReadyRead(100);
@@ -59,7 +60,7 @@ qint64 timeCommandLineTool(const QString& dataFile, const QString& query, int& r
     const qint64 elapsed = clock.elapsed();
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return -1;
-    rows = static_cast<int>(output.count('\n'));
+    rows = static_cast<int>(output.count('\x1e'));
     return elapsed;
 }
 
@@ -90,6 +91,7 @@ int main(int argc, char* argv[]) {
     ProgramFolder folder;
     const int catalogueRows = WriteLargeCatalogue(folder.dataFile());
     frmFind window;
+    const double loaded = peakResidentMB();
 
     const Search searches[] = {
         {"Document, pattern \"Letter 1\"", 0, QStringLiteral("Letter 1"),
@@ -122,6 +124,7 @@ int main(int argc, char* argv[]) {
             << " ms; sqlite3: " << toolRows << " rows in " << tool << " ms; ratio "
             << QString::number(double(program) / double(std::max<qint64>(tool, 1)), 'f', 2) << "\n";
     }
-    out << "  peak resident size: " << QString::number(peakResidentMB(), 'f', 1) << " MB\n";
+    out << "  peak resident size: " << QString::number(peakResidentMB(), 'f', 1)
+        << " MB (after the window's load: " << QString::number(loaded, 'f', 1) << " MB)\n";
     return 0;
 }

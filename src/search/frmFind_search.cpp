@@ -131,16 +131,26 @@ void frmFind::RunSearch(const QString& kindText, const QString& searchText, cons
         const std::unique_ptr<Database> db = OpenDataFile();
         std::unique_ptr<Recordset> rows =
             db->OpenRecordset(query.sql, dbOpenSnapshot, query.params);
+        // The table's columns in the list's order; those the kind does not read stay -1.
         int fields[8];
-        for (int column = 0; column < kind->columnCount; ++column)
+        for (int column = 0; column < 8; ++column)
             fields[column] =
-                static_cast<int>(rows->FieldNames().indexOf(ResultColumns().at(column)));
+                column < kind->columnCount
+                    ? static_cast<int>(rows->FieldNames().indexOf(ResultColumns().at(column)))
+                    : -1;
+        const auto text = [&rows](int field) {
+            return field < 0 ? QString() : rows->Fields(field).toString();
+        };
         QList<ResultRow> found;
         found.reserve(rows->RecordCount());
         for (; !rows->Eof(); rows->MoveNext()) {
             ResultRow row;
-            for (int column = 0; column < kind->columnCount; ++column)
-                row.stored[column] = rows->Fields(fields[column]);
+            for (int column = 0; column < 5; ++column)
+                row.names[column] = text(fields[column]);
+            row.active = text(fields[5]);
+            if (fields[6] >= 0)
+                row.date = rows->Fields(fields[6]).toDate();
+            row.comments = text(fields[7]);
             found.append(std::move(row));
             ++count;
             DBEngine().Idle();

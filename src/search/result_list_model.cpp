@@ -9,7 +9,7 @@
 
 namespace {
 
-enum Column { Owner, Cabinet, Hanging, Folder, DocumentName, Active, Date, Comments };
+enum Column { Owner, Active = 5, Date, Comments };
 
 } // namespace
 
@@ -20,11 +20,11 @@ NodeRecord EntryOfRow(const SearchKind& kind, const ResultRow& row) {
     QString* names[] = {&entry.Folder_Owner, &entry.File_Cabinet, &entry.Hanging_Folder,
                         &entry.File_Folder, &entry.Document};
     for (qsizetype i = 0; i <= depth && i < 5; ++i)
-        *names[i] = DecodeSpecialChars(row.stored[i]);
+        *names[i] = DecodeSpecialChars(row.names[i]);
     if (kind.documents()) {
-        entry.Active_Document = row.stored[Active].toString();
-        entry.Document_Date = row.stored[Date].toDate();
-        entry.Comments = DecodeSpecialChars(row.stored[Comments]);
+        entry.Active_Document = row.active;
+        entry.Document_Date = row.date;
+        entry.Comments = DecodeSpecialChars(row.comments);
     }
     return entry;
 }
@@ -33,12 +33,11 @@ ResultRow RowOfEntry(const NodeRecord& entry) {
     ResultRow row;
     const QStringList names = PathNames(entry);
     for (qsizetype i = 0; i < names.size() && i < 5; ++i)
-        row.stored[i] = EncodeSpecialChars(names.at(i));
+        row.names[i] = EncodeSpecialChars(names.at(i));
     if (entry.NodeLevel == NodeLevels::Document) {
-        row.stored[Active] = entry.Active_Document;
-        row.stored[Date] =
-            entry.Document_Date.isValid() ? QVariant(entry.Document_Date) : QVariant();
-        row.stored[Comments] = EncodeSpecialChars(entry.Comments);
+        row.active = entry.Active_Document;
+        row.date = entry.Document_Date;
+        row.comments = EncodeSpecialChars(entry.Comments);
     }
     return row;
 }
@@ -94,14 +93,17 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
         return {};
     const ResultRow& row = mRows.at(index.row());
     switch (role) {
-    case Qt::DisplayRole: {
-        const QVariant& value = row.stored[index.column()];
-        if (index.column() == Active)
-            return value.toString();
-        if (index.column() == Date)
-            return FormatDocumentDate(value);
-        return DecodeSpecialChars(value);
-    }
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case Active:
+            return row.active;
+        case Date:
+            return FormatDocumentDate(row.date);
+        case Comments:
+            return DecodeSpecialChars(row.comments);
+        default:
+            return DecodeSpecialChars(row.names[index.column()]);
+        }
     case Qt::DecorationRole:
         return index.column() == Owner ? QVariant(mIcon) : QVariant();
     case Qt::ForegroundRole:

@@ -3,21 +3,28 @@
 #include "record_store/node_record.h"
 
 #include <QAbstractTableModel>
+#include <QDate>
 #include <QIcon>
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <array>
 
 struct SearchKind;
 
-// One row of the search results: the values the table delivered (stored form, Null kept as
-// Null), in the list's column order from the folder owner to the comments. A ghosted row's
+// One row of the search results: the values the table delivered, in their stored form, in
+// the list's column order from the folder owner to the comments. A Null text is an empty text
+// (the record store matches "" with Null) and a Null date an invalid date. A ghosted row's
 // entry has been deleted; it is shown dimmed until the list is rebuilt.
 struct ResultRow {
-    std::array<QVariant, 8> stored;
+    std::array<QString, 5> names; // owner, cabinet, hanging folder, file folder, document
+    QString active;
+    QDate date;
+    QString comments;
     bool ghosted = false;
 };
+Q_DECLARE_TYPEINFO(ResultRow, Q_RELOCATABLE_TYPE);
 
 // The entry of a row as a fresh record of the kind's level: names and comments decoded, the
 // active flag and the date as stored (Null gives "" and no date).

@@ -75,6 +75,10 @@ frmFind::frmFind()
                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(QStringLiteral(" - Find  Folder"));
+    // The design's captions fit a small dialog font.
+    QFont small = font();
+    small.setPointSizeF(qMin(small.pointSizeF(), 8.0));
+    setFont(small);
     buildMenus();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -178,11 +182,14 @@ void frmFind::buildControls() {
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->header()->setStretchLastSection(false);
 
-    // The count label lies partly under the status bar, which is placed after it.
+    // The count label lies under the results frame and the status bar, which show the count.
     lblObjectCount = place(new QLabel(mClient), "lblObjectCount", 240, 6000, 7335, 615);
-    lblObjectCount->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblObjectCount->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    lblObjectCount->lower();
+    frmResults->setAutoFillBackground(true);
     StatusBar1 = place(new QStatusBar(mClient), "StatusBar1", 0, 6270, 7695, 375);
     StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setAutoFillBackground(true);
 
     connect(cmbFolderType, &QComboBox::activated, this, [this] { cmbFolderType_Click(); });
     connect(cmdRun, &QPushButton::clicked, this, &frmFind::cmdRun_Click);

@@ -164,8 +164,19 @@ private slots:
         frmFind& window = find.open();
         find.chooseKind(QStringLiteral("Document with Document Dates"));
         QVERIFY(window.DTStart->isEnabled() && window.DTEnd->isEnabled());
-        window.DTStart->setDate(QDate(2004, 3, 1));
-        window.DTEnd->setDate(QDate(2004, 3, 31));
+        // Each picker takes the date typed into its sections, shown in the user's locale.
+        for (const auto& [picker, date] :
+             {std::pair{window.DTStart, QDate(2004, 3, 1)}, {window.DTEnd, QDate(2004, 3, 31)}}) {
+            picker->setFocus(Qt::TabFocusReason);
+            // Year and month first, so the day is never cut to a shorter month.
+            for (const auto& [section, value] : {std::pair{QDateTimeEdit::YearSection, date.year()},
+                                                 {QDateTimeEdit::MonthSection, date.month()},
+                                                 {QDateTimeEdit::DaySection, date.day()}}) {
+                picker->setSelectedSection(section);
+                QTest::keyClicks(picker, QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')));
+            }
+            QCOMPARE(picker->date(), date);
+        }
         find.typeText(QStringLiteral("*"));
         find.pressFind();
         QLocale::setDefault(previous);

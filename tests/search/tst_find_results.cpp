@@ -143,13 +143,22 @@ private slots:
             QStringLiteral("Are you sure you want to delete Bob's Office, with all its contents?"));
     }
 
-    // Modify opens the document dialog with the row's stored values; a saved change shows in
-    // the row, and the location the cabinet's rename took away falls back to the catalogue.
+    // Modify opens the document dialog with the row's stored values; Cancel leaves the row as
+    // it was, a saved change shows in it, and the search location stays.
     void modifiesADocumentThroughItsDialog() {
         FindWindowUnderTest find;
         frmFind& window = find.open();
         search(find, QStringLiteral("Document"), QStringLiteral("Smith"), kTaxes2003);
         find.clickRow(0);
+        const QString before = find.rowText(0);
+        find.modal.script = [](QDialog& shown) {
+            auto& dialog = dynamic_cast<frmAddDocument&>(shown);
+            dialog.mComments->setText(QStringLiteral("not kept"));
+            dialog.cmdCancel_Click();
+        };
+        choosePopupItem(find, 0, window.mnuPopupRename);
+        QCOMPARE(find.rowText(0), before);
+
         find.modal.script = [](QDialog& shown) {
             auto& dialog = dynamic_cast<frmAddDocument&>(shown);
             QCOMPARE(dialog.mDocument->text(), QStringLiteral("Smith"));

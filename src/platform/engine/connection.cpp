@@ -198,6 +198,23 @@ QVariant columnValue(sqlite3_stmt* statement, int index, DeclaredType declared) 
                       sqlite3_column_bytes(statement, index));
 }
 
+// True when a text value of a row equals the ASCII text that a value read before holds.
+bool sameAsciiText(const QVariant& before, sqlite3_stmt* statement, int index) {
+    if (before.typeId() != QMetaType::QString)
+        return false;
+    const auto* bytes = sqlite3_column_text(statement, index);
+    const int length = sqlite3_column_bytes(statement, index);
+    const QString& text = *static_cast<const QString*>(before.constData());
+    if (text.size() != length)
+        return false;
+    const QChar* chars = text.constData();
+    for (int i = 0; i < length; ++i) {
+        if (bytes[i] >= 0x80 || chars[i].unicode() != bytes[i])
+            return false;
+    }
+    return true;
+}
+
 // A statement in use: on every exit path a kept one is reset for its next use and any other
 // is finalized.
 struct Statement {
@@ -324,12 +341,23 @@ ResultRows Connection::query(const QString& sql, const QVariantList& params) {
         result.columns.append(QString::fromUtf8(sqlite3_column_name(statement.handle, i)));
         types.append(declaredType(statement.handle, i));
     }
+    // A text equal to the one above it in its column shares that one's characters: the names
+    // of a large result repeat from row to row.
+    QVariantList above(columns);
     int rc;
     while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
         QVariantList row;
         row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(columnValue(statement.handle, i, types.at(i)));
+        for (int i = 0; i < columns; ++i) {
+            if (types.at(i) == DeclaredType::Other &&
+                sqlite3_column_type(statement.handle, i) == SQLITE_TEXT &&
+                sameAsciiText(above.at(i), statement.handle, i)) {
+                row.append(above.at(i));
+                continue;
+            }
+            above[i] = columnValue(statement.handle, i, types.at(i));
+            row.append(above.at(i));
+        }
         result.rows.append(row);
     }
     if (rc != SQLITE_DONE)

@@ -233,6 +233,7 @@ public:
 
     // Opening other windows.
     void mnuMigrateFromVersion2ToVersion3_Click();
+    void mnuFindFiles_Click();
 
     // Opening a document's linked file.
     void mnuOpen_Click();

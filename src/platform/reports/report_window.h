@@ -69,7 +69,7 @@ signals:
     void ExportButtonClicked(bool& useDefault);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyZoom();

@@ -2,7 +2,9 @@
 #include "platform/reports/report_window.h"
 #include "tst_reports_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -233,6 +235,22 @@ private slots:
         QTest::mouseClick(view->Window()->cmdExport, Qt::LeftButton);
         QCOMPARE(count, raised);
         QCOMPARE(defaultOffered, raised == 1);
+    }
+
+    // A preview opened from a modal window stays usable: it is a window of that one's.
+    void previewOpensAboveTheModalWindow() {
+        QDialog printWindow;
+        printWindow.setWindowModality(Qt::ApplicationModal);
+        printWindow.show();
+        QCOMPARE(QApplication::activeModalWidget(), &printWindow);
+        std::unique_ptr<Recordset> data;
+        const auto report = documentLabels(data);
+        auto view = report->Preview(QStringLiteral("Preview"));
+        QCOMPARE(view->Window()->parentWidget(), &printWindow);
+        QVERIFY(view->Window()->isWindow());
+        QVERIFY(view->Window()->isVisible());
+        QTest::mouseClick(view->Window()->cmdNextPage, Qt::LeftButton);
+        QCOMPARE(view->Window()->CurrentPage(), 2);
     }
 
     void closingAndReleasing() {

@@ -71,8 +71,8 @@ private:
 
 ReportWindow::ReportWindow(std::shared_ptr<const ReportPages> pages,
                            const ReportWindowButtons& buttons, bool exportEvent,
-                           const QString& title)
-    : QWidget(nullptr, Qt::Window)
+                           const QString& title, QWidget* owner)
+    : QWidget(owner, Qt::Window)
     , mPages(std::move(pages))
     , mPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
     , mExportEvent(exportEvent) {

@@ -85,6 +85,10 @@ private slots:
         QTest::newRow("11137 row 9 column 1")
             << "lbl11137.rpt" << 8280.0 << 6120.0 << 3 << QPointF(6120, 8280) << QPointF(1080, 1800)
             << 1 << QPointF(1080, 1800) << QPointF(6120, 1800) << QSizeF(5040, 720);
+        QTest::newRow("5266 beyond its last column and row")
+            << "lbl5266.rpt" << 15494.4 << 12600.0 << 2 << QPointF(6840, 14529.6)
+            << QPointF(1080, 1022.4) << 1 << QPointF(1080, 1022.4) << QPointF(1080, 1022.4)
+            << QSizeF(4950, 720);
         QTest::newRow("5371 row 4 column 1")
             << "lbl5371.rpt" << 12240.0 << 6120.0 << 2 << QPointF(6120, 12240) << QPointF(1080, 720)
             << 1 << QPointF(1080, 720) << QPointF(1080, 720) << QSizeF(5040, 2880);

@@ -85,8 +85,15 @@ void layOutLabels(const ReportTemplate& reportTemplate, const ReportData& data,
     const int startColumn =
         std::clamp(static_cast<int>(std::lround((input.leftMargin - sheet.left) / sheet.pitchX)), 0,
                    sheet.columns - 1);
-    const double originX = input.leftMargin - startColumn * sheet.pitchX;
-    const double originY = input.topMargin - startRow * sheet.pitchY;
+    double originX = input.leftMargin - startColumn * sheet.pitchX;
+    double originY = input.topMargin - startRow * sheet.pitchY;
+    // Margins beyond the sheet would put labels off the paper: the sheet keeps its own place.
+    if (originX < 0 ||
+        originX + (sheet.columns - 1) * sheet.pitchX + sheet.width > reportTemplate.pageWidth + 1)
+        originX = sheet.left;
+    if (originY < 0 ||
+        originY + (sheet.rows - 1) * sheet.pitchY + sheet.height > reportTemplate.pageHeight + 1)
+        originY = sheet.top;
 
     int cell = startRow * sheet.columns + startColumn;
     const int cells = sheet.rows * sheet.columns;

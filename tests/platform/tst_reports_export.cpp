@@ -161,6 +161,33 @@ private slots:
         }
     }
 
+    // Labels: the text has one block per label as printed; the CSV one row per label.
+    void labelsExportTheirLinesAndFields() {
+        QTemporaryDir folder;
+        auto report = openTemplate(QStringLiteral("lbl5266.rpt"));
+        const auto data =
+            snapshot({QStringLiteral("File_Folder"), QStringLiteral("Hanging_Folder"),
+                      QStringLiteral("File_Cabinet")},
+                     {{QStringLiteral("Receipts"), QStringLiteral("2024"), QStringLiteral("Taxes")},
+                      {QStringLiteral("Bank"), QStringLiteral("2024"), QStringLiteral("Taxes")}});
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        const QString text = folder.filePath(QStringLiteral("labels.txt"));
+        report->ExportOptions().SetFormatType(reportFormatText);
+        report->ExportOptions().SetDiskFileName(text);
+        report->Export(false);
+        QCOMPARE(contents(text),
+                 QByteArray("File Folder Labels (Avery 5266)\n\nReceipts\nTaxes - 2024\n\nBank\n"
+                            "Taxes - 2024\n"));
+        const QString csv = folder.filePath(QStringLiteral("labels.csv"));
+        report->ExportOptions().SetFormatType(reportFormatCsv);
+        report->ExportOptions().SetTextDelimiter(QStringLiteral("'"));
+        report->ExportOptions().SetDiskFileName(csv);
+        report->Export(false);
+        QCOMPARE(contents(csv),
+                 QByteArray("'File Folder','Hanging Folder','File Cabinet'\r\n"
+                            "'Receipts','2024','Taxes'\r\n'Bank','2024','Taxes'\r\n"));
+    }
+
     void anEarlierFileIsReplacedWhole() {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("receipts.csv"));

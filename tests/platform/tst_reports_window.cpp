@@ -1,5 +1,7 @@
 #include "platform/reports/print_dialogs.h"
 #include "platform/reports/report_window.h"
+#include "platform/ui/pointer.h"
+#include "support/scripted_messages.h"
 #include "tst_reports_fixture.h"
 
 #include <QApplication>
@@ -160,6 +162,23 @@ private slots:
         QTest::mouseClick(view->Window()->cmdPrintSetup, Qt::LeftButton);
         QCOMPARE(dialogs.pageSetups, 1);
         QCOMPARE(dialogs.lastPrinter, &view->Window()->Printer());
+    }
+
+    void aPrinterThatCannotStartIsReported() {
+        QTemporaryDir folder;
+        PdfPrintDialogs dialogs(folder.filePath(QStringLiteral("no such folder/labels.pdf")));
+        std::unique_ptr<Recordset> data;
+        const auto report = documentLabels(data);
+        const auto view = report->Preview(QStringLiteral("Tessaleaf 3 - QZ - Print Preview"));
+        ScriptedMessages boxes;
+        QTest::mouseClick(view->Window()->cmdPrint, Qt::LeftButton);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(
+            boxes.at(0).prompt,
+            QStringLiteral("The report could not be printed: the printer could not be started."));
+        QCOMPARE(boxes.at(0).icon(), int(vbCritical));
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Tessaleaf 3 - QZ - Print Preview"));
+        QCOMPARE(MousePointerOf(view->Window()), int(vbDefault));
     }
 
     void navigationAndZoom() {

@@ -4,6 +4,7 @@
 #include "platform/reports/report_layout.h"
 #include "platform/reports/report_painter.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/pointer.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -186,7 +187,16 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event) {
 void ReportWindow::cmdPrint_Click() {
     if (!printDialogService()->print(*mPrinter, this))
         return;
-    if (!PrintReport(*mPages, *mPrinter))
+    bool printed = false;
+    {
+        PointerScope hourglass(this, vbHourglass);
+        try {
+            printed = PrintReport(*mPages, *mPrinter);
+        } catch (...) {
+            printed = false;
+        }
+    }
+    if (!printed)
         MsgBox(tr("The report could not be printed: the printer could not be started."), vbCritical,
                windowTitle());
 }

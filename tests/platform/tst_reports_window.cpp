@@ -32,6 +32,8 @@ public:
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(mPdf);
+        if (paper.isValid())
+            printer.setPageSize(paper);
         return true;
     }
     bool pageSetup(QPrinter& printer, QWidget*) override {
@@ -41,6 +43,7 @@ public:
     }
 
     bool cancel = false;
+    QPageSize paper; // chosen in the dialog, when valid
     int prints = 0;
     int pageSetups = 0;
     QPrinter* lastPrinter = nullptr;
@@ -79,6 +82,20 @@ QList<PdfWord> pdfWords(const QString& pdf) {
         words << PdfWord{page, QRectF(topLeft, bottomRight), match.captured(5)};
     }
     return words;
+}
+
+// The size of the first page of a PDF, in points.
+QSizeF pdfPageSize(const QString& pdf) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return {};
+    static const QRegularExpression page(
+        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    const QRegularExpressionMatch match =
+        page.match(QString::fromUtf8(tool.readAllStandardOutput()));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble())
+                            : QSizeF();
 }
 
 // A label's rectangle in twips, as points.
@@ -146,6 +163,49 @@ private slots:
             std::count_if(words.cbegin(), words.cend(),
                           [](const PdfWord& w) { return w.text == QLatin1String("Insurance"); }),
             20);
+    }
+
+    // Labels keep their sheet's size whatever paper the printer had; a report takes the
+    // paper chosen and is shrunk to fit it.
+    void paperSizes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QSizeF>("pdfSize");
+        QTest::newRow("labels on A4") << "lbl5160.rpt" << int(QPageSize::A4) << QSizeF(612, 792);
+        QTest::newRow("report on A4")
+            << "DocumentIdxRpt.rpt" << int(QPageSize::A4) << QSizeF(595, 842);
+        QTest::newRow("report on Letter")
+            << "DocumentIdxRpt.rpt" << int(QPageSize::Letter) << QSizeF(612, 792);
+    }
+
+    void paperSizes() {
+        QFETCH(QString, name);
+        QFETCH(int, paper);
+        QFETCH(QSizeF, pdfSize);
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("printed.pdf"));
+        PdfPrintDialogs dialogs(pdf);
+        dialogs.paper = QPageSize(QPageSize::PageSizeId(paper));
+        auto report = openTemplate(name);
+        QList<QVariantList> rows;
+        for (int i = 1; i <= 3; ++i)
+            rows << QVariantList{QStringLiteral("Smith"),
+                                 QStringLiteral("Taxes"),
+                                 QStringLiteral("2024"),
+                                 QStringLiteral("Receipts"),
+                                 labelName(i),
+                                 QStringLiteral("Paid")};
+        const auto data = snapshot(kReportColumns, rows);
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        const auto view = report->Preview(QStringLiteral("Preview"));
+        QTest::mouseClick(view->Window()->cmdPrint, Qt::LeftButton);
+        const QSizeF size = pdfPageSize(pdf);
+        QVERIFY2(std::abs(size.width() - pdfSize.width()) < 1 &&
+                     std::abs(size.height() - pdfSize.height()) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        for (const PdfWord& word : pdfWords(pdf))
+            QVERIFY2(word.box.right() <= size.width() - 9 && word.box.bottom() <= size.height() - 9,
+                     qPrintable(word.text));
     }
 
     void cancelledPrintDialogPrintsNothing() {

@@ -227,7 +227,8 @@ ReportPages LayOutReport(const ReportTemplate& reportTemplate, const ReportData&
     requireFields(reportTemplate, data);
     ReportPages pages;
     pages.pageSize = QSizeF(reportTemplate.pageWidth, reportTemplate.pageHeight);
-    if (reportTemplate.kind == ReportTemplate::Kind::Labels)
+    pages.exactPaper = reportTemplate.kind == ReportTemplate::Kind::Labels;
+    if (pages.exactPaper)
         layOutLabels(reportTemplate, data, input, pages);
     else
         layOutTable(reportTemplate, data, input, pages);

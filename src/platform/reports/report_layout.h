@@ -27,7 +27,8 @@ struct ReportPage {
 };
 
 struct ReportPages {
-    QSizeF pageSize; // twips
+    QSizeF pageSize;         // twips
+    bool exactPaper = false; // label sheets print on their own paper size, never scaled
     QList<ReportFontSpec> fonts;
     QList<ReportPage> pages;
 };

@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 
 void PaintReportPage(QPainter& painter, const ReportPages& pages, int page, const QRectF& target,
                      bool outlineLabels) {
@@ -36,10 +37,12 @@ void PaintReportPage(QPainter& painter, const ReportPages& pages, int page, cons
 
 bool PrintReport(const ReportPages& pages, QPrinter& printer) {
     printer.setFullPage(true);
-    printer.setPageSize(
-        QPageSize(QSizeF(pages.pageSize.width() / 20.0, pages.pageSize.height() / 20.0),
-                  QPageSize::Point, QString(), QPageSize::ExactMatch));
-    printer.setPageOrientation(QPageLayout::Portrait);
+    if (pages.exactPaper) {
+        printer.setPageSize(
+            QPageSize(QSizeF(pages.pageSize.width() / 20.0, pages.pageSize.height() / 20.0),
+                      QPageSize::Point, QString(), QPageSize::ExactMatch));
+        printer.setPageOrientation(QPageLayout::Portrait);
+    }
     int first = 1;
     int last = static_cast<int>(pages.pages.size());
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -49,12 +52,16 @@ bool PrintReport(const ReportPages& pages, QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    // The paper in device pixels, so a twip lands where it belongs on the sheet.
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    // The page at its true size in device pixels, so a twip lands where it belongs on the
+    // sheet; shrunk to fit a smaller paper.
+    const QSizeF paper = printer.paperRect(QPrinter::DevicePixel).size();
+    const QSizeF trueSize = pages.pageSize / 1440.0 * double(printer.resolution());
+    const double scale =
+        std::min({1.0, paper.width() / trueSize.width(), paper.height() / trueSize.height()});
     for (int page = first; page <= last; ++page) {
         if (page > first)
             printer.newPage();
-        PaintReportPage(painter, pages, page - 1, QRectF(QPointF(0, 0), paper.size()), false);
+        PaintReportPage(painter, pages, page - 1, QRectF(QPointF(0, 0), trueSize * scale), false);
     }
     return painter.end();
 }

@@ -13,7 +13,7 @@
 class Recordset;
 class ReportView;
 class ReportWindow;
-class ReportTemplate;
+struct ReportTemplate;
 struct ReportPages;
 
 // The report engine: report templates of ours (JSON files in the program folder), filled from

@@ -259,6 +259,15 @@ private slots:
         QTest::mouseClick(window->cmdLastPage, Qt::LeftButton);
         QCOMPARE(window->CurrentPage(), 2);
 
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_PageUp);
+        QCOMPARE(window->CurrentPage(), 1);
+        QTest::keyClick(window, Qt::Key_PageDown);
+        QCOMPARE(window->CurrentPage(), 2);
+        QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(window->CurrentPage(), 1);
+
         QWidget* page = window->findChild<QScrollArea*>(QStringLiteral("scrPage"))->widget();
         window->cmbZoom->setCurrentText(QStringLiteral("100%"));
         const QSize full = page->size();
@@ -338,6 +347,11 @@ private slots:
         auto view = report->Preview(QStringLiteral("Preview"));
         QPointer<ReportWindow> window = view->Window();
         QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(!window->isVisible());
         view.reset();
         QVERIFY(window.isNull());

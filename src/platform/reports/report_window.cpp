@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -130,6 +131,15 @@ ReportWindow::ReportWindow(std::shared_ptr<const ReportPages> pages,
     connect(cmdExport, &QToolButton::clicked, this, &ReportWindow::cmdExport_Click);
     connect(cmdClose, &QToolButton::clicked, this, &ReportWindow::cmdClose_Click);
     connect(cmbZoom, &QComboBox::currentIndexChanged, this, [this] { applyZoom(); });
+    // The page keys turn the pages; Escape closes the window like its Close button.
+    const auto key = [this](const QKeySequence& keys, auto action) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+    };
+    key(QKeySequence(Qt::Key_PageDown), [this] { ShowPage(mPage + 1); });
+    key(QKeySequence(Qt::Key_PageUp), [this] { ShowPage(mPage - 1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { ShowPage(1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { ShowPage(PageCount()); });
+    key(QKeySequence(Qt::Key_Escape), [this] { cmdClose_Click(); });
 
     resize(900, 800);
     cmbZoom->setCurrentText(kPageWidth);

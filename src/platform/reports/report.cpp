@@ -139,10 +139,6 @@ Report::~Report() {
         mWindow->close();
 }
 
-QString Report::Title() const {
-    return mTemplate->title;
-}
-
 void Report::SetValueFormatter(ReportValueFormatter formatter) {
     mFormatter = formatter ? std::move(formatter) : ReportValueFormatter(defaultFormat);
 }

@@ -189,7 +189,6 @@ public:
     Report& operator=(const Report&) = delete;
 
     const QString& Path() const { return mPath; }
-    QString Title() const;
 
     ReportDatabase& Database() { return mDatabase; }
     ::FormulaFields& FormulaFields() { return mFormulaFields; }
@@ -220,7 +219,6 @@ public:
     const QString& LastErrorString() const { return mLastErrorString; }
     // Cancels the report: its preview window closes and a later export raises 20507.
     void Cancel();
-    bool Cancelled() const { return mCancelled; }
 
     ReportExportOptions& ExportOptions() { return mExportOptions; }
     // Writes the export that ExportOptions() describes, into a temporary file renamed into

@@ -13,6 +13,12 @@
 
 namespace {
 
+// A text that a spreadsheet would run as a formula.
+bool LooksLikeFormula(const QString& text) {
+    return !text.isEmpty() && (text.front() == u'=' || text.front() == u'+' ||
+                               text.front() == u'-' || text.front() == u'@');
+}
+
 [[noreturn]] void writeFailed(const QString& path, const QString& why) {
     throw RuntimeError(
         reportErrorExportFailed,
@@ -247,11 +253,6 @@ void writeWorkbookAtomically(const QString& path, const Exporter& exporter) {
 }
 
 } // namespace
-
-bool LooksLikeFormula(const QString& text) {
-    return !text.isEmpty() && (text.front() == u'=' || text.front() == u'+' ||
-                               text.front() == u'-' || text.front() == u'@');
-}
 
 void WriteReportExport(const ReportExportInput& input, const ReportExportOptions& options) {
     if (options.DestinationType() != reportDestinationDisk)

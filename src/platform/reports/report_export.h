@@ -16,6 +16,3 @@ struct ReportExportInput {
 // Writes the export to a temporary file beside the target and renames it into place once
 // complete. Throws RuntimeError 20530 (format, destination) or 20545 (writing).
 void WriteReportExport(const ReportExportInput& input, const ReportExportOptions& options);
-
-// The text of a cell that a spreadsheet would otherwise run as a formula.
-bool LooksLikeFormula(const QString& text);

@@ -213,14 +213,6 @@ const ReportField* ReportTemplate::field(const QString& name) const {
     return nullptr;
 }
 
-ReportTemplate ParseReportTemplate(const QByteArray& json) {
-    try {
-        return parse(json);
-    } catch (const TemplateFault& error) {
-        throw RuntimeError(reportErrorTemplate, error.what);
-    }
-}
-
 ReportTemplate ReadReportTemplate(const QString& path) {
     QFile file(path);
     if (!file.exists())

@@ -75,5 +75,3 @@ struct ReportTemplate {
 
 // Reads and checks a template. Throws RuntimeError 20525 naming the file and what is wrong.
 ReportTemplate ReadReportTemplate(const QString& path);
-// The same from the file's bytes; what is wrong is described without the file name.
-ReportTemplate ParseReportTemplate(const QByteArray& json);

@@ -174,14 +174,15 @@ void ReportWindow::applyZoom() {
     const QSize room = mScroll->viewport()->size() - QSize(24, 24);
     const double widthZoom = room.width() * 100.0 / (inches.width() * logicalDpiX());
     const double heightZoom = room.height() * 100.0 / (inches.height() * logicalDpiY());
+    double zoom = 100.0;
     if (choice == kWholePage)
-        mZoom = std::min(widthZoom, heightZoom);
+        zoom = std::min(widthZoom, heightZoom);
     else if (choice == kPageWidth)
-        mZoom = widthZoom;
+        zoom = widthZoom;
     else
-        mZoom = QString(choice).remove(QLatin1Char('%')).toDouble();
-    mZoom = std::max(mZoom, 10.0);
-    mPageWidget->setZoom(mZoom);
+        zoom = QString(choice).remove(QLatin1Char('%')).toDouble();
+    zoom = std::max(zoom, 10.0);
+    mPageWidget->setZoom(zoom);
 }
 
 // "Whole Page" and "Page Width" follow the room the page has.

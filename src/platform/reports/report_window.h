@@ -47,8 +47,6 @@ public:
     int PageCount() const;
     int CurrentPage() const { return mPage; } // from 1
     void ShowPage(int page);                  // clamped to 1 .. PageCount()
-    // Zoom in per cent of the printed size; "Whole Page" and "Page Width" compute it.
-    double Zoom() const { return mZoom; }
 
     // While off, button clicks are not reported to the program (ExportButtonClicked).
     void SetEventsEnabled(bool on) { mEventsEnabled = on; }
@@ -81,7 +79,6 @@ private:
     QScrollArea* mScroll;
     ReportPageWidget* mPageWidget;
     int mPage = 1;
-    double mZoom = 100.0;
     bool mExportEvent;
     bool mEventsEnabled = false;
 };

@@ -304,6 +304,7 @@ void frmDatabaseExplorer::buildMenus() {
     connect(mnuExit, &QAction::triggered, this, &frmDatabaseExplorer::mnuExit_Click);
     connect(mnuMigrateFromVersion2ToVersion3, &QAction::triggered, this,
             &frmDatabaseExplorer::mnuMigrateFromVersion2ToVersion3_Click);
+    connect(mnuPrint, &QAction::triggered, this, &frmDatabaseExplorer::mnuPrint_Click);
     connect(mnuToolbar, &QAction::triggered, this, &frmDatabaseExplorer::mnuToolbar_Click);
     connect(mnuStatusbar, &QAction::triggered, this, &frmDatabaseExplorer::mnuStatusbar_Click);
     connect(mnuNewFolderOwner, &QAction::triggered, this,

@@ -215,6 +215,7 @@ public:
 
     // Opening other windows.
     void mnuMigrateFromVersion2ToVersion3_Click();
+    void mnuPrint_Click();
 
     // Exit.
     void mnuExit_Click();

@@ -44,14 +44,14 @@ struct ReportPages;
 // through LastErrorCode() and LastErrorString() instead.
 
 // Error numbers of the report engine.
-inline constexpr int reportErrorBadIndex = 20502;       // no item at that position
-inline constexpr int reportErrorCancelled = 20507;      // the export or the report was cancelled
-inline constexpr int reportErrorMissingField = 20515;   // the data lack a field the template shows
-inline constexpr int reportErrorTemplate = 20525;       // the template cannot be opened or read
-inline constexpr int reportErrorBadFormat = 20530;      // unknown export format or destination
-inline constexpr int reportErrorBadOption = 20536;      // unknown option name or data tag
-inline constexpr int reportErrorExportFailed = 20545;   // the export file could not be written
-inline constexpr int reportErrorRefusedTarget = 20546;  // the export would overwrite a source
+inline constexpr int reportErrorBadIndex = 20502;      // no item at that position
+inline constexpr int reportErrorCancelled = 20507;     // the export or the report was cancelled
+inline constexpr int reportErrorMissingField = 20515;  // the data lack a field the template shows
+inline constexpr int reportErrorTemplate = 20525;      // the template cannot be opened or read
+inline constexpr int reportErrorBadFormat = 20530;     // unknown export format or destination
+inline constexpr int reportErrorBadOption = 20536;     // unknown option name or data tag
+inline constexpr int reportErrorExportFailed = 20545;  // the export file could not be written
+inline constexpr int reportErrorRefusedTarget = 20546; // the export would overwrite a source
 
 // Export format numbers and the one destination.
 inline constexpr int reportFormatText = 8;         // plain text, laid out like the report
@@ -97,7 +97,7 @@ public:
     ReportTable& Item(int index);
 
 private:
-    friend class Report;
+    friend class ReportDatabase;
     explicit ReportTables(ReportTable& table)
         : mTable(table) {}
     ReportTable& mTable;
@@ -143,10 +143,14 @@ public:
     FormulaField& Item(int index);
     // The field of that name, or null.
     const FormulaField* Find(const QString& name) const;
+    // What the report shows for each field, by name.
+    QHash<QString, QString> Values() const;
 
 private:
     friend class Report;
-    void add(const QString& name, const QString& text) { mFields.push_back(FormulaField(name, text)); }
+    void add(const QString& name, const QString& text) {
+        mFields.push_back(FormulaField(name, text));
+    }
     std::vector<FormulaField> mFields;
 };
 
@@ -191,7 +195,7 @@ public:
     QString Title() const;
 
     ReportDatabase& Database() { return mDatabase; }
-    FormulaFields& FormulaFields() { return mFormulaFields; }
+    ::FormulaFields& FormulaFields() { return mFormulaFields; }
     // How values are shown; see the top of this file. A null formatter restores the default.
     void SetValueFormatter(ReportValueFormatter formatter);
 
@@ -237,6 +241,8 @@ private:
     Report(QString path, std::shared_ptr<const ReportTemplate> reportTemplate);
 
     QString mPath;
+    ReportValueFormatter mFormatter;
+    QHash<QString, double> mMargins;
     std::shared_ptr<const ReportTemplate> mTemplate;
     std::shared_ptr<ReportData> mData;
     ReportTable mTable;
@@ -259,12 +265,11 @@ public:
     ReportView(const ReportView&) = delete;
     ReportView& operator=(const ReportView&) = delete;
 
-    ReportWindow* Window() const { return mWindow; }
+    ReportWindow* Window() const;
 
 private:
     friend class Report;
-    explicit ReportView(ReportWindow* window)
-        : mWindow(window) {}
+    explicit ReportView(ReportWindow* window);
     QPointer<ReportWindow> mWindow;
 };
 

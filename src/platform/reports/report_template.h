@@ -62,7 +62,7 @@ struct ReportTemplate {
 
     Kind kind = Kind::Table;
     QString title;
-    double pageWidth = 12240;  // twips: US Letter
+    double pageWidth = 12240; // twips: US Letter
     double pageHeight = 15840;
     ReportFontSpec titleFont;
     QList<ReportField> fields;

@@ -36,7 +36,7 @@ public:
     QToolButton* cmdPreviousPage;
     QToolButton* cmdNextPage;
     QToolButton* cmdLastPage;
-    QLabel* lblPage; // "Page 1 of 3"
+    QLabel* lblPage;    // "Page 1 of 3"
     QComboBox* cmbZoom; // "Whole Page", "Page Width", "50%", "75%", "100%", "150%", "200%"
     QToolButton* cmdPrint;
     QToolButton* cmdPrintSetup;
@@ -45,7 +45,7 @@ public:
 
     int PageCount() const;
     int CurrentPage() const { return mPage; } // from 1
-    void ShowPage(int page);                   // clamped to 1 .. PageCount()
+    void ShowPage(int page);                  // clamped to 1 .. PageCount()
     // Zoom in per cent of the printed size; "Whole Page" and "Page Width" compute it.
     double Zoom() const { return mZoom; }
 

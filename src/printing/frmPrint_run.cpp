@@ -17,7 +17,6 @@
 #include "printing/printed_values.h"
 #include "printing/record_list.h"
 #include "record_store/database_access.h"
-#include "record_store/marks_and_moves.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -120,8 +119,10 @@ void frmPrint::cmdPrint_Click() {
                     const QTreeWidgetItem* row = ListView1->topLevelItem(i);
                     if (!row->isSelected())
                         continue;
+                    const SqlPiece mark =
+                        MarkEntryStatement(row->data(0, kRecordListRowRole).toMap(), kind);
                     bool ok = false;
-                    SetRecordMarked(EntryOfRow(*row, kind), true, ok);
+                    ExecuteSQL(mark.text, ok, mark.params);
                     ++marked;
                 }
                 statement = LabelStatement(kind, gCurrentNode, true);

@@ -133,6 +133,32 @@ SqlPiece LabelStatement(int kind, const NodeRecord& node, bool selected) {
     return {select + condition.text, condition.params};
 }
 
+SqlPiece MarkEntryStatement(const QVariantMap& stored, int kind) {
+    SqlPiece piece;
+    QStringList terms;
+    for (const QString& column : ColumnsUpFrom(PrintedLevel(kind))) {
+        terms.append(QLatin1Char('[') + column + QStringLiteral("] = ?"));
+        piece.params.append(stored.value(column));
+    }
+    if (kind == kDocumentLabels) {
+        const QVariant date = stored.value(QStringLiteral("Document_Date"));
+        if (date.isNull()) {
+            terms.append(QStringLiteral("[Document_Date] IS NULL"));
+        } else {
+            terms.append(QStringLiteral("[Document_Date] = ?"));
+            piece.params.append(date);
+        }
+        // IFNULL drops the columns' collation: compare without regard to case as they do.
+        terms.append(QStringLiteral("IFNULL([Active_Document], '') = ? COLLATE NOCASE"));
+        piece.params.append(stored.value(QStringLiteral("Active_Document")).toString());
+        terms.append(QStringLiteral("IFNULL([Comments], '') = ? COLLATE NOCASE"));
+        piece.params.append(stored.value(QStringLiteral("Comments")).toString());
+    }
+    piece.text = QStringLiteral("Update records Set [Record_Marked] = True where ") +
+                 terms.join(QStringLiteral(" and "));
+    return piece;
+}
+
 QString ClearMarksStatement() {
     return QStringLiteral(
         "Update Records Set [Record_Marked] = False where [Record_Marked] = True");

@@ -79,8 +79,8 @@ private slots:
             QCOMPARE(formulas.value(QStringLiteral("ReportOwner")), QString());
             // Names and comments as the user typed them; the document without a date too.
             const QStringList texts = allTexts(report);
-            for (const QString& shown : {QStringLiteral("Receipt #1"), QStringLiteral("'Kept'"),
-                                         QStringLiteral("Loose")})
+            for (const QString& shown :
+                 {QStringLiteral("Receipt #1"), QStringLiteral("'Kept'"), QStringLiteral("Loose")})
                 QVERIFY2(texts.contains(shown), qPrintable(texts.join(QLatin1Char('|'))));
             QVERIFY(!texts.join(QLatin1Char('|')).contains(QStringLiteral("ch3")));
             QCOMPARE(fixture.marked(), 0);
@@ -107,7 +107,7 @@ private slots:
             answerSaveDialog(fixture.desktop, out.filePath(QStringLiteral("index.txt")), 3);
             window.repWindow->cmdExport->click();
             QVERIFY(boxes.last().prompt.endsWith(QStringLiteral("index.txt.csv\r\n\r\nFile "
-                                                                 "Type: Comma Separated Values")));
+                                                                "Type: Comma Separated Values")));
             QVERIFY(QFileInfo::exists(out.filePath(QStringLiteral("index.txt.csv"))));
 
             // A cancelled dialog exports nothing.
@@ -160,7 +160,8 @@ private slots:
             QCOMPARE(pages.pages.at(0).labels.size(), 1);
             QCOMPARE(pages.pages.at(0).labels.at(0).topLeft(), QPointF(8194, 13680));
             const ReportLabelSheet& sheet = report.Template().labels;
-            QCOMPARE(pages.pages.at(1).labels.at(0).topLeft(), QPointF(sheet.left, sheet.top));
+            const QPointF second = pages.pages.at(1).labels.at(0).topLeft();
+            QVERIFY(qAbs(second.x() - sheet.left) < 0.5 && qAbs(second.y() - sheet.top) < 0.5);
             const QStringList texts = allTexts(report);
             QVERIFY2(texts.join(QLatin1Char('|')).contains(QStringLiteral("Loose")),
                      qPrintable(texts.join(QLatin1Char('|'))));

@@ -1,4 +1,5 @@
 #include "platform/help/help.h"
+#include "platform/help/help_file.h"
 #include "printing/print_fixture.h"
 #include "support/recording_help.h"
 
@@ -254,6 +255,11 @@ private slots:
         QCOMPARE(help.calls.size(), 1);
         QCOMPARE(help.calls.at(0).command, HELP_CONTEXT);
         QCOMPARE(help.calls.at(0).data.toInt(), 73);
+        const HelpFile shipped =
+            HelpFile::load(QStringLiteral(TESSALEAF_HELP_SOURCE "/quirewell.hlp"));
+        QVERIFY(shipped.topicForContext(73));
+        QCOMPARE(shipped.topicForContext(73)->title,
+                 QStringLiteral("Printing labels and index reports"));
     }
 
     // The main window's refusals: a tree of the root alone, and the root selected.

@@ -41,6 +41,15 @@ QRadioButton* option(QWidget* frame, const char* name, const QString& caption, i
     return place(new QRadioButton(caption, frame), name, left, top, width, height);
 }
 
+// A caption wider than its designed room in this font gets the room it needs, within its frame.
+void fitCaption(QWidget* control) {
+    const int wanted = control->sizeHint().width();
+    if (wanted <= control->width())
+        return;
+    const int room = control->parentWidget()->width() - control->x();
+    control->resize(qMin(wanted, room), control->height());
+}
+
 QHash<QString, QIcon> levelIcons() {
     QStyle* style = QApplication::style();
     return {
@@ -61,6 +70,10 @@ void frmPrint::buildControls() {
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(Twips::toPixelsX(kClientWidth), Twips::toPixelsY(kClientHeight));
     setSizeGripEnabled(false);
+    // The layout is drawn for an 8-point dialog font.
+    QFont dialogFont = font();
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
 
     TabStrip1 = place(new QTabWidget(this), "TabStrip1", 120, 120, 9495, 3615);
     TabStrip1->addTab(new QWidget(TabStrip1), QStringLiteral("Labels"));
@@ -139,6 +152,12 @@ void frmPrint::buildControls() {
         place(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp", 8160, 2520, 1215, 375);
     for (QPushButton* button : {cmdCancel, cmdHelp})
         button->setAutoDefault(false);
+
+    for (QWidget* caption : std::initializer_list<QWidget*>{
+             optAll, optSelection, optSingleLabel, optMultipleLabels, optFileCabinetIndexReport,
+             opHangingFolderIndexReport, optFileFolderIndexReport, optDocumentIndexReport, Label1,
+             Label2})
+        fitCaption(caption);
 
     imlIcons = levelIcons();
     imlSmallIcons = levelIcons();

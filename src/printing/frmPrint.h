@@ -147,9 +147,6 @@ private:
     void resetPickers();
     void ScaleToDisplay();
     void releaseRun();
-    void runLabelKind(int kind, bool& ended);
-    void openReport(int kind);
-    void previewReport();
 
     bool mUnloading = false;
 };

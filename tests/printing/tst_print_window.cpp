@@ -275,6 +275,15 @@ private slots:
         QCOMPARE(boxes.at(0).icon(), int(vbInformation));
         QVERIFY(fixture.modal.shown.isEmpty());
 
+        // Toolbar button 13 and the popup item open the window for a selected entry.
+        fixture.click(kHanging);
+        fixture.window->Toolbar1_ButtonClick(13);
+        fixture.window->mnuPopupPrintPreview_Click();
+        QCOMPARE(fixture.modal.shown, QStringList(2, QStringLiteral("frmPrint")));
+        QCOMPARE(gCurrentNode.Hanging_Folder, QStringLiteral("2006"));
+        QCOMPARE(gCurrentNode.NodeLevel, QStringLiteral("Hanging_Folder"));
+        fixture.modal.shown.clear();
+
         fixture.folder.sql(QStringLiteral("DELETE FROM records"));
         fixture.window->PopulateTree();
         fixture.window->mnuPopupPrintPreview_Click();

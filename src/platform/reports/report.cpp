@@ -8,6 +8,7 @@
 #include "platform/reports/report_window.h"
 #include "platform/ui/events.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 namespace {
@@ -71,12 +72,9 @@ void ReportTable::SetPrivateData(int tag, Recordset& recordset) {
     *mData = std::move(data);
 }
 
-void ReportTable::SetLogOnInfo(const QString& server, const QString& database, const QString& user,
-                               const QString& password) {
-    mServer = server;
+void ReportTable::SetLogOnInfo(const QString&, const QString& database, const QString&,
+                               const QString&) {
     mDatabase = database;
-    mUser = user;
-    mPassword = password;
 }
 
 ReportTable& ReportTables::Item(int index) {
@@ -215,7 +213,8 @@ std::unique_ptr<ReportView> Report::Preview(const QString& title) {
     buttons.close = mWindowOptions.value(QStringLiteral("HasCloseButton"));
     buttons.navigation = mWindowOptions.value(QStringLiteral("HasNavigationControls"));
     buttons.progress = mWindowOptions.value(QStringLiteral("HasProgressControls"));
-    auto* window = new ReportWindow(mPages, buttons, mEventOptions.value(kButtonEvent), title);
+    auto* window = new ReportWindow(mPages, buttons, mEventOptions.value(kButtonEvent), title,
+                                    QApplication::activeModalWidget());
     mWindow = window;
     mCancelled = false;
     window->show();

@@ -70,8 +70,8 @@ class ReportTable {
 public:
     // Reads every row of the recordset (from its first, leaving it at its end); tag must be 3.
     void SetPrivateData(int tag, Recordset& recordset);
-    // The data source's log-on: kept for the report's life, never shown; the database file is
-    // refused as an export target.
+    // The data source's log-on. The rows come from the record set, so only the database file
+    // is kept (it is refused as an export target); the account is not kept.
     void SetLogOnInfo(const QString& server, const QString& database, const QString& user,
                       const QString& password);
 
@@ -83,10 +83,7 @@ private:
         : mData(std::move(data)) {}
 
     std::shared_ptr<ReportData> mData;
-    QString mServer;
     QString mDatabase;
-    QString mUser;
-    QString mPassword;
 };
 
 // The report's tables; a template of ours has exactly one.
@@ -215,8 +212,9 @@ public:
     void SetEventOption(const QString& name, bool on);
     bool EventOption(const QString& name) const;
 
-    // Lays the report out and opens its preview window (shown, not modal). On failure returns
-    // null and sets LastErrorCode()/LastErrorString(); it never throws.
+    // Lays the report out and opens its preview window (shown, not modal, above the modal
+    // window in use, so it can be used while that window waits). On failure returns null and
+    // sets LastErrorCode()/LastErrorString(); it never throws.
     std::unique_ptr<ReportView> Preview(const QString& title);
     int LastErrorCode() const { return mLastErrorCode; }
     const QString& LastErrorString() const { return mLastErrorString; }

@@ -65,7 +65,8 @@ public:
 
     QByteArray text() const;
     QByteArray csv() const;
-    void xlsx(const QString& path) const;
+    // Writes the workbook to file; failures name target, the file the user chose.
+    void xlsx(const QString& file, const QString& target) const;
 
 private:
     QString line(const QString& text) const {
@@ -130,7 +131,9 @@ QByteArray Exporter::text() const {
         for (int c = 0; c < cells.size(); ++c)
             text +=
                 c + 1 < cells.size() ? cells.at(c).leftJustified(widths.at(c) + 2) : cells.at(c);
-        out += text.trimmed().isEmpty() ? QString() : text + QLatin1Char('\n');
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        out += text + QLatin1Char('\n');
     }
     return out.toUtf8();
 }
@@ -170,13 +173,13 @@ QString sheetName(const QString& title) {
     return name.isEmpty() ? QStringLiteral("Report") : name;
 }
 
-void Exporter::xlsx(const QString& path) const {
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* workbook = workbook_new(file.constData());
+void Exporter::xlsx(const QString& file, const QString& target) const {
+    const QByteArray name = QFile::encodeName(file);
+    lxw_workbook* workbook = workbook_new(name.constData());
     if (!workbook)
-        writeFailed(path, QStringLiteral("the workbook could not be created"));
-    const QByteArray name = sheetName(mInput.reportTemplate.title).toUtf8();
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.constData());
+        writeFailed(target, QStringLiteral("the workbook could not be created"));
+    const QByteArray title = sheetName(mInput.reportTemplate.title).toUtf8();
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, title.constData());
     lxw_format* heading = workbook_add_format(workbook);
     format_set_bold(heading);
 
@@ -198,8 +201,11 @@ void Exporter::xlsx(const QString& path) const {
                 worksheet_write_number(sheet, sheetRow, column, value.text.toDouble(), nullptr);
             } else {
                 // Always a text cell, never a formula: a value that starts with "=" is shown,
-                // not run.
-                const QByteArray text = value.text.toUtf8();
+                // not run. A line break in a cell is a line feed alone.
+                QString lines = value.text;
+                lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                    .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                const QByteArray text = lines.toUtf8();
                 worksheet_write_string(sheet, sheetRow, column, text.constData(), nullptr);
             }
             widths[c] = std::max(widths.at(c), value.text.size());
@@ -210,7 +216,7 @@ void Exporter::xlsx(const QString& path) const {
                              std::min<double>(60, widths.at(c) + 2), nullptr);
     const lxw_error error = workbook_close(workbook);
     if (error != LXW_NO_ERROR)
-        writeFailed(path, QString::fromUtf8(lxw_strerror(error)));
+        writeFailed(target, QString::fromUtf8(lxw_strerror(error)));
 }
 
 void writeAtomically(const QString& path, const QByteArray& bytes) {
@@ -229,7 +235,7 @@ void writeWorkbookAtomically(const QString& path, const Exporter& exporter) {
         writeFailed(path, temporary.errorString());
     const QString temporaryPath = temporary.fileName();
     temporary.close();
-    exporter.xlsx(temporaryPath);
+    exporter.xlsx(temporaryPath, path);
     QFile written(temporaryPath);
     if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
         writeFailed(path, written.errorString());

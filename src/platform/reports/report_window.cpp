@@ -6,6 +6,7 @@
 #include "platform/ui/msgbox.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -70,8 +71,8 @@ private:
 
 ReportWindow::ReportWindow(std::shared_ptr<const ReportPages> pages,
                            const ReportWindowButtons& buttons, bool exportEvent,
-                           const QString& title)
-    : QWidget(nullptr, Qt::Window)
+                           const QString& title, QWidget* owner)
+    : QWidget(owner, Qt::Window)
     , mPages(std::move(pages))
     , mPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
     , mExportEvent(exportEvent) {
@@ -113,6 +114,7 @@ ReportWindow::ReportWindow(std::shared_ptr<const ReportPages> pages,
     mScroll->setBackgroundRole(QPalette::Dark);
     mPageWidget = new ReportPageWidget(*mPages, mScroll);
     mScroll->setWidget(mPageWidget);
+    mScroll->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -171,11 +173,14 @@ void ReportWindow::applyZoom() {
     mPageWidget->setZoom(mZoom);
 }
 
-void ReportWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const QString choice = cmbZoom->currentText();
-    if (choice == kWholePage || choice == kPageWidth)
-        applyZoom();
+// "Whole Page" and "Page Width" follow the room the page has.
+bool ReportWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mScroll->viewport() && event->type() == QEvent::Resize) {
+        const QString choice = cmbZoom->currentText();
+        if (choice == kWholePage || choice == kPageWidth)
+            applyZoom();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportWindow::cmdPrint_Click() {

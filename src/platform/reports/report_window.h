@@ -28,8 +28,9 @@ class ReportWindow : public QWidget {
     Q_OBJECT
 
 public:
+    // A window of its own, kept above owner when one is given.
     ReportWindow(std::shared_ptr<const ReportPages> pages, const ReportWindowButtons& buttons,
-                 bool exportEvent, const QString& title);
+                 bool exportEvent, const QString& title, QWidget* owner = nullptr);
     ~ReportWindow() override;
 
     QToolButton* cmdFirstPage;
@@ -69,7 +70,7 @@ signals:
     void ExportButtonClicked(bool& useDefault);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyZoom();

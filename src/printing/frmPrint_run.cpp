@@ -236,9 +236,6 @@ void frmPrint::cmdPrint_Click() {
             return;
         }
         repWindow = mPreviewView->Window();
-        // A window outside this modal one would take no input while it is open.
-        repWindow->setParent(this, repWindow->windowFlags() | Qt::Window);
-        repWindow->show();
         repWindow->SetEventsEnabled(true);
         connect(repWindow, &ReportWindow::ExportButtonClicked, this,
                 &frmPrint::repWindow_ExportButtonClicked);

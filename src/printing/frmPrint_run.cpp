@@ -57,7 +57,6 @@ QString templatePath(int kind) {
 } // namespace
 
 void frmPrint::releaseRun() {
-    // The preview goes first: its window shows the report.
     quietly([&] {
         if (mRecordset)
             mRecordset->Close();
@@ -68,6 +67,7 @@ void frmPrint::releaseRun() {
             mDatabase->Close();
     });
     mDatabase.reset();
+    // The preview window goes before the report it shows.
     mPreviewView.reset();
     repWindow = nullptr;
     mFormulaField = nullptr;

@@ -308,6 +308,7 @@ void frmDatabaseExplorer::buildMenus() {
     connect(mnuMigrateFromVersion2ToVersion3, &QAction::triggered, this,
             &frmDatabaseExplorer::mnuMigrateFromVersion2ToVersion3_Click);
     connect(mnuFindFiles, &QAction::triggered, this, &frmDatabaseExplorer::mnuFindFiles_Click);
+    connect(mnuPrint, &QAction::triggered, this, &frmDatabaseExplorer::mnuPrint_Click);
     connect(mnuToolbar, &QAction::triggered, this, &frmDatabaseExplorer::mnuToolbar_Click);
     connect(mnuStatusbar, &QAction::triggered, this, &frmDatabaseExplorer::mnuStatusbar_Click);
     connect(mnuNewFolderOwner, &QAction::triggered, this,

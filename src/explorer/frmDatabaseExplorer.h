@@ -257,6 +257,7 @@ public:
     void mnuVisitKAVROZura_Click();
     void mnuemailsupport_Click();
     void mnuAbout_Click();
+    void mnuPrint_Click();
 
     // Exit.
     void mnuExit_Click();

@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev shared-mime-info
+  libglib2.0-dev
+  fonts-dejavu-core poppler-utils python3-openpyxl
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "explorer/frmDatabaseExplorer.h"
 
+#include "explorer/catalogue_view.h"
 #include "explorer/explorer_icons.h"
 #include "explorer/tree_item_node.h"
 #include "maintenance/migration_menu.h"
@@ -84,6 +85,8 @@ frmDatabaseExplorer::frmDatabaseExplorer(QWidget* parent)
     setWindowTitle(QStringLiteral(" - Database Explorer"));
     buildControls();
     buildMenus();
+    installClipboard();
+    installDragAndDrop();
     Form_Initialize();
     Form_Load();
 }
@@ -110,7 +113,7 @@ void frmDatabaseExplorer::buildControls() {
     picLeftPanel = new QWidget(picSplitterContainer);
     picLeftPanel->setObjectName(QStringLiteral("picLeftPanel"));
     StatusBarTreeViewTop = titleBar(picLeftPanel, "StatusBarTreeViewTop");
-    tv1 = new QTreeWidget(picLeftPanel);
+    tv1 = new CatalogueView(picLeftPanel);
     tv1->setObjectName(QStringLiteral("tv1"));
     tv1->setHeaderHidden(true);
     tv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -124,7 +127,7 @@ void frmDatabaseExplorer::buildControls() {
     picRightPanel = new QWidget(picSplitterContainer);
     picRightPanel->setObjectName(QStringLiteral("picRightPanel"));
     StatusBarListViewTop = titleBar(picRightPanel, "StatusBarListViewTop");
-    ListView1 = new QTreeWidget(picRightPanel);
+    ListView1 = new CatalogueView(picRightPanel);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -304,6 +307,8 @@ void frmDatabaseExplorer::buildMenus() {
     connect(mnuExit, &QAction::triggered, this, &frmDatabaseExplorer::mnuExit_Click);
     connect(mnuMigrateFromVersion2ToVersion3, &QAction::triggered, this,
             &frmDatabaseExplorer::mnuMigrateFromVersion2ToVersion3_Click);
+    connect(mnuFindFiles, &QAction::triggered, this, &frmDatabaseExplorer::mnuFindFiles_Click);
+    connect(mnuPrint, &QAction::triggered, this, &frmDatabaseExplorer::mnuPrint_Click);
     connect(mnuToolbar, &QAction::triggered, this, &frmDatabaseExplorer::mnuToolbar_Click);
     connect(mnuStatusbar, &QAction::triggered, this, &frmDatabaseExplorer::mnuStatusbar_Click);
     connect(mnuNewFolderOwner, &QAction::triggered, this,
@@ -334,6 +339,7 @@ void frmDatabaseExplorer::buildMenus() {
     };
     for (const auto& [item, handler] : forwarders)
         connect(item, &QAction::triggered, this, handler);
+    connectOtherCommands();
 }
 
 void frmDatabaseExplorer::runMenuItem(QAction* item) {

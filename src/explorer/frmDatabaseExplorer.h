@@ -12,6 +12,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QStatusBar;
 class QTimer;
 class QToolBar;
@@ -203,6 +204,23 @@ public:
     // Delete.
     void mnuDelete_Click();
 
+    // Cut, copy and paste.
+    void mnuCopy_Click();
+    void mnuCut_Click();
+    void mnuPaste_Click();
+    void MarkRecords();
+    void PasteRecords(bool& success);
+
+    // Drag and drop with auto-scroll; positions are in pixels of the tree's viewport.
+    void tv1_OLEStartDrag(QMimeData& data);
+    void tv1_OLEDragOver(const QMimeData* data, Qt::DropAction& effect, const QPoint& position);
+    void tv1_OLEDragDrop(const QMimeData* data, Qt::DropAction& effect, int shift,
+                         const QPoint& position);
+    void TmrTreeScroll_Timer();
+    void tv1_MouseUp();
+    void DropRecords(const NodeRecord& source, const NodeRecord& target, int shift, bool& success);
+    QTreeWidgetItem* dropHighlight() const;
+
     // Layout and splitter drag.
     void Form_Resize();
     void picSplitterContainer_Resize();
@@ -216,6 +234,31 @@ public:
 
     // Opening other windows.
     void mnuMigrateFromVersion2ToVersion3_Click();
+    void mnuFindFiles_Click();
+
+    // Opening a document's linked file.
+    void mnuOpen_Click();
+    void mnuPopupOpen_Click();
+
+    // Preferences and maintenance commands.
+    void mnuAddMoreData_Click(bool checked);
+    void mnuPlayKAVROSound_Click(bool checked);
+    void mnuPreserveLookAndFeel_Click(bool checked);
+    void mnuBackupDatabase_Click();
+    void mnuCompactDatabase_Click();
+    void mnuRepairDatabase_Click();
+    void mnuExportDatabase_Click();
+
+    // Help, web and About.
+    void mnuContents_Click();
+    void mnuSearch_Click();
+    void mnuHowToUseHelp_Click();
+    void mnuLicenseAgreement_Click();
+    void mnuRateThisSoftware_Click();
+    void mnuVisitKAVROZura_Click();
+    void mnuemailsupport_Click();
+    void mnuAbout_Click();
+    void mnuPrint_Click();
 
     // Exit.
     void mnuExit_Click();
@@ -230,6 +273,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildStatusBars();
+    void connectOtherCommands();
     void updateClock();
     void setListTitle(const QString& text);
     void setStatusText(const QString& text);
@@ -241,6 +285,11 @@ private:
     void showPopupAt(const QPoint& globalPosition);
     // Runs the handler of a menu-bar item whatever its enabled state.
     static void runMenuItem(QAction* item);
+    void installClipboard();
+    int confirmReplace();
+    void installDragAndDrop();
+    void setDropHighlight(QTreeWidgetItem* node);
+    void finishDrop(const QString& targetKey, int shift);
 
     QList<QAction*> mToolbarButtons;
     QList<QLabel*> mStatusPanels;
@@ -252,6 +301,7 @@ private:
     QTimer* mClock;
     Qt::SortOrder mListSortOrder = Qt::AscendingOrder;
     bool mExiting = false;
+    QString mDropHighlightKey;
 };
 
 // The main window's one instance while it exists.

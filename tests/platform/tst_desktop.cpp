@@ -4,6 +4,7 @@
 #include "platform/desktop/wave_file.h"
 #include "platform/desktop/wave_player.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,47 +32,73 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A data folder that holds only a link to the system's MIME database; the same one for the
-// whole test, since the MIME database remembers its folders for a while.
-QString mimeOnly() {
-    static QTemporaryDir folder;
-    static const bool linked =
-        QFile::link(QStringLiteral("/usr/share/mime"), folder.path() + QStringLiteral("/mime"));
-    Q_UNUSED(linked);
-    return folder.path();
-}
-
-// A desktop of its own: applications, their defaults and a Documents folder in one folder.
+// One desktop for the whole test, set up before anything asks for the desktop's
+// applications (they are read once per process): its applications, their defaults, the
+// system's MIME database and a home folder, all in one folder.
 class IsolatedDesktop {
 public:
-    IsolatedDesktop() {
-        for (const char* name :
-             {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
-            mSaved.append({name, qgetenv(name)});
-        qputenv("HOME", mDir.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (mDir.path() + "/data").toUtf8());
-        // The system's MIME database stays in view, its applications do not.
-        qputenv("XDG_DATA_DIRS", (mDir.path() + "/system:" + mimeOnly()).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (mDir.path() + "/config").toUtf8());
-        qputenv("XDG_CONFIG_DIRS", (mDir.path() + "/etc").toUtf8());
-    }
-    ~IsolatedDesktop() {
-        for (const auto& [name, value] : mSaved) {
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        }
+    static IsolatedDesktop& instance() {
+        static IsolatedDesktop desktop;
+        return desktop;
     }
     QString path() const { return mDir.path(); }
-    void addApplication(const QString& id, const QString& body, bool system = false) {
-        writeFile(mDir.path() + (system ? "/system" : "/data") + "/applications/" + id,
-                  body.toUtf8());
-    }
+    QString log(const char* name) const { return mDir.path() + QLatin1Char('/') + name; }
 
 private:
+    IsolatedDesktop() {
+        const QString root = mDir.path();
+        QDir().mkpath(root + QStringLiteral("/mime"));
+        QFile::link(QStringLiteral("/usr/share/mime"), root + QStringLiteral("/mime/mime"));
+        qputenv("HOME", root.toUtf8());
+        qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
+        qputenv("XDG_DATA_DIRS", (root + "/system:" + root + "/mime").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (root + "/config").toUtf8());
+        qputenv("XDG_CONFIG_DIRS", (root + "/etc").toUtf8());
+
+        // Writes its arguments, counted, to the log named by its first argument.
+        const QString recorder = root + QStringLiteral("/bin/record");
+        writeFile(recorder,
+                  "#!/bin/sh\nlog=\"$1\"; shift\nprintf '%s|' \"$#\" \"$@\" > \"$log.tmp\"\n"
+                  "mv \"$log.tmp\" \"$log\"\n",
+                  true);
+        auto entry = [&](const char* folder, const char* id, const QString& body) {
+            writeFile(root + QLatin1Char('/') + folder + QStringLiteral("/applications/") + id,
+                      (QStringLiteral("[Desktop Entry]\nType=Application\n") + body).toUtf8());
+        };
+        entry("data", "open-it.desktop",
+              QStringLiteral("Name=Open It\nExec=\"%1\" \"%2\" %f\nMimeType=text/plain;\n")
+                  .arg(recorder, log("opened")));
+        entry("system", "editor.desktop",
+              QStringLiteral("Name=Editor\nName[de]=Bearbeiter\nExec=\"%1\" \"%2\" %U\n"
+                             "MimeType=text/plain;text/x-csrc;\n")
+                  .arg(recorder, log("edited")));
+        entry("data", "hidden.desktop",
+              QStringLiteral("Name=Hidden\nHidden=true\nExec=true %f\nMimeType=text/plain;\n"));
+        entry("data", "images.desktop",
+              QStringLiteral("Name=Images\nExec=true %f\nMimeType=image/png;\n"));
+        // Their field codes stand inside a quoted argument, which hands the path to a shell.
+        entry("data", "quoted.desktop",
+              QStringLiteral("Name=Quoted\nExec=sh -c \"echo %f > '%1'\"\n"
+                             "MimeType=text/csv;\n")
+                  .arg(log("quoted")));
+        entry("data", "single.desktop",
+              QStringLiteral("Name=Single\nExec=sh -c 'echo %f > \"%1\"'\n"
+                             "MimeType=text/markdown;\n")
+                  .arg(log("quoted")));
+        // The index of types that the desktop's package tools keep beside the entries.
+        writeFile(root + QStringLiteral("/data/applications/mimeinfo.cache"),
+                  "[MIME Cache]\ntext/plain=open-it.desktop;hidden.desktop;\n"
+                  "image/png=images.desktop;\ntext/csv=quoted.desktop;\n"
+                  "text/markdown=single.desktop;\n");
+        writeFile(root + QStringLiteral("/system/applications/mimeinfo.cache"),
+                  "[MIME Cache]\ntext/plain=editor.desktop;\ntext/x-csrc=editor.desktop;\n");
+        writeFile(root + QStringLiteral("/config/mimeapps.list"),
+                  "[Default Applications]\ntext/plain=open-it.desktop;\n"
+                  "text/x-csrc=editor.desktop;\ntext/csv=quoted.desktop;\n"
+                  "text/markdown=single.desktop;\n");
+    }
+
     QTemporaryDir mDir;
-    QList<QPair<const char*, QByteArray>> mSaved;
 };
 
 } // namespace
@@ -177,120 +204,133 @@ private slots:
     }
 
     void applicationsForAType() {
-        IsolatedDesktop desktop;
-        desktop.addApplication(QStringLiteral("viewer.desktop"),
-                               QStringLiteral("[Desktop Entry]\nType=Application\nName=Viewer\n"
-                                              "Exec=viewer --open %f\nMimeType=text/plain;\n"));
-        desktop.addApplication(QStringLiteral("editor.desktop"),
-                               QStringLiteral("[Desktop Entry]\nType=Application\nName=Editor\n"
-                                              "Name[de]=Bearbeiter\nExec=editor %U\n"
-                                              "MimeType=text/plain;text/x-csrc;\n"),
-                               true);
-        desktop.addApplication(
-            QStringLiteral("hidden.desktop"),
-            QStringLiteral("[Desktop Entry]\nType=Application\nName=Hidden\n"
-                           "Hidden=true\nExec=hidden %f\nMimeType=text/plain;\n"));
-        desktop.addApplication(QStringLiteral("images.desktop"),
-                               QStringLiteral("[Desktop Entry]\nType=Application\nName=Images\n"
-                                              "Exec=images %f\nMimeType=image/png;\n"));
-        writeFile(desktop.path() + QStringLiteral("/config/mimeapps.list"),
-                  "[Default Applications]\ntext/plain=editor.desktop;\n");
-
-        QStringList names;
-        for (const DesktopApplication& application :
-             DesktopEntries::applicationsFor(QStringLiteral("text/plain")))
-            names << application.name;
-        QCOMPARE(names, (QStringList{QStringLiteral("Editor"), QStringLiteral("Viewer")}));
-
-        // A C source is plain text too: the text programs offer themselves.
-        names.clear();
-        for (const DesktopApplication& application :
-             DesktopEntries::applicationsFor(QStringLiteral("text/x-csrc")))
-            names << application.name;
-        QCOMPARE(names, (QStringList{QStringLiteral("Editor"), QStringLiteral("Viewer")}));
-
-        QVERIFY(DesktopEntries::applicationsFor(QStringLiteral("application/x-no-such-type"))
-                    .isEmpty());
+        auto names = [](const QString& type) {
+            QStringList found;
+            for (const DesktopApplication& application : DesktopEntries::applicationsFor(type))
+                found << application.name;
+            return found;
+        };
+        const QStringList text = names(QStringLiteral("text/plain"));
+        QCOMPARE(text.value(0), QStringLiteral("Open It"));
+        QVERIFY(text.contains(QStringLiteral("Editor")));
+        QVERIFY(!text.contains(QStringLiteral("Hidden")));
+        QVERIFY(!text.contains(QStringLiteral("Images")));
+        // A C source is plain text too: its own default first, the text programs after it.
+        const QStringList source = names(QStringLiteral("text/x-csrc"));
+        QCOMPARE(source.value(0), QStringLiteral("Editor"));
+        QVERIFY(source.contains(QStringLiteral("Open It")));
+        QVERIFY(names(QStringLiteral("application/x-no-such-type")).isEmpty());
+        DesktopApplication none;
+        QVERIFY(!DesktopEntries::defaultApplicationFor(QStringLiteral("application/x-no-such-type"),
+                                                       none));
     }
 
-    void commandLines() {
+    void fieldCodesInsideQuotes_data() {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("plain") << QStringLiteral("viewer --open %f") << true;
+        QTest::newRow("quoted program") << QStringLiteral("\"/opt/My Viewer/viewer\" %U") << true;
+        QTest::newRow("literal percent") << QStringLiteral("sh -c \"echo 100%%f\"") << true;
+        QTest::newRow("name in quotes") << QStringLiteral("viewer \"--title=%c\" %f") << true;
+        QTest::newRow("file in quotes") << QStringLiteral("sh -c \"viewer %f\"") << false;
+        QTest::newRow("url in quotes") << QStringLiteral("viewer \"--url=%u\"") << false;
+        QTest::newRow("file in single quotes") << QStringLiteral("sh -c 'viewer %f'") << false;
+        QTest::newRow("single quote inside double")
+            << QStringLiteral("sh -c \"viewer 'x' %f\"") << false;
+        QTest::newRow("after single-quoted text") << QStringLiteral("viewer '--a b' %f") << true;
+        QTest::newRow("escaped blank") << QStringLiteral("sh -c viewer\\ %f") << false;
+        QTest::newRow("option with the file") << QStringLiteral("viewer --file=%f") << true;
+        QTest::newRow("unclosed quote") << QStringLiteral("viewer \"%f") << false;
+        QTest::newRow("after an escaped quote")
+            << QStringLiteral("sh -c \"viewer \\\" %F\"") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void fieldCodesInsideQuotes() {
+        QFETCH(QString, exec);
+        QFETCH(bool, usable);
         DesktopApplication application;
-        application.name = QStringLiteral("Viewer");
-        application.file = QStringLiteral("/usr/share/applications/viewer.desktop");
-        const QString path = QStringLiteral("/home/ann/My Scans/tax 2004; \"final\".pdf");
-        application.exec = QStringLiteral("viewer --open %f");
-        QCOMPARE(DesktopEntries::commandLine(application, path),
-                 (QStringList{QStringLiteral("viewer"), QStringLiteral("--open"), path}));
-        application.exec = QStringLiteral("\"/opt/My Viewer/bin/viewer\" --title=%c %U");
-        QCOMPARE(DesktopEntries::commandLine(application, path),
-                 (QStringList{QStringLiteral("/opt/My Viewer/bin/viewer"),
-                              QStringLiteral("--title=Viewer"),
-                              QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)}));
-        application.exec = QStringLiteral("viewer");
-        QCOMPARE(DesktopEntries::commandLine(application, path),
-                 (QStringList{QStringLiteral("viewer"), path}));
-        application.exec = QStringLiteral("viewer \"unclosed");
-        QVERIFY(DesktopEntries::commandLine(application, path).isEmpty());
+        application.exec = exec;
+        QCOMPARE(DesktopEntries::isUsable(application), usable);
     }
 
     void openingADocument() {
-        IsolatedDesktop desktop;
+        const IsolatedDesktop& desktop = IsolatedDesktop::instance();
         const QString folder = desktop.path() + QStringLiteral("/My Files");
-        const QString document = folder + QStringLiteral("/letter 1.txt");
-        writeFile(document, "Dear Ann,\n");
-        const QString log = desktop.path() + QStringLiteral("/opened");
-        const QString program = desktop.path() + QStringLiteral("/bin/open-it");
-        writeFile(
-            program,
-            QStringLiteral("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
-                .arg(log)
-                .toUtf8(),
-            true);
-
         QCOMPARE(LinuxDesktop().openDocument(desktop.path() + QStringLiteral("/nowhere/x.txt")),
                  SE_ERR_PNF);
+        QCOMPARE(LinuxDesktop().openDocument(folder + QStringLiteral("/missing.txt")), SE_ERR_PNF);
+        writeFile(folder + QStringLiteral("/other.txt"), "x");
         QCOMPARE(LinuxDesktop().openDocument(folder + QStringLiteral("/missing.txt")), SE_ERR_FNF);
-        // No program for text files on this desktop yet.
-        QCOMPARE(LinuxDesktop().openDocument(document), SE_ERR_NOASSOC);
+        // Links written on another system.
+        QCOMPARE(LinuxDesktop().openDocument(QStringLiteral("C:\\Papers\\tax 2004.pdf")),
+                 SE_ERR_PNF);
+        QCOMPARE(LinuxDesktop().openDocument(QStringLiteral("\\\\server\\share\\a.doc")),
+                 SE_ERR_PNF);
+        // No program for this kind of file.
+        const QString binary = folder + QStringLiteral("/scan.raw-unknown");
+        writeFile(binary, QByteArray("\x00\x01\x02\xff\xfe", 5));
+        QCOMPARE(LinuxDesktop().openDocument(binary), SE_ERR_NOASSOC);
 
-        desktop.addApplication(QStringLiteral("open-it.desktop"),
-                               QStringLiteral("[Desktop Entry]\nType=Application\nName=Open It\n"
-                                              "Exec=\"%1\" %f\nMimeType=text/plain;\n")
-                                   .arg(program));
+        // A name a shell would act on reaches the program as one argument, untouched.
+        const QString document =
+            folder + QStringLiteral("/tax;2004 $(touch pwned) O'Neil \"x\".txt");
+        writeFile(document, "Dear Ann,\n");
         QVERIFY(LinuxDesktop().openDocument(document) > 32);
-        QTRY_COMPARE(QString::fromUtf8(readFile(log)),
+        QTRY_COMPARE(QString::fromUtf8(readFile(desktop.log("opened"))),
                      QStringLiteral("1|") + document + QLatin1Char('|'));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/pwned")));
+        QVERIFY(!QFile::exists(QStringLiteral("pwned")));
+    }
+
+    void aDefaultWithAQuotedFieldCodeIsRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("double quotes") << QStringLiteral("rates;$(touch pwned) 'a'.csv")
+                                       << QStringLiteral("text/csv") << QStringLiteral("Quoted");
+        QTest::newRow("single quotes")
+            << QStringLiteral("notes;touch${IFS}pwned;.md") << QStringLiteral("text/markdown")
+            << QStringLiteral("Single");
+    }
+
+    void aDefaultWithAQuotedFieldCodeIsRefused() {
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QFETCH(QString, refused);
+        const IsolatedDesktop& desktop = IsolatedDesktop::instance();
+        const QString document = desktop.path() + QStringLiteral("/My Files/") + name;
+        writeFile(document, "a,b\n1,2\n");
+        QCOMPARE(DesktopEntries::mimeTypeOf(document), type);
+        QCOMPARE(LinuxDesktop().openDocument(document), SE_ERR_ASSOCINCOMPLETE);
+        // The chooser offers the programs that take the path safely, and not that one.
+        OpenWithDialog chooser(document);
+        QStringList offered;
+        for (int row = 0; row < chooser.lstPrograms->count(); ++row)
+            offered << chooser.lstPrograms->item(row)->text();
+        QVERIFY(!offered.contains(refused));
+        QVERIFY(offered.contains(QStringLiteral("Open It")));
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(desktop.log("quoted")));
+        QVERIFY(!QFile::exists(QStringLiteral("pwned")));
     }
 
     void openWithChooser() {
-        IsolatedDesktop desktop;
-        const QString document = desktop.path() + QStringLiteral("/My Files/notes 2.txt");
-        writeFile(document, "notes\n");
-        const QString log = desktop.path() + QStringLiteral("/chosen");
-        const QString program = desktop.path() + QStringLiteral("/bin/pick-me");
-        writeFile(
-            program,
-            QStringLiteral("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
-                .arg(log)
-                .toUtf8(),
-            true);
-        desktop.addApplication(QStringLiteral("pick-me.desktop"),
-                               QStringLiteral("[Desktop Entry]\nType=Application\nName=Pick Me\n"
-                                              "Exec=%1 --file %f\nMimeType=text/plain;\n")
-                                   .arg(program));
+        const IsolatedDesktop& desktop = IsolatedDesktop::instance();
+        const QString document = desktop.path() + QStringLiteral("/My Files/notes 2.c");
+        writeFile(document, "int main(void) { return 0; }\n");
         OpenWithDialog chooser(document);
         QCOMPARE(chooser.windowTitle(), QStringLiteral("Open With"));
-        QCOMPARE(chooser.lstPrograms->count(), 1);
-        QCOMPARE(chooser.lstPrograms->item(0)->text(), QStringLiteral("Pick Me"));
+        QCOMPARE(chooser.lstPrograms->item(0)->text(), QStringLiteral("Editor"));
         QCOMPARE(chooser.cmdBrowse->text(), QStringLiteral("Browse..."));
         chooser.cmdOK_Click();
-        QTRY_COMPARE(QString::fromUtf8(readFile(log)),
-                     QStringLiteral("2|--file|") + document + QLatin1Char('|'));
+        QTRY_COMPARE(QString::fromUtf8(readFile(desktop.log("edited"))),
+                     QStringLiteral("1|") + document + QLatin1Char('|'));
         QCOMPARE(chooser.result(), int(QDialog::Accepted));
     }
 
     void documentsFolder() {
-        IsolatedDesktop desktop;
+        const IsolatedDesktop& desktop = IsolatedDesktop::instance();
         QString path = QStringLiteral("old");
         QCOMPARE(LinuxDesktop().specialFolderPath(CSIDL_COMMON_DOCUMENTS, path), E_FAIL);
         QCOMPARE(path, QString());
@@ -314,5 +354,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesktop)
+int main(int argc, char** argv) {
+    IsolatedDesktop::instance();
+    QApplication application(argc, argv);
+    TestDesktop test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_desktop.moc"

@@ -293,6 +293,12 @@ private slots:
             dbOpenSnapshot, {QStringLiteral("BRAV*")});
         QCOMPARE(column(*like, QStringLiteral("Folder_Owner")),
                  QStringList{QStringLiteral("bravo")});
+        // The same statement with another pattern, and a pattern on texts beyond ASCII.
+        auto again = db->OpenRecordset(
+            QStringLiteral("SELECT Folder_Owner FROM records WHERE Folder_Owner LIKE ?"),
+            dbOpenSnapshot, {QStringLiteral("\u00C9M?LE")});
+        QCOMPARE(column(*again, QStringLiteral("Folder_Owner")),
+                 (QStringList{QStringLiteral("\u00C9mile"), QStringLiteral("\u00E9MILE")}));
     }
 
     void valuesKeepTheirTypes() {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,12 +63,75 @@ private slots:
             QVERIFY(!topic.title.isEmpty());
             QVERIFY(!topic.keywords.isEmpty());
         }
+        // The main window, the five entry dialogs, the search and the print window.
+        for (const int context : {1, 37, 38, 39, 40, 41, 56, 73})
+            QVERIFY2(application.topicForContext(context), qPrintable(QString::number(context)));
+        QVERIFY(application.topicForContext(56)->html.contains(QStringLiteral("Find What?")));
+        QVERIFY(application.topicForContext(73)->html.contains(QStringLiteral("Avery")));
         const HelpFile licence = HelpFile::load(shipped("hlpOrderingLicensingqwl3.hlp"));
         QVERIFY(licence.topicForContext(6));
         QVERIFY(licence.topicForContext(6)->html.contains(QStringLiteral("No warranty")));
         const HelpFile migration = HelpFile::load(shipped("Migrateqwl.hlp"));
         QVERIFY(!migration.isEmpty());
         QVERIFY(HelpFile::load(shipped("missing.hlp")).isEmpty());
+    }
+
+    // Every link of a help file leads to one of its topics.
+    void linksLeadToTopics_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"quirewell.hlp", "Migrateqwl.hlp", "hlpOrderingLicensingqwl3.hlp"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void linksLeadToTopics() {
+        QFETCH(QString, name);
+        const HelpFile file = HelpFile::load(shipped(name.toLatin1().constData()));
+        static const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));
+        for (const HelpTopic& topic : file.topics) {
+            auto links = link.globalMatch(topic.html);
+            while (links.hasNext()) {
+                const QString target = links.next().captured(1);
+                QVERIFY2(file.topic(target),
+                         qPrintable(topic.id + QStringLiteral(" -> ") + target));
+            }
+        }
+    }
+
+    // Help > Search finds every menu command of the main window among the keywords.
+    void theIndexNamesTheMenuCommands() {
+        const HelpFile application = HelpFile::load(shipped("quirewell.hlp"));
+        QStringList keywords;
+        for (const auto& [keyword, ids] : application.keywordIndex())
+            keywords << keyword.toLower();
+        for (const char* command : {"new",
+                                    "open",
+                                    "delete",
+                                    "rename",
+                                    "modify",
+                                    "export all my folders",
+                                    "print preview",
+                                    "exit",
+                                    "cut",
+                                    "copy",
+                                    "paste",
+                                    "toolbar",
+                                    "status bar",
+                                    "find files",
+                                    "backup database",
+                                    "compact database",
+                                    "repair database",
+                                    "migrate",
+                                    "preferences",
+                                    "add more data",
+                                    "preserve look and feel",
+                                    "contents",
+                                    "search",
+                                    "how to use help",
+                                    "license agreement",
+                                    "rate this software",
+                                    "email support",
+                                    "about"})
+            QVERIFY2(keywords.contains(QLatin1String(command)), command);
     }
 
     void viewerCommands() {
@@ -97,6 +161,10 @@ private slots:
         QCOMPARE(contents->txtKeyword->text(), QStringLiteral("tr"));
         QCOMPARE(contents->lstKeywords->count(), 1);
         QCOMPARE(contents->lstKeywords->item(0)->text(), QStringLiteral("tree"));
+        QVERIFY(viewers.winHelp(&owner, application, HELP_PARTIALKEY, QStringLiteral("back")));
+        QCOMPARE(contents->lstKeywords->item(0)->text(), QStringLiteral("backup"));
+        QTest::keyClick(contents->txtKeyword, Qt::Key_Return);
+        QCOMPARE(contents->currentTopic(), QStringLiteral("maintenance"));
         QVERIFY(viewers.winHelp(&owner, application, HELP_PARTIALKEY, 0));
         QCOMPARE(contents->txtKeyword->text(), QString());
 

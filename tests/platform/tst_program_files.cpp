@@ -1,3 +1,4 @@
+#include "platform/app/runtime_error.h"
 #include "platform/desktop/wave_file.h"
 #include "tools/make_program_files/program_files.h"
 
@@ -36,6 +37,29 @@ private slots:
                  QStringList{folder.path() + QStringLiteral("/quirewell.hlp")});
         QVERIFY(sound.open(QIODevice::ReadOnly));
         QCOMPARE(sound.readAll(), QByteArray("the user's own sound"));
+    }
+
+    void stagesTheReportTemplatesAndRefusesABrokenOne() {
+        QTemporaryDir folder;
+        const QString source = QStringLiteral(TESSALEAF_REPORT_SOURCE);
+        QCOMPARE(ProgramFiles::StageReportTemplates(folder.path(), source).size(), 8);
+        for (const QString& name : ProgramFiles::ReportTemplateNames())
+            QVERIFY(QFile::exists(folder.path() + QLatin1Char('/') + name));
+        QVERIFY(ProgramFiles::StageReportTemplates(folder.path(), source).isEmpty());
+
+        QTemporaryDir broken;
+        for (const QString& name : ProgramFiles::ReportTemplateNames())
+            QFile::copy(source + QLatin1Char('/') + name, broken.filePath(name));
+        QFile file(broken.filePath(QStringLiteral("lbl5266.rpt")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{}");
+        file.close();
+        try {
+            ProgramFiles::StageReportTemplates(folder.path(), broken.path());
+            QFAIL("a broken template was staged");
+        } catch (const RuntimeError& error) {
+            QVERIFY(error.description.contains(broken.filePath(QStringLiteral("lbl5266.rpt"))));
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/app/runtime_error.h"
 #include "platform/desktop/wave_file.h"
+#include "platform/reports/report_template.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,29 @@ QStringList StageProgramFiles(const QString& folder, const QString& helpSource) 
         const QByteArray ours = contentsOf(source);
         if (ours.isEmpty())
             throw RuntimeError(53, QStringLiteral("Could not find file '%1'.").arg(source));
+        const QString target = folder + QLatin1Char('/') + name;
+        if (QFile::exists(target) && contentsOf(target) == ours)
+            continue;
+        writeFile(target, ours);
+        written << target;
+    }
+    return written;
+}
+
+QStringList ReportTemplateNames() {
+    return {QStringLiteral("lbl5160.rpt"),           QStringLiteral("lbl5266.rpt"),
+            QStringLiteral("lbl11137.rpt"),          QStringLiteral("lbl5371.rpt"),
+            QStringLiteral("FileCabinetIdxRpt.rpt"), QStringLiteral("HangingFolderIdxRpt.rpt"),
+            QStringLiteral("FileFolderIdxRpt.rpt"),  QStringLiteral("DocumentIdxRpt.rpt")};
+}
+
+QStringList StageReportTemplates(const QString& folder, const QString& reportSource) {
+    QDir().mkpath(folder);
+    QStringList written;
+    for (const QString& name : ReportTemplateNames()) {
+        const QString source = reportSource + QLatin1Char('/') + name;
+        ReadReportTemplate(source);
+        const QByteArray ours = contentsOf(source);
         const QString target = folder + QLatin1Char('/') + name;
         if (QFile::exists(target) && contentsOf(target) == ours)
             continue;

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The installer's step for the program folder's other files: the exit sound kavro.wav,
-// which the project makes itself, and the help files.
+// which the project makes itself, the help files and the report templates.
 namespace ProgramFiles {
 
 // The help files of the program folder, by their required names.
@@ -14,5 +14,13 @@ QStringList HelpFileNames();
 // help file from helpSource when it is missing or differs from ours. Returns the files
 // written; a file that cannot be written raises RuntimeError.
 QStringList StageProgramFiles(const QString& folder, const QString& helpSource);
+
+// The report templates of the program folder, by their required names.
+QStringList ReportTemplateNames();
+
+// Checks each report template of reportSource and copies it to folder when it is missing or
+// differs from ours. Returns the files written; a template that is missing or not valid, or a
+// file that cannot be written, raises RuntimeError.
+QStringList StageReportTemplates(const QString& folder, const QString& reportSource);
 
 } // namespace ProgramFiles

@@ -2,18 +2,17 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
-// The desktop's applications as its desktop entries (*.desktop files of the XDG
-// applications folders) and mimeapps.list files describe them: which programs open a type
-// of file, which one is the default, and the command that opens a file with one of them.
+// The desktop's applications as GIO sees them (desktop entries and mimeapps.list): which
+// programs open a type of file, which one is the default, and starting one on a file. GIO
+// builds the command line from the entry with the path quoted for it; nothing goes through
+// a command shell of ours.
 struct DesktopApplication {
     QString id;   // the desktop file id, e.g. "org.example.Viewer.desktop"
     QString name; // the name to show
-    QString icon;
+    QString icon; // a theme icon name, or empty
     QString exec; // the Exec line, field codes included
     QString file; // the desktop entry's path
-    QStringList mimeTypes;
 };
 
 namespace DesktopEntries {
@@ -21,16 +20,21 @@ namespace DesktopEntries {
 // The MIME type of a file, by its name and content.
 QString mimeTypeOf(const QString& path);
 
+// The application the desktop opens files of a type with; false when it has none.
+bool defaultApplicationFor(const QString& mimeType, DesktopApplication& application);
+
 // The applications that open files of a type (its parent types included), the default
 // first. Empty when the desktop has none: the type has no association.
 QList<DesktopApplication> applicationsFor(const QString& mimeType);
 
-// The program and arguments that open `path` with the application: the Exec line split as
-// the desktop entry rules say, its file or URL field codes replaced by the path as one
-// argument (appended when the line has none). Empty when the line cannot be used.
-QStringList commandLine(const DesktopApplication& application, const QString& path);
+// False for an entry whose Exec line puts a file or URL field code in an argument that is
+// quoted or escaped (double or single quotes, a backslash): the desktop entry rules leave
+// that expansion undefined, and it can hand the path to a shell. Such an entry is never
+// started.
+bool isUsable(const DesktopApplication& application);
 
-// Starts the application on the file, detached. False when it cannot be started.
+// Starts the application on the file, detached. False when it is not usable or cannot be
+// started.
 bool launch(const DesktopApplication& application, const QString& path);
 
 } // namespace DesktopEntries

@@ -69,6 +69,11 @@ QString beforeNul(const QString& text) {
 class Linux : public DesktopServices {
 public:
     int openDocument(const QString& path) override {
+        // A link stored on another system (a drive letter "C:" or a server "\\server") names a
+        // place that does not exist here.
+        static const QRegularExpression foreign(QStringLiteral("^([A-Za-z]:|\\\\\\\\)"));
+        if (foreign.match(path).hasMatch())
+            return SE_ERR_PNF;
         const QFileInfo info(path);
         if (!QFileInfo(info.absolutePath()).isDir())
             return SE_ERR_PNF;
@@ -76,13 +81,11 @@ public:
             return SE_ERR_FNF;
         if (!info.isReadable())
             return SE_ERR_ACCESSDENIED;
-        const QList<DesktopApplication> applications =
-            DesktopEntries::applicationsFor(DesktopEntries::mimeTypeOf(info.absoluteFilePath()));
-        if (applications.isEmpty())
+        DesktopApplication application;
+        if (!DesktopEntries::defaultApplicationFor(
+                DesktopEntries::mimeTypeOf(info.absoluteFilePath()), application))
             return SE_ERR_NOASSOC;
-        if (DesktopEntries::launch(applications.first(), info.absoluteFilePath()))
-            return kShellOpenSucceeded;
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))
+        return DesktopEntries::launch(application, info.absoluteFilePath())
                    ? kShellOpenSucceeded
                    : SE_ERR_ASSOCINCOMPLETE;
     }

@@ -13,8 +13,12 @@
 
 OpenWithDialog::OpenWithDialog(const QString& path, QWidget* owner)
     : QDialog(owner)
-    , mPath(path)
-    , mApplications(DesktopEntries::applicationsFor(DesktopEntries::mimeTypeOf(path))) {
+    , mPath(path) {
+    for (const DesktopApplication& application :
+         DesktopEntries::applicationsFor(DesktopEntries::mimeTypeOf(path))) {
+        if (DesktopEntries::isUsable(application))
+            mApplications.append(application);
+    }
     setObjectName(QStringLiteral("OpenWithDialog"));
     setWindowTitle(tr("Open With"));
     auto* prompt = new QLabel(tr("Choose the program you want to use to open this file:") +

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QVarLengthArray>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -39,15 +41,39 @@ QString textArgument(sqlite3_value* value) {
     return QString(static_cast<const QChar*>(data), bytes / 2);
 }
 
-// SQLite calls like(pattern, text) for "text LIKE pattern".
+// SQLite calls like(pattern, text) for "text LIKE pattern". The pattern is read once per
+// statement and kept with it; an ASCII text is folded on the stack, without an allocation.
 void likeFunction(sqlite3_context* context, int, sqlite3_value** args) {
     if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
     try {
-        sqlite3_result_int(context,
-                           LikeMatch(textArgument(args[1]), textArgument(args[0])) ? 1 : 0);
+        auto* pattern = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, 0));
+        std::unique_ptr<LikePattern> unkept;
+        if (!pattern) {
+            sqlite3_set_auxdata(context, 0, new LikePattern(textArgument(args[0])),
+                                [](void* kept) { delete static_cast<LikePattern*>(kept); });
+            pattern = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, 0));
+            if (!pattern) {
+                unkept = std::make_unique<LikePattern>(textArgument(args[0]));
+                pattern = unkept.get();
+            }
+        }
+        const auto* bytes = sqlite3_value_text(args[1]);
+        const int length = sqlite3_value_bytes(args[1]);
+        QVarLengthArray<char16_t, 256> folded(length);
+        bool ascii = true;
+        for (int i = 0; i < length && ascii; ++i) {
+            const unsigned char c = bytes[i];
+            ascii = c < 0x80;
+            folded[i] = (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : char16_t(c);
+        }
+        const bool matched =
+            ascii
+                ? pattern->matchesFolded(QStringView(folded.constData(), length))
+                : pattern->matches(QString::fromUtf8(reinterpret_cast<const char*>(bytes), length));
+        sqlite3_result_int(context, matched ? 1 : 0);
     } catch (const RuntimeError& error) {
         const QByteArray message = error.description.toUtf8();
         sqlite3_result_error(context, message.constData(), static_cast<int>(message.size()));
@@ -186,6 +212,23 @@ QVariant columnValue(sqlite3_stmt* statement, int index, DeclaredType declared) 
                       sqlite3_column_bytes(statement, index));
 }
 
+// True when a text value of a row equals the ASCII text that a value read before holds.
+bool sameAsciiText(const QVariant& before, sqlite3_stmt* statement, int index) {
+    if (before.typeId() != QMetaType::QString)
+        return false;
+    const auto* bytes = sqlite3_column_text(statement, index);
+    const int length = sqlite3_column_bytes(statement, index);
+    const QString& text = *static_cast<const QString*>(before.constData());
+    if (text.size() != length)
+        return false;
+    const QChar* chars = text.constData();
+    for (int i = 0; i < length; ++i) {
+        if (bytes[i] >= 0x80 || chars[i].unicode() != bytes[i])
+            return false;
+    }
+    return true;
+}
+
 // A statement in use: on every exit path a kept one is reset for its next use and any other
 // is finalized.
 struct Statement {
@@ -317,12 +360,23 @@ ResultRows Connection::query(const QString& sql, const QVariantList& params) {
         result.columns.append(QString::fromUtf8(sqlite3_column_name(statement.handle, i)));
         types.append(declaredType(statement.handle, i));
     }
+    // A text equal to the one above it in its column shares that one's characters: the names
+    // of a large result repeat from row to row.
+    QVariantList above(columns);
     int rc;
     while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
         QVariantList row;
         row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(columnValue(statement.handle, i, types.at(i)));
+        for (int i = 0; i < columns; ++i) {
+            if (types.at(i) == DeclaredType::Other &&
+                sqlite3_column_type(statement.handle, i) == SQLITE_TEXT &&
+                sameAsciiText(above.at(i), statement.handle, i)) {
+                row.append(above.at(i));
+                continue;
+            }
+            above[i] = columnValue(statement.handle, i, types.at(i));
+            row.append(above.at(i));
+        }
         result.rows.append(row);
     }
     if (rc != SQLITE_DONE)

@@ -7,11 +7,9 @@
 #include <QLocale>
 #include <QPair>
 
-namespace {
-
-struct Token {
+struct LikeToken {
     enum Kind { Literal, AnyRun, One, Digit, Set };
-    explicit Token(Kind kind, QChar ch = QChar())
+    explicit LikeToken(Kind kind, QChar ch = QChar())
         : kind(kind)
         , ch(ch) {}
 
@@ -41,16 +39,20 @@ struct Token {
     }
 };
 
-QList<Token> parse(const QString& folded) {
-    QList<Token> tokens;
+namespace {
+
+using Token = LikeToken;
+
+std::vector<Token> parse(const QString& folded) {
+    std::vector<Token> tokens;
     for (qsizetype i = 0; i < folded.size(); ++i) {
         const QChar c = folded.at(i);
         if (c == QLatin1Char('*')) {
-            tokens.append(Token(Token::AnyRun));
+            tokens.push_back(Token(Token::AnyRun));
         } else if (c == QLatin1Char('?')) {
-            tokens.append(Token(Token::One));
+            tokens.push_back(Token(Token::One));
         } else if (c == QLatin1Char('#')) {
-            tokens.append(Token(Token::Digit));
+            tokens.push_back(Token(Token::Digit));
         } else if (c == QLatin1Char('[')) {
             // "[]" is an empty set and matches nothing.
             const qsizetype close = folded.indexOf(QLatin1Char(']'), i + 1);
@@ -73,10 +75,10 @@ QList<Token> parse(const QString& folded) {
                     ++j;
                 }
             }
-            tokens.append(set);
+            tokens.push_back(set);
             i = close;
         } else {
-            tokens.append(Token(Token::Literal, c));
+            tokens.push_back(Token(Token::Literal, c));
         }
     }
     return tokens;
@@ -85,16 +87,24 @@ QList<Token> parse(const QString& folded) {
 } // namespace
 
 bool LikeMatch(const QString& text, const QString& pattern) {
-    const QList<Token> tokens = parse(pattern.toCaseFolded());
-    const QString subject = text.toCaseFolded();
+    return LikePattern(pattern).matches(text);
+}
 
+LikePattern::LikePattern(const QString& pattern)
+    : mTokens(parse(pattern.toCaseFolded())) {}
+
+LikePattern::~LikePattern() = default;
+
+bool LikePattern::matchesFolded(QStringView subject) const {
+    const std::vector<Token>& tokens = mTokens;
+    const qsizetype count = static_cast<qsizetype>(tokens.size());
     // Greedy matching with one backtrack point per star: linear for the usual patterns.
     qsizetype t = 0, p = 0, starToken = -1, starText = 0;
     while (t < subject.size()) {
-        if (p < tokens.size() && tokens.at(p).kind == Token::AnyRun) {
+        if (p < count && tokens[p].kind == Token::AnyRun) {
             starToken = p++;
             starText = t;
-        } else if (p < tokens.size() && tokens.at(p).matches(subject.at(t))) {
+        } else if (p < count && tokens[p].matches(subject.at(t))) {
             ++p;
             ++t;
         } else if (starToken >= 0) {
@@ -104,9 +114,9 @@ bool LikeMatch(const QString& text, const QString& pattern) {
             return false;
         }
     }
-    while (p < tokens.size() && tokens.at(p).kind == Token::AnyRun)
+    while (p < count && tokens[p].kind == Token::AnyRun)
         ++p;
-    return p == tokens.size();
+    return p == count;
 }
 
 int CompareNoCase(const QString& a, const QString& b) {

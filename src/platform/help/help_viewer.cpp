@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPointer>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -72,11 +73,11 @@ HelpViewer::HelpViewer(const QString& path, const HelpFile& file, QWidget* owner
     splitter->addWidget(tabNavigation);
     splitter->addWidget(txtTopic);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 520});
+    splitter->setSizes({260, 560});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(splitter);
-    resize(760, 520);
+    resize(840, 560);
 
     filterKeywords(QString());
     connect(lstContents, &QListWidget::itemActivated, this,
@@ -148,6 +149,16 @@ void HelpViewer::attachTo(QWidget* owner) {
         setGeometry(place);
         if (parent)
             parent->installEventFilter(this);
+    }
+    if (!isVisible() && !mPlaced && parent) {
+        // The first time, beside the window that asked, on its screen.
+        const QRect screen = parent->screen()->availableGeometry();
+        const QRect frame = parent->frameGeometry();
+        QPoint place(frame.left() + frame.width() / 3, frame.top() + frame.height() / 6);
+        place.setX(qMax(screen.left(), qMin(place.x(), screen.right() - width())));
+        place.setY(qMax(screen.top(), qMin(place.y(), screen.bottom() - height())));
+        move(place);
+        mPlaced = true;
     }
     show();
     raise();

@@ -45,4 +45,5 @@ private:
     HelpFile mFile;
     QString mCurrentTopic;
     QList<QPair<QString, QStringList>> mIndex;
+    bool mPlaced = false;
 };

@@ -1,0 +1,41 @@
+#include "explorer/catalogue_view.h"
+
+#include <QCoreApplication>
+#include <QMimeData>
+
+namespace {
+
+const QString kOwnDragFormat = QStringLiteral("application/x-tessaleaf-catalogue-drag");
+
+// The mark of this run of the program: a drag from another process never carries it.
+QByteArray ownMark() {
+    return QByteArray::number(QCoreApplication::applicationPid());
+}
+
+} // namespace
+
+bool CatalogueView::isOwnDrag(const QMimeData* data) {
+    return data && data->data(kOwnDragFormat) == ownMark();
+}
+
+QStringList CatalogueView::mimeTypes() const {
+    return {kOwnDragFormat};
+}
+
+QMimeData* CatalogueView::mimeData(const QList<QTreeWidgetItem*>&) const {
+    auto* data = new QMimeData;
+    data->setData(kOwnDragFormat, ownMark());
+    if (onDragStart)
+        onDragStart(*data);
+    return data;
+}
+
+Qt::DropActions CatalogueView::supportedDropActions() const {
+    return Qt::CopyAction;
+}
+
+void CatalogueView::startDrag(Qt::DropActions) {
+    QTreeWidget::startDrag(Qt::CopyAction);
+    if (onDragEnd)
+        onDragEnd();
+}

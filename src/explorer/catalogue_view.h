@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QTreeWidget>
+#include <functional>
+
+// The tree or list of the main window as a drag source. Its drags are copies, so the view
+// never removes rows of its own when a drag ends: the record store moves entries. The data of
+// each drag carries this program's mark, by which the tree tells the window's own drags from
+// anything dragged in from elsewhere.
+class CatalogueView : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+    // Runs when a drag starts here, with the drag's data to fill.
+    std::function<void(QMimeData&)> onDragStart;
+    // Runs when a drag that started here has ended, dropped or cancelled.
+    std::function<void()> onDragEnd;
+
+    // True when data is that of a drag that started in a CatalogueView of this program.
+    static bool isOwnDrag(const QMimeData* data);
+
+protected:
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+    Qt::DropActions supportedDropActions() const override;
+    void startDrag(Qt::DropActions supportedActions) override;
+};

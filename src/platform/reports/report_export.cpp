@@ -1,0 +1,281 @@
+#include "platform/reports/report_export.h"
+
+#include "platform/app/runtime_error.h"
+#include "platform/reports/report_values.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+namespace {
+
+// A text that a spreadsheet would run as a formula.
+bool LooksLikeFormula(const QString& text) {
+    return !text.isEmpty() && (text.front() == u'=' || text.front() == u'+' ||
+                               text.front() == u'-' || text.front() == u'@');
+}
+
+[[noreturn]] void writeFailed(const QString& path, const QString& why) {
+    throw RuntimeError(
+        reportErrorExportFailed,
+        QStringLiteral("The export file '%1' could not be written: %2.").arg(path, why));
+}
+
+bool isNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDate(const QVariant& value) {
+    return value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime;
+}
+
+// One exported cell: its text and whether it is a number.
+struct Cell {
+    QString text;
+    bool number = false;
+    bool null = false;
+};
+
+class Exporter {
+public:
+    Exporter(const ReportExportInput& input, const ReportExportOptions& options)
+        : mInput(input)
+        , mOptions(options)
+        , mValues(input.data, input.formatter, input.formulaValues) {}
+
+    Cell cell(int row, const QString& field) const {
+        const int column = mInput.data.fieldIndex(field);
+        const QVariant raw = mInput.data.rows.at(row).value(column);
+        if (raw.isNull())
+            return Cell{QString(), false, true};
+        if (isNumber(raw))
+            return Cell{mOptions.KeepNumberFormat() ? mValues.value(row, field) : raw.toString(),
+                        !mOptions.KeepNumberFormat(), false};
+        if (isDate(raw) && !mOptions.KeepDateFormat())
+            return Cell{raw.toDate().toString(Qt::ISODate), false, false};
+        return Cell{mValues.value(row, field), false, false};
+    }
+
+    QByteArray text() const;
+    QByteArray csv() const;
+    // Writes the workbook to file; failures name target, the file the user chose.
+    void xlsx(const QString& file, const QString& target) const;
+
+private:
+    QString line(const QString& text) const {
+        QString result = text;
+        result.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        result.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        result.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return result;
+    }
+
+    const ReportExportInput& mInput;
+    const ReportExportOptions& mOptions;
+    ReportValues mValues;
+};
+
+// The report as plain text: the title and header, then the table in aligned columns, or the
+// labels one block each.
+QByteArray Exporter::text() const {
+    const ReportTemplate& reportTemplate = mInput.reportTemplate;
+    const int rows = static_cast<int>(mInput.data.rows.size());
+    QString out = reportTemplate.title + QLatin1Char('\n');
+    if (reportTemplate.kind == ReportTemplate::Kind::Labels) {
+        for (int row = 0; row < rows; ++row) {
+            out += QLatin1Char('\n');
+            for (const ReportLine& label : reportTemplate.labels.lines) {
+                const QString text = mValues.fill(label.text, row);
+                if (!text.isEmpty())
+                    out += line(text) + QLatin1Char('\n');
+            }
+        }
+        return out.toUtf8();
+    }
+    for (const ReportLine& header : reportTemplate.table.header) {
+        const QString text = mValues.fill(header.text, 0);
+        if (!text.isEmpty())
+            out += line(text) + QLatin1Char('\n');
+    }
+    out += QLatin1Char('\n');
+    const QList<ReportColumn>& columns = reportTemplate.table.columns;
+    QList<QStringList> table{{}};
+    for (const ReportColumn& column : columns)
+        table.first() << reportTemplate.field(column.field)->heading;
+    QStringList previous;
+    for (int row = 0; row < rows; ++row) {
+        QStringList values;
+        QStringList cells;
+        for (int c = 0; c < columns.size(); ++c) {
+            values << line(cell(row, columns.at(c).field).text);
+            const bool repeated =
+                !columns.at(c).repeat && row > 0 && previous.at(c) == values.last();
+            cells << (repeated ? QString() : values.last());
+        }
+        table << cells;
+        previous = values;
+    }
+    QList<qsizetype> widths(columns.size(), 0);
+    for (const QStringList& cells : table)
+        for (int c = 0; c < cells.size(); ++c)
+            widths[c] = std::max(widths.at(c), cells.at(c).size());
+    for (const QStringList& cells : table) {
+        QString text;
+        for (int c = 0; c < cells.size(); ++c)
+            text +=
+                c + 1 < cells.size() ? cells.at(c).leftJustified(widths.at(c) + 2) : cells.at(c);
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        out += text + QLatin1Char('\n');
+    }
+    return out.toUtf8();
+}
+
+QByteArray Exporter::csv() const {
+    const QString separator = mOptions.FieldSeparator();
+    const QString delimiter = mOptions.TextDelimiter();
+    auto quoted = [&delimiter](QString text) {
+        if (LooksLikeFormula(text))
+            text.prepend(QLatin1Char('\''));
+        if (delimiter.isEmpty())
+            return text;
+        return delimiter + text.replace(delimiter, delimiter + delimiter) + delimiter;
+    };
+    const QList<ReportField>& fields = mInput.reportTemplate.fields;
+    QStringList heading;
+    for (const ReportField& field : fields)
+        heading << quoted(field.heading);
+    QString out = heading.join(separator) + QStringLiteral("\r\n");
+    for (int row = 0; row < mInput.data.rows.size(); ++row) {
+        QStringList cells;
+        for (const ReportField& field : fields) {
+            const Cell value = cell(row, field.name);
+            cells << (value.null ? QString() : value.number ? value.text : quoted(value.text));
+        }
+        out += cells.join(separator) + QStringLiteral("\r\n");
+    }
+    return out.toUtf8();
+}
+
+// A worksheet name the spreadsheet accepts: at most 31 characters, none of []:*?/\.
+QString sheetName(const QString& title) {
+    QString name = title;
+    for (const QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'})
+        name.remove(bad);
+    name = name.left(31).trimmed();
+    return name.isEmpty() ? QStringLiteral("Report") : name;
+}
+
+void Exporter::xlsx(const QString& file, const QString& target) const {
+    const QByteArray name = QFile::encodeName(file);
+    lxw_workbook* workbook = workbook_new(name.constData());
+    if (!workbook)
+        writeFailed(target, QStringLiteral("the workbook could not be created"));
+    const QByteArray title = sheetName(mInput.reportTemplate.title).toUtf8();
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, title.constData());
+    lxw_format* heading = workbook_add_format(workbook);
+    format_set_bold(heading);
+
+    const QList<ReportField>& fields = mInput.reportTemplate.fields;
+    QList<qsizetype> widths;
+    for (int c = 0; c < fields.size(); ++c) {
+        const QByteArray text = fields.at(c).heading.toUtf8();
+        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), text.constData(), heading);
+        widths << fields.at(c).heading.size();
+    }
+    for (int row = 0; row < mInput.data.rows.size(); ++row) {
+        const auto sheetRow = static_cast<lxw_row_t>(row + 1);
+        for (int c = 0; c < fields.size(); ++c) {
+            const Cell value = cell(row, fields.at(c).name);
+            if (value.null)
+                continue;
+            const auto column = static_cast<lxw_col_t>(c);
+            if (value.number) {
+                worksheet_write_number(sheet, sheetRow, column, value.text.toDouble(), nullptr);
+            } else {
+                // Always a text cell, never a formula: a value that starts with "=" is shown,
+                // not run. A line break in a cell is a line feed alone.
+                QString lines = value.text;
+                lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                    .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                const QByteArray text = lines.toUtf8();
+                worksheet_write_string(sheet, sheetRow, column, text.constData(), nullptr);
+            }
+            widths[c] = std::max(widths.at(c), value.text.size());
+        }
+    }
+    for (int c = 0; c < fields.size(); ++c)
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                             std::min<double>(60, widths.at(c) + 2), nullptr);
+    const lxw_error error = workbook_close(workbook);
+    if (error != LXW_NO_ERROR)
+        writeFailed(target, QString::fromUtf8(lxw_strerror(error)));
+}
+
+void writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        writeFailed(path, file.errorString());
+}
+
+// The workbook is written by its library under a temporary name beside the target, flushed to
+// the disk, then renamed over the target.
+void writeWorkbookAtomically(const QString& path, const Exporter& exporter) {
+    const QFileInfo target(path);
+    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                             QStringLiteral(".XXXXXX"));
+    if (!temporary.open())
+        writeFailed(path, temporary.errorString());
+    const QString temporaryPath = temporary.fileName();
+    temporary.close();
+    exporter.xlsx(temporaryPath, path);
+    QFile written(temporaryPath);
+    if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
+        writeFailed(path, written.errorString());
+    written.close();
+    if (std::rename(QFile::encodeName(temporaryPath).constData(),
+                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        writeFailed(path, QString::fromLocal8Bit(strerror(errno)));
+    temporary.setAutoRemove(false);
+}
+
+} // namespace
+
+void WriteReportExport(const ReportExportInput& input, const ReportExportOptions& options) {
+    if (options.DestinationType() != reportDestinationDisk)
+        throw RuntimeError(reportErrorBadFormat,
+                           QStringLiteral("The export destination %1 is not supported.")
+                               .arg(options.DestinationType()));
+    const QString path = options.DiskFileName();
+    if (path.isEmpty())
+        throw RuntimeError(reportErrorExportFailed, QStringLiteral("The export has no file name."));
+    const Exporter exporter(input, options);
+    switch (options.FormatType()) {
+    case reportFormatText:
+        writeAtomically(path, exporter.text());
+        break;
+    case reportFormatCsv:
+        writeAtomically(path, exporter.csv());
+        break;
+    case reportFormatSpreadsheet:
+        writeWorkbookAtomically(path, exporter);
+        break;
+    default:
+        throw RuntimeError(
+            reportErrorBadFormat,
+            QStringLiteral("The export format %1 is not supported.").arg(options.FormatType()));
+    }
+}

@@ -1,0 +1,236 @@
+#include "platform/reports/report_layout.h"
+
+#include "platform/app/runtime_error.h"
+#include "platform/reports/report_fonts.h"
+#include "platform/reports/report_values.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+namespace {
+
+constexpr double kCellPadding = 60; // twips on each side of a table cell's text
+constexpr double kSectionGap = 120; // twips between the page's header and its table
+constexpr int kLineFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+constexpr int kCellFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+// The fonts of a layout, each stored once, with their metrics.
+class FontTable {
+public:
+    explicit FontTable(QList<ReportFontSpec>& specs)
+        : mSpecs(specs) {}
+
+    int index(const ReportFontSpec& spec) {
+        const auto found = std::find(mSpecs.cbegin(), mSpecs.cend(), spec);
+        if (found != mSpecs.cend())
+            return static_cast<int>(found - mSpecs.cbegin());
+        mSpecs << spec;
+        mMetrics.emplace_back(ReportQFont(spec));
+        return static_cast<int>(mSpecs.size() - 1);
+    }
+    const QFontMetricsF& metrics(int font) const { return mMetrics.at(font); }
+
+private:
+    QList<ReportFontSpec>& mSpecs;
+    std::deque<QFontMetricsF> mMetrics; // stable references while fonts are added
+};
+
+void requireFields(const ReportTemplate& reportTemplate, const ReportData& data) {
+    for (const ReportField& field : reportTemplate.fields)
+        if (data.fieldIndex(field.name) < 0)
+            throw RuntimeError(
+                reportErrorMissingField,
+                QStringLiteral("The report's data have no field '%1'.").arg(field.name));
+}
+
+void layOutLabel(const ReportLabelSheet& sheet, const QRectF& label, int row,
+                 const ReportValues& values, FontTable& fonts, ReportPage& page) {
+    const QRectF inner =
+        label.adjusted(sheet.padding, sheet.padding, -sheet.padding, -sheet.padding);
+    QList<ReportText> lines;
+    double height = 0;
+    for (const ReportLine& line : sheet.lines) {
+        const QString text = values.fill(line.text, row);
+        if (text.isEmpty())
+            continue;
+        const int font = fonts.index(line.font);
+        const QFontMetricsF& metrics = fonts.metrics(font);
+        if (height + metrics.height() > inner.height())
+            break;
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, inner.width());
+        lines << ReportText{QRectF(inner.left(), 0, inner.width(), metrics.height()), shown, font,
+                            kLineFlags};
+        height += metrics.lineSpacing();
+    }
+    // The block of lines stands in the middle of the label's height.
+    double y = inner.top() + std::max(0.0, (inner.height() - height) / 2);
+    for (ReportText& text : lines) {
+        text.rect.moveTop(y);
+        y += fonts.metrics(text.font).lineSpacing();
+        page.texts << text;
+    }
+}
+
+void layOutLabels(const ReportTemplate& reportTemplate, const ReportData& data,
+                  const ReportLayoutInput& input, ReportPages& pages) {
+    const ReportLabelSheet& sheet = reportTemplate.labels;
+    FontTable fonts(pages.fonts);
+    const ReportValues values(data, input.formatter, input.formulaValues);
+    // The cell the margins point at on page 1, and the sheet's origin they imply.
+    const int startRow =
+        std::clamp(static_cast<int>(std::lround((input.topMargin - sheet.top) / sheet.pitchY)), 0,
+                   sheet.rows - 1);
+    const int startColumn =
+        std::clamp(static_cast<int>(std::lround((input.leftMargin - sheet.left) / sheet.pitchX)), 0,
+                   sheet.columns - 1);
+    double originX = input.leftMargin - startColumn * sheet.pitchX;
+    double originY = input.topMargin - startRow * sheet.pitchY;
+    // Margins beyond the sheet would put labels off the paper: the sheet keeps its own place.
+    if (originX < 0 ||
+        originX + (sheet.columns - 1) * sheet.pitchX + sheet.width > reportTemplate.pageWidth + 1)
+        originX = sheet.left;
+    if (originY < 0 ||
+        originY + (sheet.rows - 1) * sheet.pitchY + sheet.height > reportTemplate.pageHeight + 1)
+        originY = sheet.top;
+
+    int cell = startRow * sheet.columns + startColumn;
+    const int cells = sheet.rows * sheet.columns;
+    pages.pages << ReportPage();
+    for (int row = 0; row < data.rows.size(); ++row) {
+        if (cell == cells) {
+            pages.pages << ReportPage();
+            cell = 0;
+        }
+        const QRectF label(originX + (cell % sheet.columns) * sheet.pitchX,
+                           originY + (cell / sheet.columns) * sheet.pitchY, sheet.width,
+                           sheet.height);
+        ReportPage& page = pages.pages.last();
+        page.labels << label;
+        layOutLabel(sheet, label, row, values, fonts, page);
+        ++cell;
+    }
+}
+
+// Lays out the top of a table page (title, header lines, column headings) and returns where
+// the rows begin.
+double layOutPageTop(const ReportTemplate& reportTemplate, const ReportLayoutInput& input,
+                     const ReportValues& values, const QList<double>& columnX, double width,
+                     FontTable& fonts, ReportPage& page) {
+    const double left = input.leftMargin;
+    double y = input.topMargin;
+    const int titleFont = fonts.index(reportTemplate.titleFont);
+    const double titleHeight = fonts.metrics(titleFont).height();
+    page.texts << ReportText{QRectF(left, y, width, titleHeight), reportTemplate.title, titleFont,
+                             Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine};
+    y += titleHeight + kSectionGap / 2;
+    for (const ReportLine& line : reportTemplate.table.header) {
+        const QString text = values.fill(line.text, 0);
+        if (text.isEmpty())
+            continue;
+        const int font = fonts.index(line.font);
+        const QFontMetricsF& metrics = fonts.metrics(font);
+        page.texts << ReportText{QRectF(left, y, width, metrics.height()),
+                                 metrics.elidedText(text, Qt::ElideRight, width), font, kLineFlags};
+        y += metrics.lineSpacing();
+    }
+    y += kSectionGap;
+    const int headingFont = fonts.index(reportTemplate.table.headingFont);
+    const QFontMetricsF& metrics = fonts.metrics(headingFont);
+    const QList<ReportColumn>& columns = reportTemplate.table.columns;
+    for (int c = 0; c < columns.size(); ++c) {
+        const double cellWidth = columnX.at(c + 1) - columnX.at(c) - 2 * kCellPadding;
+        const QString heading = reportTemplate.field(columns.at(c).field)->heading;
+        page.texts << ReportText{
+            QRectF(columnX.at(c) + kCellPadding, y, cellWidth, metrics.height()),
+            metrics.elidedText(heading, Qt::ElideRight, cellWidth), headingFont, kLineFlags};
+    }
+    y += metrics.height() + kCellPadding;
+    page.rules << QLineF(left, y, left + width, y);
+    return y + kCellPadding;
+}
+
+void layOutTable(const ReportTemplate& reportTemplate, const ReportData& data,
+                 const ReportLayoutInput& input, ReportPages& pages) {
+    FontTable fonts(pages.fonts);
+    const ReportValues values(data, input.formatter, input.formulaValues);
+    const double width = reportTemplate.pageWidth - input.leftMargin - input.rightMargin;
+    const QList<ReportColumn>& columns = reportTemplate.table.columns;
+    QList<double> columnX{input.leftMargin};
+    for (int c = 0; c + 1 < columns.size(); ++c)
+        columnX << columnX.last() + columns.at(c).width;
+    columnX << input.leftMargin + std::max(width, columnX.last() - input.leftMargin + 200);
+
+    const int bodyFont = fonts.index(reportTemplate.table.bodyFont);
+    const QFontMetricsF& body = fonts.metrics(bodyFont);
+    const double footerHeight = body.height() + kSectionGap;
+    const double bottom = reportTemplate.pageHeight - input.bottomMargin - footerHeight;
+
+    QStringList previous;
+    double y = bottom; // no page yet
+    double top = 0;
+    for (int row = 0; row < data.rows.size() || pages.pages.isEmpty(); ++row) {
+        QStringList cells;
+        double height = body.height();
+        for (int c = 0; c < columns.size() && row < data.rows.size(); ++c) {
+            const QString text = values.value(row, columns.at(c).field);
+            cells << text;
+            const double cellWidth = columnX.at(c + 1) - columnX.at(c) - 2 * kCellPadding;
+            if (!text.isEmpty())
+                height = std::max(
+                    height,
+                    body.boundingRect(QRectF(0, 0, cellWidth, 1e6), kCellFlags, text).height());
+        }
+        if (pages.pages.isEmpty() || (y + height > bottom && y > top)) {
+            pages.pages << ReportPage();
+            top = y = layOutPageTop(reportTemplate, input, values, columnX, width, fonts,
+                                    pages.pages.last());
+            previous.clear();
+        }
+        if (row >= data.rows.size())
+            break;
+        ReportPage& page = pages.pages.last();
+        height = std::min(height, bottom - y);
+        for (int c = 0; c < columns.size(); ++c) {
+            if (cells.at(c).isEmpty() ||
+                (!columns.at(c).repeat && c < previous.size() && previous.at(c) == cells.at(c)))
+                continue;
+            const double cellWidth = columnX.at(c + 1) - columnX.at(c) - 2 * kCellPadding;
+            page.texts << ReportText{QRectF(columnX.at(c) + kCellPadding, y, cellWidth, height),
+                                     cells.at(c), bodyFont, kCellFlags};
+        }
+        previous = cells;
+        y += height + kCellPadding;
+    }
+
+    // The foot of every page: the date on the left, the page number on the right.
+    const QString date = input.today.toString(QStringLiteral("MM/dd/yyyy"));
+    const double footY = reportTemplate.pageHeight - input.bottomMargin - body.height();
+    for (int p = 0; p < pages.pages.size(); ++p) {
+        ReportPage& page = pages.pages[p];
+        page.rules << QLineF(input.leftMargin, footY - kCellPadding, input.leftMargin + width,
+                             footY - kCellPadding);
+        page.texts << ReportText{QRectF(input.leftMargin, footY, width / 2, body.height()), date,
+                                 bodyFont, kLineFlags};
+        page.texts << ReportText{
+            QRectF(input.leftMargin + width / 2, footY, width / 2, body.height()),
+            QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.pages.size()), bodyFont,
+            Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine};
+    }
+}
+
+} // namespace
+
+ReportPages LayOutReport(const ReportTemplate& reportTemplate, const ReportData& data,
+                         const ReportLayoutInput& input) {
+    requireFields(reportTemplate, data);
+    ReportPages pages;
+    pages.pageSize = QSizeF(reportTemplate.pageWidth, reportTemplate.pageHeight);
+    pages.exactPaper = reportTemplate.kind == ReportTemplate::Kind::Labels;
+    if (pages.exactPaper)
+        layOutLabels(reportTemplate, data, input, pages);
+    else
+        layOutTable(reportTemplate, data, input, pages);
+    return pages;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A font of a template: family, size in points, weight.
+struct ReportFontSpec {
+    QString family = QStringLiteral("DejaVu Sans");
+    double points = 10.0;
+    bool bold = false;
+
+    bool operator==(const ReportFontSpec&) const = default;
+};
+
+// A line of text with placeholders: "{Name}" is the value of the data field or the formula
+// field of that name. A line whose placeholders all come out empty is left out.
+struct ReportLine {
+    QString text;
+    ReportFontSpec font;
+};
+
+// A field of the data that the template shows; exports write these, in this order.
+struct ReportField {
+    QString name;
+    QString heading;
+};
+
+// A label sheet; every length in twips. top and left place the sheet's first label.
+struct ReportLabelSheet {
+    int rows = 0;
+    int columns = 0;
+    double top = 0;
+    double left = 0;
+    double width = 0;  // of one label
+    double height = 0; // of one label
+    double pitchX = 0; // from one column to the next
+    double pitchY = 0; // from one row to the next
+    double padding = 0;
+    QList<ReportLine> lines;
+};
+
+// A column of a tabular report. A column that does not repeat leaves a value out when the row
+// above on the same page shows the same one.
+struct ReportColumn {
+    QString field;
+    double width = 0; // twips; the last column takes what is left
+    bool repeat = true;
+};
+
+// A titled, paginated table.
+struct ReportTableLayout {
+    QList<ReportLine> header; // below the title, on every page
+    QList<ReportColumn> columns;
+    ReportFontSpec headingFont;
+    ReportFontSpec bodyFont;
+};
+
+// A report template of ours, read from a JSON file and checked when it is opened.
+struct ReportTemplate {
+    enum class Kind { Labels, Table };
+
+    Kind kind = Kind::Table;
+    QString title;
+    double pageWidth = 12240; // twips: US Letter
+    double pageHeight = 15840;
+    ReportFontSpec titleFont;
+    QList<ReportField> fields;
+    QList<QPair<QString, QString>> formulaFields; // name, initial formula text
+    ReportLabelSheet labels;                      // Kind::Labels
+    ReportTableLayout table;                      // Kind::Table
+
+    const ReportField* field(const QString& name) const;
+};
+
+// Reads and checks a template. Throws RuntimeError 20525 naming the file and what is wrong.
+ReportTemplate ReadReportTemplate(const QString& path);

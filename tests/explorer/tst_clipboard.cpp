@@ -1,0 +1,212 @@
+#include "shown_catalogue.h"
+
+#include "record_store/database_access.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+const QString kWater = QStringLiteral("File Folder: Ann|Desk|Bills|Water");
+const QString kPower = QStringLiteral("File Folder: Ann|Desk|Bills|Power");
+const QString kTaxes = QStringLiteral("Hanging Folder: Ann|Desk|Taxes");
+const QString kConfirmReplace =
+    QStringLiteral("If the files in the existing folder have the same name as files in the "
+                   "target folder, they will be replaced. Do you still want to continue?");
+
+void verifyConfirmReplace(const MessageBoxRequest& box) {
+    QCOMPARE(box.prompt, kConfirmReplace);
+    QCOMPARE(box.title, QStringLiteral("Confirm Replace"));
+    QCOMPARE(box.buttonSet(), int(vbYesNo));
+    QCOMPARE(box.icon(), int(vbQuestion));
+    QCOMPARE(box.defaultButton(), int(vbDefaultButton1));
+}
+
+} // namespace
+
+class TestClipboard : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Both places hold the folder afterwards; the copies left behind keep the link.
+    void copyAndPasteAFileFolder() {
+        Catalogue explorer({"Ann/Desk/Bills/Water", "Ann/Desk/Taxes/Old"});
+        explorer.folder.addRow(QStringLiteral("Ann/Desk/Bills/Water/Jan"),
+                               {{QStringLiteral("Document_Date"), QDate(2004, 1, 2)},
+                                {QStringLiteral("Document_Link"), QStringLiteral("/srv/jan.pdf")}});
+        explorer.press(kWater);
+        explorer.key(Qt::Key_C);
+        QVERIFY(explorer.window->mnuPaste->isEnabled());
+        QCOMPARE(explorer.marked(),
+                 (QStringList{"Ann/Desk/Bills/Water", "Ann/Desk/Bills/Water/Jan"}));
+        explorer.press(kTaxes);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 1);
+        verifyConfirmReplace(boxes.at(0));
+        QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water'")),
+                 (QStringList{"Ann/Desk/Bills/Water", "Ann/Desk/Bills/Water/Jan",
+                              "Ann/Desk/Taxes/Water", "Ann/Desk/Taxes/Water/Jan"}));
+        QCOMPARE(explorer.folder.value(QStringLiteral(
+                     "SELECT count(*) FROM records WHERE Document_Link = '/srv/jan.pdf'")),
+                 QVariant(2));
+        QCOMPARE(explorer.folder.value(
+                     QStringLiteral("SELECT Document_Link FROM records WHERE Document = 'Jan' "
+                                    "AND Hanging_Folder = 'Bills'")),
+                 QVariant(QStringLiteral("/srv/jan.pdf")));
+        // The tree is rebuilt with the target selected; the list is empty and Paste is off.
+        QCOMPARE(explorer.window->selectedNode(), explorer.node(kTaxes));
+        QCOMPARE(explorer.window->mCurrentNode, kTaxes);
+        QCOMPARE(explorer.children(kTaxes), (QStringList{"Old", "Water"}));
+        QCOMPARE(explorer.children(QStringLiteral("Hanging Folder: Ann|Desk|Bills")),
+                 QStringList{"Water"});
+        QCOMPARE(explorer.window->ListView1->topLevelItemCount(), 0);
+        QVERIFY(!explorer.window->mnuPaste->isEnabled());
+        // The marks moved to the current selection.
+        QCOMPARE(explorer.marked(),
+                 (QStringList{"Ann/Desk/Taxes", "Ann/Desk/Taxes/Old", "Ann/Desk/Taxes/Water",
+                              "Ann/Desk/Taxes/Water/Jan"}));
+    }
+
+    void cutAndPasteACabinetToAnotherOwner() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Shelf", "Bo"});
+        const QString desk = QStringLiteral("File Cabinet: Ann|Desk");
+        const QString bo = QStringLiteral("Folder Owner: Bo");
+        explorer.press(desk);
+        explorer.window->mnuCut->trigger();
+        explorer.press(bo);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        explorer.window->Toolbar1_ButtonClick(9);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(explorer.sorted(QString()),
+                 (QStringList{"Ann", "Ann/Shelf", "Bo", "Bo/Desk", "Bo/Desk/Bills",
+                              "Bo/Desk/Bills/Water", "Bo/Desk/Bills/Water/Jan"}));
+        QCOMPARE(explorer.children(bo), QStringList{"Desk"});
+        QCOMPARE(explorer.children(QStringLiteral("Folder Owner: Ann")), QStringList{"Shelf"});
+        QCOMPARE(explorer.window->selectedNode(), explorer.node(bo));
+        QVERIFY(!explorer.window->mnuPaste->isEnabled());
+    }
+
+    // Cut documents show dimmed; pasted on another file folder they move, the list shows
+    // the target's documents, and the tree is not rebuilt.
+    void cutAndPasteTwoDocuments() {
+        const QString water = QStringLiteral("Ann/Desk/Bills/Water/");
+        Catalogue explorer(
+            {water + "Jan", water + "Feb", water + "Mar", "Ann/Desk/Bills/Power/Apr"});
+        explorer.press(kWater);
+        explorer.selectRows({"Jan", "Mar"});
+        explorer.key(Qt::Key_X);
+        QCOMPARE(explorer.ghosted(), (QStringList{"Jan", "Mar"}));
+        QCOMPARE(explorer.marked(), (QStringList{water + "Jan", water + "Mar"}));
+        QTreeWidgetItem* power = explorer.node(kPower);
+        explorer.press(kPower);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Power' AND Document IS NOT NULL")),
+                 (QStringList{"Ann/Desk/Bills/Power/Apr", "Ann/Desk/Bills/Power/Jan",
+                              "Ann/Desk/Bills/Power/Mar"}));
+        QCOMPARE(explorer.listed(), (QStringList{"Apr", "Jan", "Mar"}));
+        QCOMPARE(explorer.node(kPower), power);
+        QCOMPARE(explorer.window->statusPanelText(1), QStringLiteral(" 3 documents found."));
+    }
+
+    void answeringNoChangesNothing() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        explorer.press(kWater);
+        explorer.key(Qt::Key_X);
+        explorer.press(kTaxes);
+        const QStringList rows = explorer.folder.rows();
+        ScriptedMessages boxes;
+        boxes.answer(vbNo);
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(explorer.folder.rows(), rows);
+        QCOMPARE(explorer.marked(),
+                 (QStringList{"Ann/Desk/Bills/Water", "Ann/Desk/Bills/Water/Jan"}));
+        QVERIFY(explorer.window->mnuPaste->isEnabled());
+        QCOMPARE(explorer.window->lblMediaContent->text(), QString());
+    }
+
+    // Pasting documents onto their own folder: with the tree focused the paste is refused
+    // with a box and nothing changes; with a document of the list selected it is cancelled.
+    void pasteOnARefusedTarget() {
+        const QString water = QStringLiteral("Ann/Desk/Bills/Water/");
+        Catalogue explorer({water + "Jan", water + "Feb"});
+        explorer.press(kWater);
+        explorer.selectRows({"Jan"});
+        explorer.key(Qt::Key_X);
+        explorer.window->tv1->setFocus(Qt::MouseFocusReason);
+        ScriptedMessages boxes;
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt,
+                 QStringLiteral("Cannot perform the paste operation on this node.\r\nYou must "
+                                "selected a corresponding node in order to paste the data."));
+        QCOMPARE(boxes.at(0).title, QStringLiteral("User Error."));
+        QCOMPARE(boxes.at(0).icon(), int(vbCritical));
+        QCOMPARE(boxes.at(0).buttonSet(), int(vbOKOnly));
+        QCOMPARE(explorer.marked(), QStringList{water + "Jan"});
+        QCOMPARE(explorer.ghosted(), QStringList{"Jan"});
+        QVERIFY(explorer.window->mnuPaste->isEnabled());
+
+        // With the list focused but nothing selected the paste ends silently.
+        explorer.selectRows({});
+        explorer.key(Qt::Key_V);
+        QCOMPARE(explorer.marked(), QStringList{water + "Jan"});
+        QVERIFY(explorer.window->mnuPaste->isEnabled());
+
+        explorer.selectRows({"Feb"});
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(explorer.marked(), QStringList());
+        QCOMPARE(explorer.ghosted(), QStringList());
+        QVERIFY(!explorer.window->mnuPaste->isEnabled());
+    }
+
+    // A failed copy reports itself and never goes on to move the originals.
+    void aFailedCopyMovesNothing() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        explorer.press(kWater);
+        explorer.key(Qt::Key_C);
+        explorer.folder.sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON records BEGIN "
+                                           "SELECT RAISE(ABORT, 'disk full'); END"));
+        explorer.press(kTaxes);
+        const QStringList rows = explorer.folder.rows();
+        QTreeWidgetItem* taxes = explorer.node(kTaxes);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.at(1).prompt, WriterFailureMessage(QStringLiteral("disk full")));
+        QCOMPARE(boxes.at(1).title, QStringLiteral("Error!."));
+        QCOMPARE(explorer.folder.rows(), rows);
+        QVERIFY(explorer.window->mnuPaste->isEnabled());
+        QCOMPARE(explorer.node(kTaxes), taxes);
+    }
+
+    // Documents kept on purpose under one name elsewhere are both still there after a paste.
+    void aPasteLeavesSameNamedDocumentsElsewhere() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes/Water/Jan",
+                            "Ann/Desk/Taxes/Water/Feb", "Ann/Shelf/Old/Notes"});
+        for (const QDate& date : {QDate(2001, 1, 1), QDate(2002, 2, 2)})
+            explorer.folder.addRow(QStringLiteral("Ann/Shelf/Old/Notes/Minutes"),
+                                   {{QStringLiteral("Document_Date"), date}});
+        explorer.press(kWater);
+        explorer.key(Qt::Key_X);
+        explorer.press(kTaxes);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        explorer.key(Qt::Key_V);
+        QCOMPARE(explorer.folder.rows(QStringLiteral("Document = 'Minutes'")).size(), 2);
+        QCOMPARE(explorer.sorted(QStringLiteral("Hanging_Folder = 'Taxes'")),
+                 (QStringList{"Ann/Desk/Taxes", "Ann/Desk/Taxes/Water", "Ann/Desk/Taxes/Water/Feb",
+                              "Ann/Desk/Taxes/Water/Jan"}));
+    }
+};
+
+QTEST_MAIN(TestClipboard)
+#include "tst_clipboard.moc"

@@ -1,0 +1,317 @@
+#include "shown_catalogue.h"
+
+#include "explorer/tree_item_node.h"
+#include "explorer/tree_scroll_zones.h"
+#include "record_store/fill_node_record.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const QString kWater = QStringLiteral("File Folder: Ann|Desk|Bills|Water");
+const QString kPower = QStringLiteral("File Folder: Ann|Desk|Bills|Power");
+const QString kBills = QStringLiteral("Hanging Folder: Ann|Desk|Bills");
+const QString kTaxes = QStringLiteral("Hanging Folder: Ann|Desk|Taxes");
+
+// The data of a drag that starts in a view with its current selection, as the view makes it.
+std::unique_ptr<QMimeData> dragFrom(QTreeWidget* view) {
+    return std::unique_ptr<QMimeData>(
+        view->model()->mimeData(view->selectionModel()->selectedIndexes()));
+}
+
+// The tree's drag events, sent where the window's event loop would send them.
+struct TreeDrag {
+    QTreeWidget* tree;
+    const QMimeData* data;
+
+    QPoint at(QTreeWidgetItem* node) const { return tree->visualItemRect(node).center(); }
+
+    // A drag entering the tree and moving to position; true when a drop there is accepted.
+    bool moveTo(const QPoint& position, Qt::KeyboardModifiers keys = {}) const {
+        QDragEnterEvent enter(position, Qt::CopyAction, data, Qt::LeftButton, keys);
+        QApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(position, Qt::CopyAction, data, Qt::LeftButton, keys);
+        QApplication::sendEvent(tree->viewport(), &move);
+        return move.isAccepted() && move.dropAction() == Qt::CopyAction;
+    }
+    bool moveTo(QTreeWidgetItem* node) const { return moveTo(at(node)); }
+
+    // Drops at position; the question and the work follow once the drag has ended.
+    bool dropAt(const QPoint& position, Qt::KeyboardModifiers keys = {}) const {
+        QDropEvent drop(position, Qt::CopyAction, data, Qt::LeftButton, keys);
+        QApplication::sendEvent(tree->viewport(), &drop);
+        return drop.isAccepted();
+    }
+
+    // Drags to node and drops there with keys held; true when the drop was taken.
+    bool dropOn(QTreeWidgetItem* node, Qt::KeyboardModifiers keys = {}) const {
+        moveTo(at(node), keys);
+        const bool taken = dropAt(at(node), keys);
+        QCoreApplication::processEvents();
+        return taken;
+    }
+
+    void leave() const {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(tree->viewport(), &leave);
+    }
+};
+
+NodeRecord recordOf(QTreeWidgetItem* node) {
+    NodeRecord record;
+    FillNodeRecordFromTree(TreeItemNode(node), record);
+    return record;
+}
+
+} // namespace
+
+class TestDragDrop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aFileFolderCanBeDroppedOnOtherHangingFoldersOnly() {
+        Catalogue explorer({"Ann/Desk/Bills/Water", "Ann/Desk/Taxes", "Ann/Shelf/Bills"});
+        explorer.press(kWater);
+        const auto data = dragFrom(explorer.window->tv1);
+        QVERIFY(explorer.window->mDragFromTree);
+        QCOMPARE(data->text(), QStringLiteral("Water"));
+        const TreeDrag drag{explorer.window->tv1, data.get()};
+        for (const QString& legal : {kTaxes, QStringLiteral("Hanging Folder: Ann|Shelf|Bills")}) {
+            explorer.press(legal);
+            explorer.press(kWater);
+            QVERIFY2(drag.moveTo(explorer.node(legal)), qPrintable(legal));
+            QCOMPARE(explorer.window->dropHighlight(), explorer.node(legal));
+        }
+        for (const QString& refused : {kBills, kWater, QStringLiteral("db")}) {
+            QVERIFY2(!drag.moveTo(explorer.node(refused)), qPrintable(refused));
+            QCOMPARE(explorer.window->dropHighlight(), nullptr);
+        }
+    }
+
+    void droppingAFileFolderMovesIt() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes/Old"});
+        explorer.press(kWater);
+        const auto data = dragFrom(explorer.window->tv1);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        QVERIFY((TreeDrag{explorer.window->tv1, data.get()}.dropOn(explorer.node(kTaxes))));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Confirm Replace"));
+        QCOMPARE(explorer.sorted(QString()),
+                 (QStringList{"Ann", "Ann/Desk", "Ann/Desk/Bills", "Ann/Desk/Taxes",
+                              "Ann/Desk/Taxes/Old", "Ann/Desk/Taxes/Water",
+                              "Ann/Desk/Taxes/Water/Jan"}));
+        QCOMPARE(explorer.window->selectedNode(), explorer.node(kTaxes));
+        QCOMPARE(explorer.window->mCurrentNode, kTaxes);
+        QCOMPARE(explorer.children(kTaxes), (QStringList{"Old", "Water"}));
+        QCOMPARE(explorer.window->dropHighlight(), nullptr);
+    }
+
+    void theKeysHeldDecide_data() {
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("none") << 0 << "move";
+        QTest::newRow("Shift") << 1 << "move";
+        QTest::newRow("Ctrl") << 2 << "copy";
+        QTest::newRow("Shift+Ctrl") << 3 << "nothing";
+        QTest::newRow("Alt") << 4 << "move";
+        QTest::newRow("Shift+Alt") << 5 << "nothing";
+        QTest::newRow("Ctrl+Alt") << 6 << "nothing";
+        QTest::newRow("all three") << 7 << "nothing";
+    }
+
+    void theKeysHeldDecide() {
+        QFETCH(int, shift);
+        QFETCH(QString, outcome);
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        const QStringList before = explorer.sorted(QString());
+        bool success = false;
+        explorer.window->DropRecords(recordOf(explorer.node(kWater)),
+                                     recordOf(explorer.node(kTaxes)), shift, success);
+        QCOMPARE(success, outcome != QLatin1String("nothing"));
+        const QStringList atTaxes{"Ann/Desk/Taxes/Water", "Ann/Desk/Taxes/Water/Jan"};
+        const QStringList atBills{"Ann/Desk/Bills/Water", "Ann/Desk/Bills/Water/Jan"};
+        QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water' AND Hanging_Folder = "
+                                                "'Taxes'")),
+                 outcome == QLatin1String("nothing") ? QStringList() : atTaxes);
+        QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water' AND Hanging_Folder = "
+                                                "'Bills'")),
+                 outcome == QLatin1String("move") ? QStringList() : atBills);
+        QCOMPARE(explorer.marked(), QStringList());
+    }
+
+    // Ctrl copies; Ctrl+Shift does nothing, yet the tree is rebuilt with the target selected.
+    void theKeysHeldAtTheDrop() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        explorer.press(kWater);
+        const auto data = dragFrom(explorer.window->tv1);
+        const TreeDrag drag{explorer.window->tv1, data.get()};
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        QTreeWidgetItem* before = explorer.node(kTaxes);
+        QVERIFY(drag.dropOn(explorer.node(kTaxes), Qt::ControlModifier | Qt::ShiftModifier));
+        QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water'")),
+                 (QStringList{"Ann/Desk/Bills/Water", "Ann/Desk/Bills/Water/Jan"}));
+        QVERIFY(explorer.node(kTaxes) != before);
+        QCOMPARE(explorer.window->selectedNode(), explorer.node(kTaxes));
+
+        explorer.press(kWater);
+        const auto again = dragFrom(explorer.window->tv1);
+        boxes.answer(vbYes);
+        QVERIFY((TreeDrag{explorer.window->tv1, again.get()}.dropOn(explorer.node(kTaxes),
+                                                                    Qt::ControlModifier)));
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water'")),
+                 (QStringList{"Ann/Desk/Bills/Water", "Ann/Desk/Bills/Water/Jan",
+                              "Ann/Desk/Taxes/Water", "Ann/Desk/Taxes/Water/Jan"}));
+    }
+
+    void answeringNoChangesNothing() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        explorer.press(kWater);
+        const auto data = dragFrom(explorer.window->tv1);
+        const QStringList before = explorer.sorted(QString());
+        QTreeWidgetItem* water = explorer.node(kWater);
+        ScriptedMessages boxes;
+        boxes.answer(vbNo);
+        QVERIFY((TreeDrag{explorer.window->tv1, data.get()}.dropOn(explorer.node(kTaxes))));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(explorer.sorted(QString()), before);
+        QCOMPARE(explorer.node(kWater), water);
+        QCOMPARE(explorer.window->selectedNode(), water);
+        QCOMPARE(explorer.window->dropHighlight(), nullptr);
+    }
+
+    // Dropped documents keep their stored values, Null included; same-named documents kept
+    // on purpose in another folder are both still there.
+    void droppedDocumentsKeepTheirValues() {
+        Catalogue explorer(
+            {"Ann/Desk/Bills/Water", "Ann/Desk/Bills/Power/Jan", "Ann/Shelf/Old/Notes"});
+        const QString water = QStringLiteral("Ann/Desk/Bills/Water/");
+        explorer.folder.addRow(water + QStringLiteral("Jan"),
+                               {{QStringLiteral("Document_Date"), QDate(2004, 1, 2)}});
+        explorer.folder.addRow(water + QStringLiteral("Feb"),
+                               {{QStringLiteral("Active_Document"), QStringLiteral("NO")},
+                                {QStringLiteral("Document_Date"), QDate(2004, 2, 3)},
+                                {QStringLiteral("Comments"), QStringLiteral("itch39s paid")}});
+        explorer.folder.addRow(water + QStringLiteral("Mar"));
+        for (const QDate& date : {QDate(2001, 1, 1), QDate(2002, 2, 2)})
+            explorer.folder.addRow(QStringLiteral("Ann/Shelf/Old/Notes/Minutes"),
+                                   {{QStringLiteral("Document_Date"), date}});
+        explorer.press(kWater);
+        explorer.selectRows({"Jan", "Feb"});
+        const auto data = dragFrom(explorer.window->ListView1);
+        QVERIFY(!explorer.window->mDragFromTree);
+        const TreeDrag drag{explorer.window->tv1, data.get()};
+        QVERIFY(!drag.moveTo(explorer.node(kWater)));
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        QVERIFY(drag.dropOn(explorer.node(kPower)));
+        QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Power' AND Document IS NOT NULL")),
+                 (QStringList{"Ann/Desk/Bills/Power/Feb", "Ann/Desk/Bills/Power/Jan"}));
+        QCOMPARE(explorer.folder.value(QStringLiteral(
+                     "SELECT count(*) FROM records WHERE Document = 'Jan' AND Active_Document IS "
+                     "NULL AND Comments IS NULL AND Document_Date = '2004-01-02'")),
+                 QVariant(1));
+        QCOMPARE(explorer.folder.value(QStringLiteral(
+                     "SELECT Comments FROM records WHERE Document = 'Feb' AND Active_Document = "
+                     "'NO' AND Document_Date = '2004-02-03'")),
+                 QVariant(QStringLiteral("itch39s paid")));
+        QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water' AND Document IS NOT NULL")),
+                 QStringList{water + QStringLiteral("Mar")});
+        QCOMPARE(explorer.folder.rows(QStringLiteral("Document = 'Minutes'")).size(), 2);
+        QCOMPARE(explorer.window->selectedNode(), explorer.node(kPower));
+        QCOMPARE(explorer.listed(), (QStringList{"Feb", "Jan"}));
+    }
+
+    void aDragFromAnotherProgramIsRefused() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        explorer.press(kWater);
+        QMimeData foreign;
+        foreign.setText(QStringLiteral("Water"));
+        foreign.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/Water"))});
+        const TreeDrag drag{explorer.window->tv1, &foreign};
+        QDragEnterEvent enter(drag.at(explorer.node(kTaxes)), Qt::CopyAction | Qt::MoveAction,
+                              &foreign, Qt::LeftButton, {});
+        QApplication::sendEvent(explorer.window->tv1->viewport(), &enter);
+        QVERIFY(!enter.isAccepted());
+        QVERIFY(!drag.moveTo(explorer.node(kTaxes)));
+        QCOMPARE(explorer.window->dropHighlight(), nullptr);
+        const QStringList before = explorer.sorted(QString());
+        ScriptedMessages boxes;
+        QVERIFY(!drag.dropOn(explorer.node(kTaxes)));
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(explorer.sorted(QString()), before);
+    }
+
+    void scrollZones_data() {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("direction");
+        const int h = 4000;
+        QTest::newRow("top edge") << 0 << 0;
+        QTest::newRow("50 below the top") << 50 << -1;
+        QTest::newRow("100 below the top") << 100 << 0;
+        QTest::newRow("middle") << h / 2 << 0;
+        QTest::newRow("200 above the bottom") << h - 200 << 0;
+        QTest::newRow("150 above the bottom") << h - 150 << 1;
+        QTest::newRow("bottom edge") << h << 0;
+    }
+
+    void scrollZones() {
+        QFETCH(int, y);
+        QFETCH(int, direction);
+        QCOMPARE(TreeScrollDirection(y, 4000), direction);
+    }
+
+    // The timer runs while the drag hovers in a zone, scrolls one line a tick, and stops when
+    // the drag leaves the tree or drops, before any question is asked.
+    void theTreeScrollsWhileTheDragHoversNearAnEdge() {
+        QStringList owners;
+        for (int i = 1; i <= 60; ++i)
+            owners.append(QStringLiteral("Owner %1/Desk").arg(i, 2, 10, QLatin1Char('0')));
+        Catalogue explorer(owners);
+        frmDatabaseExplorer& window = *explorer.window;
+        QCOMPARE(window.TmrTreeScroll->interval(), 20);
+        explorer.press(QStringLiteral("File Cabinet: Owner 01|Desk"));
+        const auto data = dragFrom(window.tv1);
+        const TreeDrag drag{window.tv1, data.get()};
+        QScrollBar* bar = window.tv1->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        const int bottom = window.tv1->viewport()->height() - 2;
+
+        drag.moveTo(QPoint(10, window.tv1->viewport()->height() / 2));
+        QVERIFY(!window.TmrTreeScroll->isActive());
+        drag.moveTo(QPoint(10, bottom));
+        QVERIFY(window.TmrTreeScroll->isActive());
+        const int top = bar->value();
+        window.TmrTreeScroll_Timer();
+        QCOMPARE(bar->value(), top + 1);
+        // Left alone, the timer goes on scrolling.
+        QTRY_VERIFY(bar->value() > top + 1);
+        drag.leave();
+        QVERIFY(!window.TmrTreeScroll->isActive());
+
+        const int reached = bar->value();
+        drag.moveTo(QPoint(10, 1));
+        QVERIFY(window.TmrTreeScroll->isActive());
+        window.TmrTreeScroll_Timer();
+        QCOMPARE(bar->value(), reached - 1);
+
+        drag.moveTo(QPoint(10, bottom));
+        QVERIFY(window.TmrTreeScroll->isActive());
+        QVERIFY(drag.dropAt(QPoint(10, bottom)));
+        QVERIFY(!window.TmrTreeScroll->isActive());
+        ScriptedMessages boxes;
+        boxes.answer(vbNo);
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(!window.TmrTreeScroll->isActive());
+    }
+};
+
+QTEST_MAIN(TestDragDrop)
+#include "tst_dragdrop.moc"

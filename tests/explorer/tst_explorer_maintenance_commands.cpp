@@ -1,0 +1,185 @@
+#include "explorer_under_test.h"
+#include "platform/app/app.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tessaleaf 3 - QZ");
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QAction* preferenceItem(frmDatabaseExplorer& window, const QString& name) {
+    for (QAction* item : window.mnuOptions->actions()) {
+        if (item->objectName() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestExplorerMaintenanceCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void preferenceSwitches_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("add more data, stored False")
+            << QStringLiteral("mnuAddMoreData") << QStringLiteral("AddMoreData")
+            << QStringLiteral("False");
+        QTest::newRow("sound, stored false")
+            << QStringLiteral("mnuPlayKAVROSound") << QStringLiteral("PlaySoundOnExit")
+            << QStringLiteral("false");
+        QTest::newRow("look and feel, stored FALSE")
+            << QStringLiteral("mnuPreserveLookAndFeel") << QStringLiteral("PreserveLookAndFeel")
+            << QStringLiteral("FALSE");
+    }
+
+    // One click moves the check mark once and stores what it shows.
+    void preferenceSwitches() {
+        QFETCH(QString, item);
+        QFETCH(QString, setting);
+        QFETCH(QString, stored);
+        ExplorerUnderTest explorer;
+        explorer.setting(setting, stored);
+        frmDatabaseExplorer& w = explorer.start();
+        QAction* action = preferenceItem(w, item);
+        QVERIFY(action);
+        QVERIFY(!action->isChecked());
+        action->trigger();
+        QVERIFY(action->isChecked());
+        QCOMPARE(explorer.setting(setting), QStringLiteral("True"));
+        action->trigger();
+        QVERIFY(!action->isChecked());
+        QCOMPARE(explorer.setting(setting), QStringLiteral("False"));
+        QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void compactAnsweredNoDoesNothing() {
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({QStringLiteral("Ann/Desk")});
+        frmDatabaseExplorer& w = explorer.start();
+        const QByteArray before = contents(explorer.folder.dataFile());
+        ScriptedMessages boxes;
+        boxes.answer(vbNo);
+        w.mnuCompactDatabase->trigger();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt,
+                 QStringLiteral("You selected to compact the database.\r\nContinue?"));
+        QCOMPARE(boxes.at(0).buttons, int(vbYesNo | vbQuestion));
+        QCOMPARE(boxes.at(0).title, kTitle + QStringLiteral(" - Compacting the database."));
+        QCOMPARE(contents(explorer.folder.dataFile()), before);
+        QVERIFY(!QDir(explorer.folder.path()).entryList({QStringLiteral("~*")}).size());
+    }
+
+    void compactAndRepair_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("questionTitle");
+        QTest::addColumn<QString>("resultStart");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("resultTitle");
+        QTest::newRow("compact") << QStringLiteral("mnuCompactDatabase") << false
+                                 << QStringLiteral("You selected to compact the database.")
+                                 << QStringLiteral(" - Compacting the database.")
+                                 << QStringLiteral("Database successfully compacted.")
+                                 << int(vbInformation)
+                                 << QStringLiteral(" - Compacting the database.");
+        QTest::newRow("compact fails")
+            << QStringLiteral("mnuCompactDatabase") << true
+            << QStringLiteral("You selected to compact the database.")
+            << QStringLiteral(" - Compacting the database.")
+            << QStringLiteral("Compacting the database was not "
+                              "successful.")
+            << int(vbCritical) << QStringLiteral(" - Compacting the database.");
+        QTest::newRow("repair") << QStringLiteral("mnuRepairDatabase") << false
+                                << QStringLiteral("You selected to repair the database.")
+                                << QStringLiteral(" - Repairing the database.")
+                                << QStringLiteral("Database successfully repaired and compacted.")
+                                << int(vbInformation) << QStringLiteral(" - Repairing Database.");
+    }
+
+    void compactAndRepair() {
+        QFETCH(QString, item);
+        QFETCH(bool, damaged);
+        QFETCH(QString, question);
+        QFETCH(QString, questionTitle);
+        QFETCH(QString, resultStart);
+        QFETCH(int, icon);
+        QFETCH(QString, resultTitle);
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({QStringLiteral("Ann/Desk"), QStringLiteral("Bob")});
+        frmDatabaseExplorer& w = explorer.start();
+        if (damaged) {
+            QFile data(explorer.folder.dataFile());
+            QVERIFY(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            data.write("not a database");
+        }
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        w.findChild<QAction*>(item)->trigger();
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.at(0).prompt, question + QStringLiteral("\r\nContinue?"));
+        QCOMPARE(boxes.at(0).title, kTitle + questionTitle);
+        QCOMPARE(boxes.at(0).defaultButton(), int(vbDefaultButton1));
+        QVERIFY2(boxes.at(1).prompt.startsWith(resultStart), qPrintable(boxes.at(1).prompt));
+        QCOMPARE(boxes.at(1).icon(), icon);
+        QCOMPARE(boxes.at(1).buttonSet(), int(vbOKOnly));
+        QCOMPARE(boxes.at(1).title, kTitle + resultTitle);
+        if (!damaged)
+            QCOMPARE(explorer.folder.rows().size(), 3);
+        QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // Backup names come from the lower-case base name, whatever the files are called.
+    void backupCopiesBothFiles() {
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({QStringLiteral("Ann")});
+        frmDatabaseExplorer& w = explorer.start();
+        QTemporaryDir target;
+        explorer.desktop.folderChoice = target.path();
+        ScriptedMessages boxes;
+        w.mnuBackupDatabase->trigger();
+        const QStringList copies = QDir(target.path()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(copies.size(), 2);
+        for (const QString& copy : copies)
+            QVERIFY2(copy.startsWith(QStringLiteral("zivazuzazo--Ver 3.1.3--")), qPrintable(copy));
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(boxes.at(0).prompt.startsWith(QStringLiteral("The backup database filenames are")));
+        QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void exportAllWritesTheCatalogue() {
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({QStringLiteral("Ann/Desk/Bills/Water/Jan")});
+        frmDatabaseExplorer& w = explorer.start();
+        QTemporaryDir target;
+        const QString file = target.path() + QStringLiteral("/all folders.txt");
+        explorer.desktop.fileDialog = [file](OpenFileName& ofn, bool save) {
+            ofn.lpstrFile = file + QChar(0);
+            ofn.nFilterIndex = 1;
+            return save;
+        };
+        ScriptedMessages boxes;
+        w.mnuExportDatabase->trigger();
+        QCOMPARE(explorer.desktop.fileDialogRequests.size(), 1);
+        QCOMPARE(explorer.desktop.fileDialogRequests.first().hwndOwner, &w);
+        QVERIFY(contents(file).contains("Ann^Desk^Bills^Water^Jan^"));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    }
+};
+
+QTEST_MAIN(TestExplorerMaintenanceCommands)
+#include "tst_explorer_maintenance_commands.moc"

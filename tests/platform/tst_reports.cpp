@@ -1,0 +1,334 @@
+#include "platform/reports/report_layout.h"
+#include "platform/ui/events.h"
+#include "tst_reports_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// The rows of a label kind's SELECT: every column filled with a name of its own.
+std::unique_ptr<Recordset> labelRows(const QString& templateName, int n) {
+    const auto report = openTemplate(templateName);
+    QStringList columns;
+    for (const ReportField& field : report->Template().fields)
+        columns << field.name;
+    QList<QVariantList> rows;
+    for (int i = 1; i <= n; ++i) {
+        QVariantList row;
+        for (const QString& column : columns)
+            row << QStringLiteral("%1 %2").arg(column).arg(i);
+        rows << row;
+    }
+    return snapshot(columns, rows);
+}
+
+QList<QVariantList> indexRows(int n) {
+    QList<QVariantList> rows;
+    for (int i = 1; i <= n; ++i)
+        rows << QVariantList{QStringLiteral("Smith"),
+                             QStringLiteral("Taxes"),
+                             QStringLiteral("2024"),
+                             QStringLiteral("Receipts"),
+                             QStringLiteral("Receipt %1").arg(i, 4, 10, QLatin1Char('0')),
+                             i % 7 == 0 ? QVariant()
+                                        : QVariant(QStringLiteral("Comment %1").arg(i))};
+    return rows;
+}
+
+bool near(const QPointF& a, const QPointF& b) {
+    return std::abs(a.x() - b.x()) < 0.5 && std::abs(a.y() - b.y()) < 0.5;
+}
+
+QStringList textsOf(const ReportPage& page) {
+    QStringList texts;
+    for (const ReportText& text : page.texts)
+        texts << text.text;
+    return texts;
+}
+
+} // namespace
+
+class TestReports : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Clock::setToday(QDate(2026, 12, 17)); }
+    void cleanup() { Clock::setToday(QDate()); }
+
+    // The margins are those the print run computes for the first label's row and column.
+    void labelRectangles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QPointF>("first");
+        QTest::addColumn<QPointF>("second");
+        QTest::addColumn<int>("onPage1");
+        QTest::addColumn<QPointF>("page2First");
+        QTest::addColumn<QPointF>("page2Last");
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("5160 row 0 column 0")
+            << "lbl5160.rpt" << 720.0 << 274.0 << 35 << QPointF(274, 720) << QPointF(4234, 720)
+            << 30 << QPointF(274, 720) << QPointF(4234, 2160) << QSizeF(3787.2, 1440);
+        QTest::newRow("5160 row 3 column 2")
+            << "lbl5160.rpt" << 5040.0 << 8194.0 << 25 << QPointF(8194, 5040) << QPointF(274, 6480)
+            << 19 << QPointF(274, 720) << QPointF(8194, 2160) << QSizeF(3787.2, 1440);
+        QTest::newRow("5266 row 0 column 1")
+            << "lbl5266.rpt" << 1022.4 << 6840.0 << 31 << QPointF(6840, 1022.4)
+            << QPointF(1080, 1987.2) << 29 << QPointF(1080, 1022.4) << QPointF(6840, 1022.4)
+            << QSizeF(4950, 720);
+        QTest::newRow("5266 row 14 column 0")
+            << "lbl5266.rpt" << 14529.6 << 1080.0 << 3 << QPointF(1080, 14529.6)
+            << QPointF(6840, 14529.6) << 2 << QPointF(1080, 1022.4) << QPointF(1080, 1022.4)
+            << QSizeF(4950, 720);
+        QTest::newRow("11137 row 9 column 1")
+            << "lbl11137.rpt" << 8280.0 << 6120.0 << 3 << QPointF(6120, 8280) << QPointF(1080, 1800)
+            << 1 << QPointF(1080, 1800) << QPointF(6120, 1800) << QSizeF(5040, 720);
+        QTest::newRow("5266 beyond its last column and row")
+            << "lbl5266.rpt" << 15494.4 << 12600.0 << 2 << QPointF(6840, 14529.6)
+            << QPointF(1080, 1022.4) << 1 << QPointF(1080, 1022.4) << QPointF(1080, 1022.4)
+            << QSizeF(4950, 720);
+        QTest::newRow("5371 row 4 column 1")
+            << "lbl5371.rpt" << 12240.0 << 6120.0 << 2 << QPointF(6120, 12240) << QPointF(1080, 720)
+            << 1 << QPointF(1080, 720) << QPointF(1080, 720) << QSizeF(5040, 2880);
+    }
+
+    void labelRectangles() {
+        QFETCH(QString, name);
+        QFETCH(double, top);
+        QFETCH(double, left);
+        QFETCH(int, rows);
+        QFETCH(QPointF, first);
+        QFETCH(QPointF, second);
+        QFETCH(int, onPage1);
+        QFETCH(QPointF, page2First);
+        QFETCH(QPointF, page2Last);
+        QFETCH(QSizeF, size);
+        const auto report = openTemplate(name);
+        const auto data = labelRows(name, rows);
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        report->SetMargin(QStringLiteral("TopMargin"), top);
+        report->SetMargin(QStringLiteral("LeftMargin"), left);
+        const ReportPages& pages = report->Pages();
+        QCOMPARE(pages.pages.size(), 2);
+        const QList<QRectF>& page1 = pages.pages.at(0).labels;
+        QCOMPARE(page1.size(), onPage1);
+        QVERIFY2(near(page1.at(0).topLeft(), first),
+                 qPrintable(QStringLiteral("%1,%2").arg(page1.at(0).x()).arg(page1.at(0).y())));
+        if (onPage1 > 1)
+            QVERIFY(near(page1.at(1).topLeft(), second));
+        else
+            QVERIFY(near(pages.pages.at(1).labels.at(0).topLeft(), second));
+        QCOMPARE(page1.at(0).size(), size);
+        const QList<QRectF>& page2 = pages.pages.at(1).labels;
+        QCOMPARE(page2.size(), rows - onPage1);
+        QVERIFY(near(page2.first().topLeft(), page2First));
+        QVERIFY(near(page2.last().topLeft(), page2Last));
+        for (const ReportPage& page : pages.pages)
+            for (const QRectF& label : page.labels)
+                QVERIFY(QRectF(QPointF(0, 0), pages.pageSize).contains(label));
+    }
+
+    // Every label shows its own row's values, inside its own rectangle, as the formatter
+    // gives them.
+    void labelTextsStayInTheirLabel() {
+        const auto report = openTemplate(QStringLiteral("lbl5160.rpt"));
+        const auto data =
+            snapshot(kDocumentLabelColumns,
+                     {{QStringLiteral("Lease ch39Main Stch39"), QStringLiteral("Housing"),
+                       QStringLiteral("Home"), QStringLiteral("Cabinet")},
+                      {QStringLiteral("A document whose name is far too long for its label"),
+                       QStringLiteral("Housing"), QVariant(), QStringLiteral("Cabinet")}});
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        report->SetValueFormatter([](const QString&, const QVariant& value) {
+            return value.toString().replace(QStringLiteral("ch39"), QStringLiteral("'"));
+        });
+        const ReportPage& page = report->Pages().pages.at(0);
+        QCOMPARE(page.labels.size(), 2);
+        QStringList first;
+        QStringList second;
+        for (const ReportText& text : page.texts) {
+            const bool inFirst = page.labels.at(0).contains(text.rect);
+            QVERIFY(inFirst || page.labels.at(1).contains(text.rect));
+            (inFirst ? first : second) << text.text;
+        }
+        QCOMPARE(first, (QStringList{"Lease 'Main St'", "Housing", "Home", "Cabinet"}));
+        QCOMPARE(second.size(), 3); // the empty hanging folder leaves its line out
+        QVERIFY(second.at(0).endsWith(QChar(0x2026)));
+    }
+
+    void indexReportIsATitledPaginatedTable() {
+        const auto report = openTemplate(QStringLiteral("DocumentIdxRpt.rpt"));
+        const auto data = snapshot(kReportColumns, indexRows(150));
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        FormulaFields& formulas = report->FormulaFields();
+        for (int i = 1; i <= formulas.Count(); ++i) {
+            if (formulas.Item(i).Name() == QLatin1String("SelectedRecords"))
+                formulas.Item(i).SetText(QStringLiteral("'Documents named \"Receipt*\" = all'"));
+            if (formulas.Item(i).Name() == QLatin1String("ReportOwner"))
+                formulas.Item(i).SetText(QStringLiteral("''"));
+        }
+        const ReportPages& pages = report->Pages();
+        QVERIFY(pages.pages.size() >= 3);
+        QStringList documents;
+        for (int p = 0; p < pages.pages.size(); ++p) {
+            const ReportPage& page = pages.pages.at(p);
+            const QStringList texts = textsOf(page);
+            QCOMPARE(texts.first(), QStringLiteral("Document Index Report"));
+            for (const QString& line :
+                 {QStringLiteral("Folder Owner: Smith"), QStringLiteral("File Cabinet: Taxes"),
+                  QStringLiteral("Hanging Folder: 2024"), QStringLiteral("File Folder: Receipts"),
+                  QStringLiteral("Selection: Documents named \"Receipt*\" = all"),
+                  QStringLiteral("Document"), QStringLiteral("Comments"),
+                  QStringLiteral("12/17/2026"),
+                  QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.pages.size())})
+                QVERIFY2(texts.contains(line), qPrintable(line));
+            QVERIFY(!texts.join(QLatin1Char('|')).contains(QStringLiteral("Prepared for")));
+            for (const ReportText& text : page.texts) {
+                QVERIFY(text.rect.bottom() <= pages.pageSize.height() - 360 + 0.01);
+                QVERIFY(text.rect.right() <= pages.pageSize.width() - 360 + 0.01);
+                if (text.text.startsWith(QLatin1String("Receipt ")))
+                    documents << text.text;
+            }
+        }
+        QStringList expected;
+        for (int i = 1; i <= 150; ++i)
+            expected << QStringLiteral("Receipt %1").arg(i, 4, 10, QLatin1Char('0'));
+        QCOMPARE(documents, expected);
+    }
+
+    // A column that does not repeat leaves out a value equal to the row above, but not at the
+    // top of a page.
+    void groupColumnsShowEachValueOncePerPage() {
+        const auto report = openTemplate(QStringLiteral("FileFolderIdxRpt.rpt"));
+        const auto data = snapshot(kReportColumns, indexRows(120));
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        const ReportPages& pages = report->Pages();
+        QVERIFY(pages.pages.size() >= 2);
+        for (const ReportPage& page : pages.pages)
+            QCOMPARE(textsOf(page).count(QStringLiteral("Receipts")), 1);
+    }
+
+    void emptyDataGiveOnePage() {
+        const auto report = openTemplate(QStringLiteral("FileCabinetIdxRpt.rpt"));
+        const auto data = snapshot(kReportColumns, {});
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        QCOMPARE(report->Pages().pages.size(), 1);
+        QVERIFY(textsOf(report->Pages().pages.at(0)).contains(QStringLiteral("Page 1 of 1")));
+    }
+
+    void invalidTemplates_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const QByteArray valid = [] {
+            QFile file(QStringLiteral(TESSALEAF_REPORT_SOURCE "/lbl5371.rpt"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QTest::newRow("not JSON") << QByteArray("{ \"format\": ") << "not a report template";
+        QTest::newRow("another program's file")
+            << QByteArray("PK\x03\x04 binary") << "not a report template";
+        QTest::newRow("another format")
+            << QByteArray(valid).replace("tessaleaf-report", "other") << "version";
+        QTest::newRow("labels off the page")
+            << QByteArray(valid).replace("\"rows\": 5", "\"rows\": 6") << "do not fit";
+        QTest::newRow("unknown placeholder")
+            << QByteArray(valid).replace("{File_Cabinet}", "{Cabinet}") << "{Cabinet}";
+        QTest::newRow("unknown kind")
+            << QByteArray(valid).replace("\"labels\",", "\"chart\",") << "kind";
+    }
+
+    void invalidTemplates() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("lbl5371.rpt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QString description;
+        QCOMPARE(errorNumberOf([&] { ReportApplication().OpenReport(path); }, &description),
+                 reportErrorTemplate);
+        QVERIFY2(description.contains(path) && description.contains(reason),
+                 qPrintable(description));
+    }
+
+    void missingTemplateIsNamed() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("DocumentIdxRpt.rpt"));
+        QString description;
+        QCOMPARE(errorNumberOf([&] { ReportApplication().OpenReport(path); }, &description),
+                 reportErrorTemplate);
+        QCOMPARE(description,
+                 QStringLiteral("The report template '%1' could not be found.").arg(path));
+    }
+
+    void engineObjectsRefuseWhatTheyDoNotHave() {
+        const auto report = openTemplate(QStringLiteral("DocumentIdxRpt.rpt"));
+        QCOMPARE(report->Database().Tables().Count(), 1);
+        QCOMPARE(errorNumberOf([&] { report->Database().Tables().Item(2); }), reportErrorBadIndex);
+        QCOMPARE(report->FormulaFields().Count(), 2);
+        QCOMPARE(report->FormulaFields().Item(1).Name(), QStringLiteral("ReportOwner"));
+        QCOMPARE(report->FormulaFields().Item(2).Name(), QStringLiteral("SelectedRecords"));
+        QCOMPARE(errorNumberOf([&] { report->FormulaFields().Item(3); }), reportErrorBadIndex);
+        QCOMPARE(openTemplate(QStringLiteral("FileFolderIdxRpt.rpt"))->FormulaFields().Count(), 0);
+        const auto data = snapshot(kReportColumns, {});
+        QCOMPARE(
+            errorNumberOf([&] { report->Database().Tables().Item(1).SetPrivateData(2, *data); }),
+            reportErrorBadOption);
+        QCOMPARE(errorNumberOf([&] { report->SetMargin(QStringLiteral("Gutter"), 1); }),
+                 reportErrorBadOption);
+        QCOMPARE(errorNumberOf(
+                     [&] { report->SetPrintWindowOption(QStringLiteral("HasZoomButton"), true); }),
+                 reportErrorBadOption);
+        QCOMPARE(
+            errorNumberOf([&] { report->SetEventOption(QStringLiteral("HasExportButton"), true); }),
+            reportErrorBadOption);
+    }
+
+    // A formula text between apostrophes is shown as the text inside them, and nothing in it
+    // is evaluated.
+    void formulaTexts_data() {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty text") << "''"
+                                    << "";
+        QTest::newRow("text") << "'Taxes 2024'"
+                              << "Taxes 2024";
+        QTest::newRow("apostrophes inside") << "'O'Brien's'"
+                                            << "O'Brien's";
+        QTest::newRow("a formula inside") << "'=1+2 {Document}'"
+                                          << "=1+2 {Document}";
+        QTest::newRow("no apostrophes") << "plain"
+                                        << "plain";
+    }
+
+    void formulaTexts() {
+        QFETCH(QString, formula);
+        QFETCH(QString, shown);
+        const auto report = openTemplate(QStringLiteral("DocumentIdxRpt.rpt"));
+        report->FormulaFields().Item(2).SetText(formula);
+        QCOMPARE(report->FormulaFields().Item(2).Value(), shown);
+        const auto data = snapshot(kReportColumns, indexRows(1));
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        if (!shown.isEmpty())
+            QVERIFY(textsOf(report->Pages().pages.at(0))
+                        .contains(QStringLiteral("Selection: ") + shown));
+    }
+
+    // Data without a column the template shows: the preview reports it and opens nothing.
+    void previewOfIncompleteDataReportsTheError() {
+        const auto report = openTemplate(QStringLiteral("DocumentIdxRpt.rpt"));
+        const auto data = snapshot({QStringLiteral("Document"), QStringLiteral("Comments")},
+                                   {{QStringLiteral("Lease"), QVariant()}});
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        QVERIFY(!report->Preview(QStringLiteral("Preview")));
+        QCOMPARE(report->LastErrorCode(), reportErrorMissingField);
+        QCOMPARE(report->LastErrorString(),
+                 QStringLiteral("The report's data have no field 'Folder_Owner'."));
+    }
+};
+
+QTEST_MAIN(TestReports)
+#include "tst_reports.moc"

@@ -1,0 +1,288 @@
+#include "support/small_disk.h"
+#include "tst_reports_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kSmith = QStringLiteral("Smith");
+
+QList<QVariantList> awkwardRows() {
+    const QVariantList place{kSmith, QStringLiteral("Taxes"), QStringLiteral("2024"),
+                             QStringLiteral("Receipts")};
+    return {place + QVariantList{QStringLiteral("O'Brien lease"), QStringLiteral("=1+2")},
+            place + QVariantList{QStringLiteral("-5 degrees"), QVariant()},
+            place + QVariantList{QStringLiteral("@home"), QStringLiteral("Line one\r\nline two")},
+            place + QVariantList{QStringLiteral("Plus"), QStringLiteral("+44 20 7946 0000")}};
+}
+
+// A Document Index Report of the rows, ready to export to path in the format.
+std::unique_ptr<Report> reportOf(const QList<QVariantList>& rows, int format, const QString& path) {
+    auto report = openTemplate(QStringLiteral("DocumentIdxRpt.rpt"));
+    const auto data = snapshot(kReportColumns, rows);
+    report->Database().Tables().Item(1).SetPrivateData(3, *data);
+    ReportExportOptions& options = report->ExportOptions();
+    options.SetFormatType(format);
+    options.SetFieldSeparator(QStringLiteral(","));
+    options.SetTextDelimiter(QStringLiteral("'"));
+    options.SetDiskFileName(path);
+    options.SetKeepDateFormat(true);
+    options.SetKeepNumberFormat(true);
+    options.SetDestinationType(1);
+    return report;
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The cells of the workbook's first sheet as a spreadsheet reader sees them: per row, per
+// cell, [value, type].
+QJsonArray readWorkbook(const QString& path) {
+    // Debian's own interpreter, which has the reader that scripts/deps.sh installs.
+    const QString interpreter = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                                    ? QStringLiteral("/usr/bin/python3")
+                                    : QStringLiteral("python3");
+    QProcess python;
+    python.start(
+        interpreter,
+        {QStringLiteral("-c"),
+         QStringLiteral("import json, sys, openpyxl\n"
+                        "book = openpyxl.load_workbook(sys.argv[1])\n"
+                        "sheet = book.worksheets[0]\n"
+                        "print(json.dumps({'title': sheet.title, 'rows': [[[c.value, c.data_type] "
+                        "for c in row] for row in sheet.iter_rows()]}))\n"),
+         path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        qWarning() << python.readAllStandardError();
+        return {};
+    }
+    const QJsonObject result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    if (result.value(QStringLiteral("title")).toString() != QLatin1String("Document Index Report"))
+        return {};
+    return result.value(QStringLiteral("rows")).toArray();
+}
+
+// Rows enough to fill a small disk: comments that do not compress away.
+QList<QVariantList> manyRows() {
+    QRandomGenerator random(15);
+    QList<QVariantList> rows;
+    for (int i = 0; i < 2000; ++i) {
+        QString comment;
+        for (int c = 0; c < 200; ++c)
+            comment += QChar(u'a' + random.bounded(26));
+        rows << QVariantList{kSmith,
+                             QStringLiteral("Taxes"),
+                             QStringLiteral("2024"),
+                             QStringLiteral("Receipts"),
+                             QStringLiteral("Document %1").arg(i),
+                             comment};
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestReportsExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textIsTheReportInAlignedColumns() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("receipts.txt"));
+        reportOf(awkwardRows(), reportFormatText, path)->Export(false);
+        QCOMPARE(QString::fromUtf8(contents(path)),
+                 QStringLiteral("Document Index Report\n"
+                                "Folder Owner: Smith\n"
+                                "File Cabinet: Taxes\n"
+                                "Hanging Folder: 2024\n"
+                                "File Folder: Receipts\n"
+                                "\n"
+                                "Document       Comments\n"
+                                "O'Brien lease  =1+2\n"
+                                "-5 degrees\n"
+                                "@home          Line one line two\n"
+                                "Plus           +44 20 7946 0000\n"));
+    }
+
+    // Fields separated by ",", texts between apostrophes with an apostrophe inside doubled,
+    // and a text that a spreadsheet would run as a formula kept as text.
+    void csvDelimitsTextsAndDisarmsFormulas() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("receipts.csv"));
+        reportOf(awkwardRows(), reportFormatCsv, path)->Export(false);
+        const QByteArray place = "'Smith','Taxes','2024','Receipts',";
+        QCOMPARE(contents(path), QByteArray("'Folder Owner','File Cabinet','Hanging Folder','File "
+                                            "Folder','Document','Comments'\r\n") +
+                                     place + "'O''Brien lease','''=1+2'\r\n" + place +
+                                     "'''-5 degrees',\r\n" + place +
+                                     "'''@home','Line one\r\nline two'\r\n" + place +
+                                     "'Plus','''+44 20 7946 0000'\r\n");
+    }
+
+    void spreadsheetReadsBackAsTextCells() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("receipts.xlsx"));
+        reportOf(awkwardRows(), reportFormatSpreadsheet, path)->Export(false);
+        const QJsonArray rows = readWorkbook(path);
+        QCOMPARE(rows.size(), 5);
+        const QStringList headings{"Folder Owner", "File Cabinet", "Hanging Folder",
+                                   "File Folder",  "Document",     "Comments"};
+        for (int c = 0; c < headings.size(); ++c)
+            QCOMPARE(rows.at(0).toArray().at(c).toArray().at(0).toString(), headings.at(c));
+        const QList<QVariantList> expected = awkwardRows();
+        for (int r = 0; r < expected.size(); ++r) {
+            const QJsonArray cells = rows.at(r + 1).toArray();
+            for (int c = 0; c < expected.at(r).size(); ++c) {
+                const QJsonArray cell = cells.at(c).toArray();
+                const QVariant value = expected.at(r).at(c);
+                if (value.isNull()) {
+                    QVERIFY(cell.at(0).isNull());
+                    continue;
+                }
+                QCOMPARE(cell.at(0).toString(),
+                         value.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                QCOMPARE(cell.at(1).toString(), QStringLiteral("s")); // a text, never a formula
+            }
+        }
+    }
+
+    // Labels: the text has one block per label as printed; the CSV one row per label.
+    void labelsExportTheirLinesAndFields() {
+        QTemporaryDir folder;
+        auto report = openTemplate(QStringLiteral("lbl5266.rpt"));
+        const auto data =
+            snapshot({QStringLiteral("File_Folder"), QStringLiteral("Hanging_Folder"),
+                      QStringLiteral("File_Cabinet")},
+                     {{QStringLiteral("Receipts"), QStringLiteral("2024"), QStringLiteral("Taxes")},
+                      {QStringLiteral("Bank"), QStringLiteral("2024"), QStringLiteral("Taxes")}});
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        const QString text = folder.filePath(QStringLiteral("labels.txt"));
+        report->ExportOptions().SetFormatType(reportFormatText);
+        report->ExportOptions().SetDiskFileName(text);
+        report->Export(false);
+        QCOMPARE(contents(text),
+                 QByteArray("File Folder Labels (Avery 5266)\n\nReceipts\nTaxes - 2024\n\nBank\n"
+                            "Taxes - 2024\n"));
+        const QString csv = folder.filePath(QStringLiteral("labels.csv"));
+        report->ExportOptions().SetFormatType(reportFormatCsv);
+        report->ExportOptions().SetTextDelimiter(QStringLiteral("'"));
+        report->ExportOptions().SetDiskFileName(csv);
+        report->Export(false);
+        QCOMPARE(contents(csv),
+                 QByteArray("'File Folder','Hanging Folder','File Cabinet'\r\n"
+                            "'Receipts','2024','Taxes'\r\n'Bank','2024','Taxes'\r\n"));
+    }
+
+    void anEarlierFileIsReplacedWhole() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("receipts.csv"));
+        writeFile(path,
+                  QByteArray("an earlier export that is longer than the new one\r\n").repeated(50));
+        reportOf(awkwardRows().mid(0, 1), reportFormatCsv, path)->Export(false);
+        QVERIFY(contents(path).startsWith("'Folder Owner'"));
+        QCOMPARE(contents(path).count("\r\n"), 2);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"receipts.csv"});
+    }
+
+    void fullDiskKeepsAnEarlierFile_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("text") << reportFormatText << "receipts.txt";
+        QTest::newRow("csv") << reportFormatCsv << "receipts.csv";
+        QTest::newRow("spreadsheet") << reportFormatSpreadsheet << "receipts.xlsx";
+    }
+
+    void fullDiskKeepsAnEarlierFile() {
+        QFETCH(int, format);
+        QFETCH(QString, name);
+        SmallDisk disk("64k");
+        if (!disk.mounted())
+            QSKIP("Mounting a small file system needs administrator rights.");
+        const QString path = disk.path() + QLatin1Char('/') + name;
+        writeFile(path, "an earlier export\r\n");
+        const auto report = reportOf(manyRows(), format, path);
+        QString description;
+        QCOMPARE(errorNumberOf([&] { report->Export(false); }, &description),
+                 reportErrorExportFailed);
+        QVERIFY2(description.contains(path), qPrintable(description));
+        QCOMPARE(contents(path), QByteArray("an earlier export\r\n"));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("target"); // "template", "database", "missing folder"
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("destination");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<int>("number");
+        QTest::newRow("onto the template")
+            << "template" << reportFormatCsv << 1 << false << reportErrorRefusedTarget;
+        QTest::newRow("onto the data file")
+            << "database" << reportFormatText << 1 << false << reportErrorRefusedTarget;
+        QTest::newRow("into a missing folder")
+            << "missing folder" << reportFormatText << 1 << false << reportErrorExportFailed;
+        QTest::newRow("unknown format") << "new" << 14 << 1 << false << reportErrorBadFormat;
+        QTest::newRow("not to a disk")
+            << "new" << reportFormatCsv << 2 << false << reportErrorBadFormat;
+        QTest::newRow("cancelled report")
+            << "new" << reportFormatCsv << 1 << true << reportErrorCancelled;
+    }
+
+    void refusals() {
+        QFETCH(QString, target);
+        QFETCH(int, format);
+        QFETCH(int, destination);
+        QFETCH(bool, cancelled);
+        QFETCH(int, number);
+        QTemporaryDir folder;
+        const QString templatePath = folder.filePath(QStringLiteral("DocumentIdxRpt.rpt"));
+        QVERIFY(QFile::copy(QStringLiteral(TESSALEAF_REPORT_SOURCE "/DocumentIdxRpt.rpt"),
+                            templatePath));
+        const QString dataFile = folder.filePath(QStringLiteral("Zivazuzazo.mdb"));
+        writeFile(dataFile, "the catalogue");
+        const QString path = target == QLatin1String("template") ? templatePath
+                             : target == QLatin1String("database")
+                                 ? folder.path() + QStringLiteral("/./Zivazuzazo.mdb")
+                             : target == QLatin1String("missing folder")
+                                 ? folder.filePath(QStringLiteral("no/receipts.txt"))
+                                 : folder.filePath(QStringLiteral("receipts.out"));
+        const QByteArray templateBytes = contents(templatePath);
+        auto report = ReportApplication().OpenReport(templatePath);
+        const auto data = snapshot(kReportColumns, awkwardRows());
+        ReportTable& table = report->Database().Tables().Item(1);
+        table.SetPrivateData(3, *data);
+        table.SetLogOnInfo(QString(), dataFile, QStringLiteral("user"), QStringLiteral("secret"));
+        report->ExportOptions().SetFormatType(format);
+        report->ExportOptions().SetDestinationType(destination);
+        report->ExportOptions().SetDiskFileName(path);
+        if (cancelled)
+            report->Cancel();
+        QString description;
+        QCOMPARE(errorNumberOf([&] { report->Export(false); }, &description), number);
+        QVERIFY(!description.contains(QStringLiteral("secret")));
+        QCOMPARE(contents(templatePath), templateBytes);
+        QCOMPARE(contents(dataFile), QByteArray("the catalogue"));
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            (QStringList{"DocumentIdxRpt.rpt", "Zivazuzazo.mdb"}));
+    }
+};
+
+QTEST_MAIN(TestReportsExport)
+#include "tst_reports_export.moc"

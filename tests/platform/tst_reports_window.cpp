@@ -1,0 +1,367 @@
+#include "platform/reports/print_dialogs.h"
+#include "platform/reports/report_window.h"
+#include "platform/ui/pointer.h"
+#include "support/scripted_messages.h"
+#include "tst_reports_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+// Answers the Print dialog by choosing a PDF file, or cancels it.
+class PdfPrintDialogs : public PrintDialogService {
+public:
+    explicit PdfPrintDialogs(QString pdf)
+        : mPdf(std::move(pdf)) {
+        setPrintDialogService(this);
+    }
+    ~PdfPrintDialogs() override { setPrintDialogService(nullptr); }
+
+    bool print(QPrinter& printer, QWidget*) override {
+        ++prints;
+        if (cancel)
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(mPdf);
+        if (paper.isValid())
+            printer.setPageSize(paper);
+        return true;
+    }
+    bool pageSetup(QPrinter& printer, QWidget*) override {
+        ++pageSetups;
+        lastPrinter = &printer;
+        return true;
+    }
+
+    bool cancel = false;
+    QPageSize paper; // chosen in the dialog, when valid
+    int prints = 0;
+    int pageSetups = 0;
+    QPrinter* lastPrinter = nullptr;
+
+private:
+    QString mPdf;
+};
+
+// A word of a PDF page as pdftotext places it, in points from the page's top left corner.
+struct PdfWord {
+    int page;
+    QRectF box;
+    QString text;
+};
+
+QList<PdfWord> pdfWords(const QString& pdf) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+    static const QRegularExpression token(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    int page = 0;
+    auto matches = token.globalMatch(html);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        if (match.captured(0) == QLatin1String("<page ")) {
+            ++page;
+            continue;
+        }
+        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+        words << PdfWord{page, QRectF(topLeft, bottomRight), match.captured(5)};
+    }
+    return words;
+}
+
+// The size of the first page of a PDF, in points.
+QSizeF pdfPageSize(const QString& pdf) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return {};
+    static const QRegularExpression page(
+        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    const QRegularExpressionMatch match =
+        page.match(QString::fromUtf8(tool.readAllStandardOutput()));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble())
+                            : QSizeF();
+}
+
+// A label's rectangle in twips, as points.
+QRectF points(double left, double top) {
+    return QRectF(left / 20.0, top / 20.0, 3787.2 / 20.0, 1440 / 20.0);
+}
+
+QString labelName(int i) {
+    return QStringLiteral("Label%1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+// Twenty document labels on a 5160 sheet whose first free label is row 3, column 2.
+std::unique_ptr<Report> documentLabels(std::unique_ptr<Recordset>& data) {
+    auto report = openTemplate(QStringLiteral("lbl5160.rpt"));
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 20; ++i)
+        rows << QVariantList{labelName(i), QStringLiteral("Insurance"), QStringLiteral("Home"),
+                             QStringLiteral("Office")};
+    data = snapshot(kDocumentLabelColumns, rows);
+    report->Database().Tables().Item(1).SetPrivateData(3, *data);
+    report->SetMargin(QStringLiteral("TopMargin"), 5040.0);
+    report->SetMargin(QStringLiteral("LeftMargin"), 8194);
+    return report;
+}
+
+} // namespace
+
+class TestReportsWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The preview's Print button prints on the chosen printer; each label's text lands in
+    // its own label of the sheet, and page 2 starts at the sheet's first label.
+    void printsALabelSheetToPdf() {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("labels.pdf"));
+        PdfPrintDialogs dialogs(pdf);
+        std::unique_ptr<Recordset> data;
+        const auto report = documentLabels(data);
+        const auto view = report->Preview(QStringLiteral("Tessaleaf 3 - QZ - Print Preview"));
+        QVERIFY(view);
+        QTest::mouseClick(view->Window()->cmdPrint, Qt::LeftButton);
+        QCOMPARE(dialogs.prints, 1);
+
+        const QList<PdfWord> words = pdfWords(pdf);
+        QVERIFY(!words.isEmpty());
+        // Page 1: the labels from row 3, column 2 on, in reading order; page 2: from row 0.
+        QList<QPair<int, QRectF>> expected{{1, points(8194, 5040)}};
+        for (int cell = 12; cell < 30; ++cell)
+            expected.append({1, points(274 + (cell % 3) * 3960, 720 + (cell / 3) * 1440)});
+        expected.append({2, points(274, 720)});
+        for (int i = 1; i <= 20; ++i) {
+            const auto word = std::find_if(words.cbegin(), words.cend(), [i](const PdfWord& w) {
+                return w.text == labelName(i);
+            });
+            QVERIFY2(word != words.cend(), qPrintable(labelName(i)));
+            QCOMPARE(word->page, expected.at(i - 1).first);
+            QVERIFY2(expected.at(i - 1).second.contains(word->box),
+                     qPrintable(QStringLiteral("%1 at %2,%3")
+                                    .arg(word->text)
+                                    .arg(word->box.x())
+                                    .arg(word->box.y())));
+        }
+        QCOMPARE(
+            std::count_if(words.cbegin(), words.cend(),
+                          [](const PdfWord& w) { return w.text == QLatin1String("Insurance"); }),
+            20);
+    }
+
+    // Labels keep their sheet's size whatever paper the printer had; a report takes the
+    // paper chosen and is shrunk to fit it.
+    void paperSizes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QSizeF>("pdfSize");
+        QTest::newRow("labels on A4") << "lbl5160.rpt" << int(QPageSize::A4) << QSizeF(612, 792);
+        QTest::newRow("report on A4")
+            << "DocumentIdxRpt.rpt" << int(QPageSize::A4) << QSizeF(595, 842);
+        QTest::newRow("report on Letter")
+            << "DocumentIdxRpt.rpt" << int(QPageSize::Letter) << QSizeF(612, 792);
+    }
+
+    void paperSizes() {
+        QFETCH(QString, name);
+        QFETCH(int, paper);
+        QFETCH(QSizeF, pdfSize);
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("printed.pdf"));
+        PdfPrintDialogs dialogs(pdf);
+        dialogs.paper = QPageSize(QPageSize::PageSizeId(paper));
+        auto report = openTemplate(name);
+        QList<QVariantList> rows;
+        for (int i = 1; i <= 3; ++i)
+            rows << QVariantList{QStringLiteral("Smith"),
+                                 QStringLiteral("Taxes"),
+                                 QStringLiteral("2024"),
+                                 QStringLiteral("Receipts"),
+                                 labelName(i),
+                                 QStringLiteral("Paid")};
+        const auto data = snapshot(kReportColumns, rows);
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        const auto view = report->Preview(QStringLiteral("Preview"));
+        QTest::mouseClick(view->Window()->cmdPrint, Qt::LeftButton);
+        const QSizeF size = pdfPageSize(pdf);
+        QVERIFY2(std::abs(size.width() - pdfSize.width()) < 1 &&
+                     std::abs(size.height() - pdfSize.height()) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        for (const PdfWord& word : pdfWords(pdf))
+            QVERIFY2(word.box.right() <= size.width() - 9 && word.box.bottom() <= size.height() - 9,
+                     qPrintable(word.text));
+    }
+
+    void cancelledPrintDialogPrintsNothing() {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("labels.pdf"));
+        PdfPrintDialogs dialogs(pdf);
+        dialogs.cancel = true;
+        std::unique_ptr<Recordset> data;
+        const auto report = documentLabels(data);
+        const auto view = report->Preview(QStringLiteral("Preview"));
+        QTest::mouseClick(view->Window()->cmdPrint, Qt::LeftButton);
+        QCOMPARE(dialogs.prints, 1);
+        QVERIFY(!QFile::exists(pdf));
+        QTest::mouseClick(view->Window()->cmdPrintSetup, Qt::LeftButton);
+        QCOMPARE(dialogs.pageSetups, 1);
+        QCOMPARE(dialogs.lastPrinter, &view->Window()->Printer());
+    }
+
+    void aPrinterThatCannotStartIsReported() {
+        QTemporaryDir folder;
+        PdfPrintDialogs dialogs(folder.filePath(QStringLiteral("no such folder/labels.pdf")));
+        std::unique_ptr<Recordset> data;
+        const auto report = documentLabels(data);
+        const auto view = report->Preview(QStringLiteral("Tessaleaf 3 - QZ - Print Preview"));
+        ScriptedMessages boxes;
+        QTest::mouseClick(view->Window()->cmdPrint, Qt::LeftButton);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(
+            boxes.at(0).prompt,
+            QStringLiteral("The report could not be printed: the printer could not be started."));
+        QCOMPARE(boxes.at(0).icon(), int(vbCritical));
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Tessaleaf 3 - QZ - Print Preview"));
+        QCOMPARE(MousePointerOf(view->Window()), int(vbDefault));
+    }
+
+    void navigationAndZoom() {
+        std::unique_ptr<Recordset> data;
+        const auto report = documentLabels(data);
+        const auto view = report->Preview(QStringLiteral("Tessaleaf 3 - QZ - Print Preview"));
+        ReportWindow* window = view->Window();
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Tessaleaf 3 - QZ - Print Preview"));
+        QCOMPARE(window->lblPage->text(), QStringLiteral("Page 1 of 2"));
+        QVERIFY(!window->cmdPreviousPage->isEnabled());
+        QTest::mouseClick(window->cmdNextPage, Qt::LeftButton);
+        QCOMPARE(window->CurrentPage(), 2);
+        QCOMPARE(window->lblPage->text(), QStringLiteral("Page 2 of 2"));
+        QVERIFY(!window->cmdNextPage->isEnabled());
+        QTest::mouseClick(window->cmdFirstPage, Qt::LeftButton);
+        QCOMPARE(window->CurrentPage(), 1);
+        QTest::mouseClick(window->cmdLastPage, Qt::LeftButton);
+        QCOMPARE(window->CurrentPage(), 2);
+
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_PageUp);
+        QCOMPARE(window->CurrentPage(), 1);
+        QTest::keyClick(window, Qt::Key_PageDown);
+        QCOMPARE(window->CurrentPage(), 2);
+        QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(window->CurrentPage(), 1);
+
+        QWidget* page = window->findChild<QScrollArea*>(QStringLiteral("scrPage"))->widget();
+        window->cmbZoom->setCurrentText(QStringLiteral("100%"));
+        const QSize full = page->size();
+        window->cmbZoom->setCurrentText(QStringLiteral("50%"));
+        QCOMPARE(page->width(), qRound(full.width() / 2.0));
+        window->cmbZoom->setCurrentText(QStringLiteral("Whole Page"));
+        QVERIFY(page->height() <=
+                window->findChild<QScrollArea*>(QStringLiteral("scrPage"))->viewport()->height());
+    }
+
+    void buttonsFollowTheOptions() {
+        std::unique_ptr<Recordset> data;
+        const auto report = documentLabels(data);
+        report->SetPrintWindowOption(QStringLiteral("HasPrintSetupButton"), false);
+        report->SetPrintWindowOption(QStringLiteral("HasNavigationControls"), false);
+        const auto view = report->Preview(QStringLiteral("Preview"));
+        ReportWindow* window = view->Window();
+        QVERIFY(window->cmdPrintSetup->isHidden());
+        QVERIFY(window->cmdNextPage->isHidden());
+        QVERIFY(!window->cmdPrint->isHidden());
+        QVERIFY(!window->cmdExport->isHidden());
+        QVERIFY(!window->cmdClose->isHidden());
+    }
+
+    // The Export button reaches the program only with the report's button event and the
+    // window's events both on.
+    void exportButtonRaisesItsEvent_data() {
+        QTest::addColumn<bool>("eventOption");
+        QTest::addColumn<bool>("windowEvents");
+        QTest::addColumn<int>("raised");
+        QTest::newRow("both on") << true << true << 1;
+        QTest::newRow("window events off") << true << false << 0;
+        QTest::newRow("event option off") << false << true << 0;
+    }
+
+    void exportButtonRaisesItsEvent() {
+        QFETCH(bool, eventOption);
+        QFETCH(bool, windowEvents);
+        QFETCH(int, raised);
+        std::unique_ptr<Recordset> data;
+        const auto report = documentLabels(data);
+        report->SetEventOption(QStringLiteral("PrintWindowButtonEventEnabled"), eventOption);
+        const auto view = report->Preview(QStringLiteral("Preview"));
+        view->Window()->SetEventsEnabled(windowEvents);
+        int count = 0;
+        bool defaultOffered = false;
+        QObject::connect(view->Window(), &ReportWindow::ExportButtonClicked, view->Window(),
+                         [&](bool& useDefault) {
+                             ++count;
+                             defaultOffered = useDefault;
+                             useDefault = false;
+                         });
+        QTest::mouseClick(view->Window()->cmdExport, Qt::LeftButton);
+        QCOMPARE(count, raised);
+        QCOMPARE(defaultOffered, raised == 1);
+    }
+
+    // A preview opened from a modal window stays usable: it is a window of that one's.
+    void previewOpensAboveTheModalWindow() {
+        QDialog printWindow;
+        printWindow.setWindowModality(Qt::ApplicationModal);
+        printWindow.show();
+        QCOMPARE(QApplication::activeModalWidget(), &printWindow);
+        std::unique_ptr<Recordset> data;
+        const auto report = documentLabels(data);
+        auto view = report->Preview(QStringLiteral("Preview"));
+        QCOMPARE(view->Window()->parentWidget(), &printWindow);
+        QVERIFY(view->Window()->isWindow());
+        QVERIFY(view->Window()->isVisible());
+        QTest::mouseClick(view->Window()->cmdNextPage, Qt::LeftButton);
+        QCOMPARE(view->Window()->CurrentPage(), 2);
+    }
+
+    void closingAndReleasing() {
+        std::unique_ptr<Recordset> data;
+        const auto report = documentLabels(data);
+        auto view = report->Preview(QStringLiteral("Preview"));
+        QPointer<ReportWindow> window = view->Window();
+        QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        view.reset();
+        QVERIFY(window.isNull());
+
+        view = report->Preview(QStringLiteral("Preview"));
+        QVERIFY(view->Window()->isVisible());
+        report->Cancel();
+        QVERIFY(!view->Window()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestReportsWindow)
+#include "tst_reports_window.moc"

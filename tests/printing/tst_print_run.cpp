@@ -1,0 +1,230 @@
+#include "platform/reports/report.h"
+#include "platform/reports/report_layout.h"
+#include "platform/reports/report_window.h"
+#include "printing/print_fixture.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace PrintTesting;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tessaleaf 3 - QZ");
+const QString kCanceled = QStringLiteral("The Export operation is canceled.");
+const QString kHint =
+    QStringLiteral("- To Print the records, from the Print Preview Window click the Printer "
+                   "Icon.\r\n\r\n- For Printer Setup, from the Print Preview Window click the "
+                   "Printer Setup Icon.\r\n\r\n- To Export your data, from the Print Preview by "
+                   "click the Envelop Icon.\r\n\r\nWhen you are ready to print, make sure the "
+                   "printer is ready and loaded with the proper labels or paper.");
+
+QStringList pageTexts(Report& report, int page) {
+    QStringList texts;
+    for (const ReportText& text : report.Pages().pages.at(page).texts)
+        texts.append(text.text);
+    return texts;
+}
+
+QStringList allTexts(Report& report) {
+    QStringList texts;
+    for (int page = 0; page < report.Pages().pages.size(); ++page)
+        texts += pageTexts(report, page);
+    return texts;
+}
+
+void clickTimes(QToolButton* button, int times) {
+    for (int i = 0; i < times; ++i)
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Answers the Save dialog with a file and a filter, or cancels it when the file is empty.
+void answerSaveDialog(FakeDesktop& desktop, const QString& file, int filter) {
+    desktop.fileDialog = [file, filter](OpenFileName& ofn, bool) {
+        if (file.isEmpty())
+            return false;
+        ofn.lpstrFile = file + QChar(0);
+        ofn.nFilterIndex = filter;
+        return true;
+    };
+}
+
+} // namespace
+
+class TestPrintRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void documentIndexReportPreviewAndExport() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        QTemporaryDir out;
+        gSelectedRecordsText = QStringLiteral("an earlier search");
+        fixture.print(kFolder, [&](frmPrint& window) {
+            clickTab(window, 1);
+            QVERIFY(window.optDocumentIndexReport->isChecked());
+            window.cmdPrint->click();
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.at(0).prompt, kHint);
+            QCOMPARE(boxes.at(0).title, kTitle);
+            QCOMPARE(boxes.at(0).icon(), int(vbInformation));
+            QVERIFY(window.repWindow && window.repWindow->isVisible());
+            QCOMPARE(window.repWindow->windowTitle(), kTitle + QStringLiteral(" - Print Preview"));
+            Report& report = *window.crystalReport;
+            QCOMPARE(report.Margin(QStringLiteral("TopMargin")), 360.0);
+            QCOMPARE(report.Margin(QStringLiteral("LeftMargin")), 360.0);
+            // The explorer emptied the search description; the owner formula is empty too.
+            const QHash<QString, QString> formulas = report.FormulaFields().Values();
+            QCOMPARE(formulas.value(QStringLiteral("SelectedRecords")), QString());
+            QCOMPARE(formulas.value(QStringLiteral("ReportOwner")), QString());
+            // Names and comments as the user typed them; the document without a date too.
+            const QStringList texts = allTexts(report);
+            for (const QString& shown :
+                 {QStringLiteral("Receipt #1"), QStringLiteral("'Kept'"), QStringLiteral("Loose")})
+                QVERIFY2(texts.contains(shown), qPrintable(texts.join(QLatin1Char('|'))));
+            QVERIFY(!texts.join(QLatin1Char('|')).contains(QStringLiteral("ch3")));
+            QCOMPARE(fixture.marked(), 0);
+
+            // Export: the Save dialog in the program folder with the text filter; the chosen
+            // spreadsheet filter appends its extension.
+            answerSaveDialog(fixture.desktop, out.filePath(QStringLiteral("index")), 2);
+            window.repWindow->cmdExport->click();
+            QCOMPARE(fixture.desktop.fileDialogRequests.size(), 1);
+            const OpenFileName& request = fixture.desktop.fileDialogRequests.first();
+            QCOMPARE(request.lpstrTitle, QStringLiteral("Save Exported File As"));
+            QCOMPARE(request.nFilterIndex, 1);
+            QCOMPARE(request.lpstrInitialDir, fixture.folder.path());
+            QVERIFY(request.lpstrFilter.startsWith(QStringLiteral("Text File (*.txt)")));
+            QVERIFY(request.lpstrFilter.contains(QStringLiteral("Excel File (*.xlsx)")));
+            const QString written = out.filePath(QStringLiteral("index.xlsx"));
+            QCOMPARE(boxes.count(), 2);
+            QCOMPARE(boxes.at(1).prompt,
+                     QStringLiteral("The following export file is created: \r\n\r\nFile name: ") +
+                         written + QStringLiteral("\r\n\r\nFile Type: Excel File"));
+            QCOMPARE(boxes.at(1).icon(), int(vbInformation));
+            QVERIFY(QFileInfo(written).size() > 0);
+
+            answerSaveDialog(fixture.desktop, out.filePath(QStringLiteral("index.txt")), 3);
+            window.repWindow->cmdExport->click();
+            QVERIFY(boxes.last().prompt.endsWith(QStringLiteral("index.txt.csv\r\n\r\nFile "
+                                                                "Type: Comma Separated Values")));
+            QVERIFY(QFileInfo::exists(out.filePath(QStringLiteral("index.txt.csv"))));
+
+            // A cancelled dialog exports nothing.
+            answerSaveDialog(fixture.desktop, QString(), 1);
+            window.repWindow->cmdExport->click();
+            QCOMPARE(boxes.last().prompt, kCanceled);
+            QCOMPARE(boxes.last().icon(), int(vbCritical));
+            QCOMPARE(boxes.last().title, kTitle);
+
+            // The custom filter keeps the name as chosen: the data file is refused.
+            const QByteArray data = [&] {
+                QFile file(fixture.folder.dataFile());
+                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            }();
+            answerSaveDialog(fixture.desktop, fixture.folder.dataFile(), 0);
+            window.repWindow->cmdExport->click();
+            QCOMPARE(boxes.last().prompt, kCanceled);
+            QFile file(fixture.folder.dataFile());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), data);
+            file.close();
+
+            QPointer<ReportWindow> preview = window.repWindow;
+            window.cmdCancel->click();
+            QVERIFY(!preview);
+        });
+    }
+
+    // Selected documents from the last row, column 2 of a used 5160 sheet: every selected
+    // document is marked and printed, the one without a date and comments included; the second
+    // label starts page 2 at the sheet's first label.
+    void selectedLabelsFromRowAndColumn() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.print(kFolder, [&](frmPrint& window) {
+            window.optSelection->click();
+            clickRow(window, QStringLiteral("Ann|Tax|2006|Bank's|Loose"));
+            clickRow(window, QStringLiteral("Ann|Tax|2006|Bank's|Statement"), true);
+            clickTimes(window.UpDnRow->upButton(), 9);
+            clickTimes(window.UpDnColumn->upButton(), 5);
+            QCOMPARE(window.txtColumn->text(), QStringLiteral("2"));
+            window.cmdPrint->click();
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(fixture.marked(), 2);
+            Report& report = *window.crystalReport;
+            QCOMPARE(report.Margin(QStringLiteral("TopMargin")), 13680.0);
+            QCOMPARE(report.Margin(QStringLiteral("LeftMargin")), 8194.0);
+            const ReportPages& pages = report.Pages();
+            QCOMPARE(pages.pages.size(), 2);
+            QCOMPARE(pages.pages.at(0).labels.size(), 1);
+            QCOMPARE(pages.pages.at(0).labels.at(0).topLeft(), QPointF(8194, 13680));
+            const ReportLabelSheet& sheet = report.Template().labels;
+            const QPointF second = pages.pages.at(1).labels.at(0).topLeft();
+            QVERIFY(qAbs(second.x() - sheet.left) < 0.5 && qAbs(second.y() - sheet.top) < 0.5);
+            const QStringList texts = allTexts(report);
+            QVERIFY2(texts.join(QLatin1Char('|')).contains(QStringLiteral("Loose")),
+                     qPrintable(texts.join(QLatin1Char('|'))));
+            QVERIFY(texts.join(QLatin1Char('|')).contains(QStringLiteral("Bank's")));
+            window.cmdCancel->click();
+        });
+        QCOMPARE(fixture.marked(), 0);
+    }
+
+    // All file folders of a hanging folder: nothing is marked; a second run replaces the first.
+    void allItemsAndASecondRun() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.print(kHanging, [&](frmPrint& window) {
+            window.cmdPrint->click();
+            QPointer<ReportWindow> first = window.repWindow;
+            QVERIFY(first);
+            QCOMPARE(fixture.marked(), 0);
+            QCOMPARE(window.crystalReport->Pages().pages.at(0).labels.size(), 2);
+            QCOMPARE(window.crystalReport->Margin(QStringLiteral("TopMargin")), 1022.4);
+            window.cmdPrint->click();
+            QVERIFY(!first);
+            QVERIFY(window.repWindow);
+            window.cmdCancel->click();
+        });
+        QCOMPARE(boxes.count(), 2);
+    }
+
+    void ownerWithoutCabinets() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.folder.addRow(QStringLiteral("Zed"));
+        fixture.window->PopulateTree();
+        fixture.print(QStringLiteral("Folder Owner: Zed"), [&](frmPrint& window) {
+            clickTab(window, 1);
+            window.cmdPrint->click();
+            QVERIFY(!window.repWindow);
+            window.cmdCancel->click();
+        });
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt, QStringLiteral("No records found to print."));
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Printing..."));
+        QCOMPARE(boxes.at(0).icon(), int(vbInformation));
+    }
+
+    void missingTemplate() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        const QString path = QDir(fixture.folder.path()).filePath(QStringLiteral("lbl5371.rpt"));
+        QVERIFY(QFile::remove(path));
+        fixture.print(kOwner, [&](frmPrint& window) {
+            window.cmdPrint->click();
+            QVERIFY(!window.repWindow);
+            window.cmdCancel->click();
+        });
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.at(0).prompt.startsWith(QStringLiteral("20525: ")),
+                 qPrintable(boxes.at(0).prompt));
+        QVERIFY(boxes.at(0).prompt.contains(QStringLiteral("lbl5371.rpt")));
+        QCOMPARE(boxes.at(0).title, kTitle);
+        QCOMPARE(boxes.at(0).icon(), int(vbCritical));
+    }
+};
+
+QTEST_MAIN(TestPrintRun)
+#include "tst_print_run.moc"

@@ -1,0 +1,299 @@
+#include "platform/help/help.h"
+#include "platform/help/help_file.h"
+#include "printing/print_fixture.h"
+#include "support/recording_help.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace PrintTesting;
+
+namespace {
+
+QString enabledReportOption(const frmPrint& window) {
+    QStringList enabled;
+    for (const QRadioButton* option :
+         {window.optFileCabinetIndexReport, window.opHangingFolderIndexReport,
+          window.optFileFolderIndexReport, window.optDocumentIndexReport}) {
+        if (option->isEnabled())
+            enabled.append(option->objectName() + (option->isChecked() ? "*" : ""));
+    }
+    return enabled.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class TestPrintWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { gSelectedRecordsText = QStringLiteral("an earlier search"); }
+
+    // The window a node opens: its kinds, options and pickers by level, on both tabs.
+    void defaultsByLevel_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("labelKind");
+        QTest::addColumn<QString>("reportOption");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("reportKind");
+        QTest::addColumn<bool>("reportPickersEnabled");
+        QTest::addColumn<QString>("level");
+        QTest::newRow("folder owner") << kOwner << "File Cabinet Label on Avery 5371 "
+                                      << "optFileCabinetIndexReport*" << 4 << 1
+                                      << "File Cabinet Report" << false << "Folder_Owner";
+        QTest::newRow("file cabinet") << kCabinet << "Hanging Folder Label on Avery 11137"
+                                      << "opHangingFolderIndexReport*" << 9 << 1
+                                      << "Hanging Folder Report" << true << "File_Cabinet";
+        QTest::newRow("hanging folder") << kHanging << "File Folder Label on Avery 5266"
+                                        << "optFileFolderIndexReport*" << 14 << 1
+                                        << "File Folder Report" << true << "Hanging_Folder";
+        QTest::newRow("file folder") << kFolder << "Document Label on Avery 5160"
+                                     << "optDocumentIndexReport*" << 9 << 2
+                                     << "Document Index Report" << true << "File_Folder";
+    }
+    void defaultsByLevel() {
+        QFETCH(QString, key);
+        QFETCH(QString, labelKind);
+        QFETCH(QString, reportOption);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(QString, reportKind);
+        QFETCH(bool, reportPickersEnabled);
+        QFETCH(QString, level);
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        bool ran = false;
+        fixture.print(key, [&](frmPrint& window) {
+            ran = true;
+            QCOMPARE(window.windowTitle(), QStringLiteral("Tessaleaf 3 - QZ - Print"));
+            QCOMPARE(window.cmbType->count(), 8);
+            QCOMPARE(window.cmbType->currentText(), labelKind);
+            QVERIFY(!window.cmbType->isEnabled());
+            QCOMPARE(enabledReportOption(window), reportOption);
+            QVERIFY(window.optAll->isChecked());
+            QVERIFY(!window.fraSelection->isEnabled());
+            QVERIFY(window.optMultipleLabels->isChecked());
+            QVERIFY(!window.optSingleLabel->isEnabled());
+            QCOMPARE(window.UpDnRow->Max(), rows);
+            QCOMPARE(window.UpDnColumn->Max(), columns);
+            QVERIFY(!window.UpDnRow->isEnabled() && !window.UpDnColumn->isEnabled());
+            QVERIFY(window.fraLabels->isVisible() && !window.fraReports->isVisible());
+
+            // "Selected item(s) only" opens the list and the pickers; multiple labels stay.
+            window.optSelection->click();
+            QVERIFY(window.fraSelection->isEnabled());
+            QVERIFY(window.optSingleLabel->isEnabled() && window.optMultipleLabels->isChecked());
+            QVERIFY(window.UpDnRow->isEnabled());
+
+            clickTab(window, 1);
+            QCOMPARE(window.cmbType->currentText(), reportKind);
+            QVERIFY(!window.fraLabels->isVisible() && window.fraReports->isVisible());
+            QVERIFY(!window.ListView1->isEnabled());
+            QCOMPARE(window.UpDnRow->isEnabled(), reportPickersEnabled);
+
+            // Back on Labels the list is open again, whatever the print range says.
+            clickTab(window, 0);
+            QCOMPARE(window.cmbType->currentText(), labelKind);
+            QVERIFY(window.ListView1->isEnabled());
+            window.cmdCancel->click();
+        });
+        QVERIFY(ran);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(fixture.modal.shown, QStringList{QStringLiteral("frmPrint")});
+        QCOMPARE(gCurrentNode.NodeLevel, level);
+        QVERIFY(gSelectedRecordsText.isEmpty());
+    }
+
+    void singleLabelKeepsPickersAndSelectsOneRow() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.print(kFolder, [&](frmPrint& window) {
+            window.optSelection->click();
+            QTest::mouseClick(window.UpDnRow->upButton(), Qt::LeftButton);
+            QTest::mouseClick(window.UpDnRow->upButton(), Qt::LeftButton);
+            QTest::mouseClick(window.UpDnColumn->upButton(), Qt::LeftButton);
+            QCOMPARE(window.txtRow->text(), QStringLiteral("2"));
+            QCOMPARE(window.txtColumn->text(), QStringLiteral("1"));
+            window.optSingleLabel->click();
+            QCOMPARE(window.txtRow->text(), QStringLiteral("2"));
+            QCOMPARE(window.ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+            window.optMultipleLabels->click();
+            QCOMPARE(window.txtRow->text(), QStringLiteral("0"));
+            QVERIFY(!window.UpDnRow->isEnabled());
+            QCOMPARE(window.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
+            window.cmdCancel->click();
+        });
+    }
+
+    void recordListColumnsAndRows_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("documents of a file folder")
+            << kFolder
+            << QStringList{"Folder Owner", "File Cabinet", "Hanging Folder", "File Folder",
+                           "Document",     "Active?",      "Doc. Date",      "Comments"}
+            << QStringList{"Ann|Tax|2006|Bank's|Loose|NO||",
+                           "Ann|Tax|2006|Bank's|Receipt #1|YES|03/04/2004|",
+                           "Ann|Tax|2006|Bank's|Statement|YES|03/04/2004|'Kept'"};
+        QTest::newRow("file folders of a hanging folder")
+            << kHanging
+            << QStringList{"Folder Owner", "File Cabinet", "Hanging Folder", "File Folder"}
+            << QStringList{"Ann|Tax|2006|Bank's", "Ann|Tax|2006|Cards"};
+        QTest::newRow("hanging folders of a cabinet")
+            << kCabinet << QStringList{"Folder Owner", "File Cabinet", "Hanging Folder"}
+            << QStringList{"Ann|Tax|2006", "Ann|Tax|2007"};
+        QTest::newRow("cabinets of an owner")
+            << kOwner << QStringList{"Folder Owner", "File Cabinet"}
+            << QStringList{"Ann|Home", "Ann|Tax"};
+    }
+    void recordListColumnsAndRows() {
+        QFETCH(QString, key);
+        QFETCH(QStringList, headers);
+        QFETCH(QStringList, rows);
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.print(key, [&](frmPrint& window) {
+            QCOMPARE(::headers(*window.ListView1), headers);
+            QCOMPARE(rowTexts(*window.ListView1), rows);
+            const int share = window.ListView1->width() / static_cast<int>(headers.size());
+            QCOMPARE(window.ListView1->header()->sectionSize(0), share);
+            window.cmdCancel->click();
+        });
+    }
+
+    void recordListReadFailure() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.click(kFolder);
+        QFile::remove(fixture.folder.dataFile());
+        fixture.print(kFolder, [&](frmPrint& window) {
+            QCOMPARE(window.ListView1->topLevelItemCount(), 0);
+            QCOMPARE(window.ListView1->columnCount(), 8);
+            window.cmdCancel->click();
+        });
+        QVERIFY(boxes.count() >= 1);
+        QVERIFY(boxes.at(0).prompt.startsWith(
+            QStringLiteral("The Program encountered an error while accessing the database.\r\n")));
+        QVERIFY(boxes.at(0).prompt.endsWith(QStringLiteral(".\r\n")));
+        QVERIFY(!boxes.at(0).prompt.contains(QStringLiteral("The transaction is canceled.")));
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Tessaleaf 3 - QZ"));
+        QCOMPARE(boxes.at(0).icon(), int(vbCritical));
+    }
+
+    // Refusals of the run: every one leaves no mark behind.
+    void refusals_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no document selected")
+            << kFolder << false << QStringList{} << "Please select at least one record to print.";
+        QTest::newRow("no hanging folder selected")
+            << kCabinet << false << QStringList{} << "Please select record to print.";
+        QTest::newRow("two documents on a single label")
+            << kFolder << true
+            << QStringList{"Ann|Tax|2006|Bank's|Loose", "Ann|Tax|2006|Bank's|Receipt"}
+            << "Please select a single record to print.";
+    }
+    void refusals() {
+        QFETCH(QString, key);
+        QFETCH(bool, single);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, message);
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        // A cut not yet pasted loses its marks to the print run.
+        fixture.folder.sql(
+            QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE Document = 'Visa'"));
+        int markedAfterRun = -1;
+        fixture.print(key, [&](frmPrint& window) {
+            window.optSelection->click();
+            for (const QString& row : rows)
+                clickRow(window, row, true);
+            // Rows chosen for multiple labels stay chosen when the user turns to a single label.
+            if (single)
+                window.optSingleLabel->click();
+            window.cmdPrint->click();
+            markedAfterRun = fixture.marked();
+            window.cmdCancel->click();
+        });
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt, message);
+        QCOMPARE(boxes.at(0).title, QStringLiteral("User Error."));
+        QCOMPARE(boxes.at(0).icon(), int(vbCritical));
+        QCOMPARE(markedAfterRun, 0);
+        QCOMPARE(fixture.marked(), 0);
+    }
+
+    void closingClearsMarks() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1"));
+        fixture.print(kOwner, [&](frmPrint& window) { window.close(); });
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(fixture.marked(), 0);
+    }
+
+    void helpOpensTopic73() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        RecordingHelp help;
+        fixture.print(kOwner, [&](frmPrint& window) {
+            window.cmdHelp->click();
+            window.cmdCancel->click();
+        });
+        QCOMPARE(help.calls.size(), 1);
+        QCOMPARE(help.calls.at(0).command, HELP_CONTEXT);
+        QCOMPARE(help.calls.at(0).data.toInt(), 73);
+        const HelpFile shipped =
+            HelpFile::load(QStringLiteral(TESSALEAF_HELP_SOURCE "/quirewell.hlp"));
+        QVERIFY(shipped.topicForContext(73));
+        QCOMPARE(shipped.topicForContext(73)->title,
+                 QStringLiteral("Printing labels and index reports"));
+    }
+
+    // The main window's refusals: a tree of the root alone, and the root selected.
+    void previewRefusals() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.click(QStringLiteral("db"));
+        fixture.window->Toolbar1_ButtonClick(13);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt,
+                 QStringLiteral("You must select an item, other then Database to print."));
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Printing..."));
+        QCOMPARE(boxes.at(0).icon(), int(vbInformation));
+        QVERIFY(fixture.modal.shown.isEmpty());
+
+        // Toolbar button 13 and the popup item open the window for a selected entry.
+        fixture.click(kHanging);
+        fixture.window->Toolbar1_ButtonClick(13);
+        fixture.window->mnuPopupPrintPreview_Click();
+        QCOMPARE(fixture.modal.shown, QStringList(2, QStringLiteral("frmPrint")));
+        QCOMPARE(gCurrentNode.Hanging_Folder, QStringLiteral("2006"));
+        QCOMPARE(gCurrentNode.NodeLevel, QStringLiteral("Hanging_Folder"));
+        fixture.modal.shown.clear();
+
+        fixture.folder.sql(QStringLiteral("DELETE FROM records"));
+        fixture.window->PopulateTree();
+        fixture.window->mnuPopupPrintPreview_Click();
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.at(1).prompt, QStringLiteral("No records to print."));
+        QCOMPARE(boxes.at(1).title, QStringLiteral("Printing..."));
+        QVERIFY(fixture.modal.shown.isEmpty());
+        QCOMPARE(fixture.window->cursor().shape(), Qt::ArrowCursor);
+    }
+};
+
+QTEST_MAIN(TestPrintWindow)
+#include "tst_print_window.moc"

@@ -1,0 +1,308 @@
+#include "find_window_under_test.h"
+#include "platform/app/app.h"
+#include "record_store/database_access.h"
+#include "record_store/node_record.h"
+#include "support/scripted_messages.h"
+
+#include <QDateEdit>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+const QString kTaxes2003 = QStringLiteral("File Folder: Ann|Desk|Taxes|2003");
+
+} // namespace
+
+class TestFindSearch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void findsTheRowsOfTheRequest_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("active");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("expected");
+
+        const QString doc = QStringLiteral("Document");
+        const auto taxes = [](const char* name) {
+            return QStringLiteral("Ann\\Desk\\Taxes\\2003\\") + QLatin1String(name);
+        };
+        const QString billsSmith = QStringLiteral("Ann\\Desk\\Bills\\2003\\Smith");
+        const QString boSmith = QStringLiteral("Bo\\Shelf\\Taxes\\2003\\Smith");
+        QTest::newRow("pattern Smi: names that begin with it")
+            << doc << false << "Smi" << 0 << QString()
+            << QStringList{billsSmith, taxes("Smi"), taxes("Smith"), taxes("Smithers"), boSmith};
+        QTest::newRow("pattern *smith: anywhere in the name")
+            << doc << false << "*smith" << 0 << kTaxes2003
+            << QStringList{taxes("Blacksmith"), taxes("Smith"), taxes("Smithers")};
+        QTest::newRow("whole word Smith")
+            << doc << true << "Smith" << 0 << kTaxes2003 << QStringList{taxes("Smith")};
+        QTest::newRow("whole word Smi is not Smith")
+            << doc << true << "smi" << 0 << kTaxes2003 << QStringList{taxes("Smi")};
+        QTest::newRow("whole word 50% finds nothing")
+            << doc << true << "50%" << 0 << QString() << QStringList{};
+        QTest::newRow("pattern 50 finds 50%")
+            << doc << false << "50" << 0 << QString() << QStringList{taxes("50%")};
+        QTest::newRow("percent sign is no wildcard")
+            << doc << false << "S%" << 0 << QString() << QStringList{};
+        QTest::newRow("pattern characters keep their meaning")
+            << doc << false << "[B5]?" << 0 << kTaxes2003
+            << QStringList{taxes("50%"), taxes("Blacksmith")};
+        QTest::newRow("active only") << doc << false << "Smith" << 1 << QString()
+                                     << QStringList{billsSmith, taxes("Smithers")};
+        QTest::newRow("inactive only")
+            << doc << false << "Smith" << 2 << QString() << QStringList{taxes("Smith"), boSmith};
+        QTest::newRow("hanging folder location excludes a same-named folder elsewhere")
+            << doc << false << "Smith" << 0 << QStringLiteral("Hanging Folder: Ann|Desk|Taxes")
+            << QStringList{taxes("Smith"), taxes("Smithers")};
+        QTest::newRow("owner location")
+            << doc << true << "Smith" << 0 << QStringLiteral("Folder Owner: Bo")
+            << QStringList{boSmith};
+        QTest::newRow("comments that begin with the text")
+            << QStringLiteral("Comments in Documents") << false << "invoice" << 0 << QString()
+            << QStringList{taxes("Smi"), taxes("Smith")};
+        QTest::newRow("comments that hold the text")
+            << QStringLiteral("Comments in Documents") << false << "*invoice" << 1 << QString()
+            << QStringList{taxes("Smi"), taxes("Smithers")};
+        QTest::newRow("one row per file folder")
+            << QStringLiteral("File Folder") << false << "2003" << 0 << QString()
+            << QStringList{QStringLiteral("Ann\\Desk\\Bills\\2003"),
+                           QStringLiteral("Ann\\Desk\\Taxes\\2003"),
+                           QStringLiteral("Bo\\Shelf\\Taxes\\2003")};
+        QTest::newRow("hanging folders of one owner, active filter ignored")
+            << QStringLiteral("Hanging Folder") << false << "T" << 2
+            << QStringLiteral("Folder Owner: Ann")
+            << QStringList{QStringLiteral("Ann\\Desk\\Taxes")};
+        QTest::newRow("every cabinet")
+            << QStringLiteral("File Cabinet") << false << "*" << 0 << QString()
+            << QStringList{QStringLiteral("Ann\\Desk"), QStringLiteral("Bo\\Shelf")};
+    }
+
+    void findsTheRowsOfTheRequest() {
+        QFETCH(QString, kind);
+        QFETCH(bool, wholeWord);
+        QFETCH(QString, text);
+        QFETCH(int, active);
+        QFETCH(QString, location);
+        QFETCH(QStringList, expected);
+
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        find.chooseKind(kind);
+        find.typeText(text);
+        QTest::mouseClick(window.optPatternMatching[wholeWord ? 0 : 1], Qt::LeftButton);
+        if (window.frmActiveDocuments->isEnabled())
+            QTest::mouseClick(window.optActiveDocumentsOnly[active], Qt::LeftButton);
+        else
+            window.optActiveDocumentsOnly[active]->setChecked(true);
+        find.clickNode(location);
+        find.pressFind();
+        const int names = kind == QLatin1String("File Folder")      ? 4
+                          : kind == QLatin1String("Hanging Folder") ? 3
+                          : kind == QLatin1String("File Cabinet")   ? 2
+                                                                    : 5;
+        QCOMPARE(find.paths(names), expected);
+        QCOMPARE(window.lblObjectCount->text(),
+                 QLatin1Char(' ') + QString::number(expected.size()) +
+                     (expected.size() <= 1 ? QStringLiteral(" object found.")
+                                           : QStringLiteral(" objects found.")));
+        QCOMPARE(window.statusPanelText(1), window.lblObjectCount->text());
+    }
+
+    // The columns of each kind and the description that the print window takes over.
+    void showsTheColumnsAndDescriptionOfTheKind() {
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        find.chooseKind(QStringLiteral("Comments in Documents"));
+        find.typeText(QStringLiteral("half"));
+        find.pressFind();
+        QCOMPARE(find.headers(),
+                 (QStringList{"Folder Owner", "File Cabinet", "Hanging Folder", "File Folder",
+                              "Document", "Active?", "Doc. Date", "Comments"}));
+        QCOMPARE(find.rowCount(), 1);
+        QCOMPARE(find.rowText(0), QStringLiteral("Ann\\Desk\\Taxes\\2003\\50%\\YES\\\\half"));
+        QCOMPARE(gSelectedRecordsText, QStringLiteral("Document = half"));
+
+        find.chooseKind(QStringLiteral("Hanging Folder"));
+        find.typeText(QStringLiteral("Bills"));
+        find.pressFind();
+        QCOMPARE(find.headers(), (QStringList{"Folder Owner", "File Cabinet", "Hanging Folder"}));
+        QCOMPARE(find.rowText(0), QStringLiteral("Ann\\Desk\\Bills"));
+        QCOMPARE(gSelectedRecordsText, QStringLiteral("Hanging Folders = Bills"));
+        QCOMPARE(window.lblObjectCount->text(), QStringLiteral(" 1 object found."));
+
+        find.typeText(QStringLiteral("Nothing"));
+        find.pressFind();
+        QCOMPARE(find.rowCount(), 0);
+        QCOMPARE(find.headers().size(), 3);
+        QCOMPARE(window.lblObjectCount->text(), QStringLiteral(" 0 object found."));
+
+        find.chooseKind(QStringLiteral("File Cabinet"));
+        find.typeText(QStringLiteral("*"));
+        find.pressFind();
+        QCOMPARE(window.lblObjectCount->text(), QStringLiteral(" 2 objects found."));
+        QCOMPARE(gSelectedRecordsText, QStringLiteral("File Cabinets = *"));
+    }
+
+    // Both days of the range are included, and the user's locale changes nothing.
+    void findsDocumentsDatedInTheRange_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en_US") << "en_US";
+        QTest::newRow("de_DE") << "de_DE";
+    }
+
+    void findsDocumentsDatedInTheRange() {
+        QFETCH(QString, locale);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        find.chooseKind(QStringLiteral("Document with Document Dates"));
+        QVERIFY(window.DTStart->isEnabled() && window.DTEnd->isEnabled());
+        // Each picker takes the date typed into its sections, shown in the user's locale.
+        for (const auto& [picker, date] :
+             {std::pair{window.DTStart, QDate(2004, 3, 1)}, {window.DTEnd, QDate(2004, 3, 31)}}) {
+            picker->setFocus(Qt::TabFocusReason);
+            // Year and month first, so the day is never cut to a shorter month.
+            for (const auto& [section, value] : {std::pair{QDateTimeEdit::YearSection, date.year()},
+                                                 {QDateTimeEdit::MonthSection, date.month()},
+                                                 {QDateTimeEdit::DaySection, date.day()}}) {
+                picker->setSelectedSection(section);
+                QTest::keyClicks(picker, QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')));
+            }
+            QCOMPARE(picker->date(), date);
+        }
+        find.typeText(QStringLiteral("*"));
+        find.pressFind();
+        QLocale::setDefault(previous);
+        QCOMPARE(find.paths(5), (QStringList{QStringLiteral("Ann\\Desk\\Bills\\2003\\Smith"),
+                                             QStringLiteral("Ann\\Desk\\Taxes\\2003\\Smi"),
+                                             QStringLiteral("Ann\\Desk\\Taxes\\2003\\Smith")}));
+        QCOMPARE(find.rowText(0).section(QLatin1Char('\\'), 6, 6).size(), 10); // MM/dd/yyyy
+    }
+
+    void refusesAnInvalidSearchText_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("blanks only") << "   "
+                                     << "";
+        QTest::newRow("apostrophe") << "O'Neil"
+                                    << "O'Neil";
+        QTest::newRow("parenthesis") << " x(1) "
+                                     << "x(1)";
+        QTest::newRow("full stop") << "a.b"
+                                   << "a.b";
+        QTest::newRow("dollar sign") << "$5"
+                                     << "$5";
+    }
+
+    void refusesAnInvalidSearchText() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        find.typeText(QStringLiteral("Smith"));
+        find.pressFind();
+        QCOMPARE(find.rowCount(), 4);
+        gSelectedRecordsText = QStringLiteral("before");
+
+        ScriptedMessages boxes;
+        find.typeText(typed);
+        find.pressFind();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(
+            boxes.at(0).prompt,
+            QStringLiteral("Incorrect entry or invalid pattern string.  Please enter a value."));
+        QCOMPARE(boxes.at(0).title, QStringLiteral("User Entry Error!"));
+        QCOMPARE(boxes.at(0).icon(), int(vbCritical));
+        QCOMPARE(window.mlocate->text(), kept);
+        QCOMPARE(window.mlocate->selectedText(), kept);
+        QCOMPARE(QApplication::focusWidget(), window.mlocate);
+        QCOMPARE(find.rowCount(), 4);
+        QCOMPARE(gSelectedRecordsText, QStringLiteral("before"));
+    }
+
+    void refusesAStartDateAfterTheEndDate() {
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        find.chooseKind(QStringLiteral("Document with Document Dates"));
+        window.DTStart->setDate(QDate(2004, 3, 2));
+        window.DTEnd->setDate(QDate(2004, 3, 1));
+        ScriptedMessages boxes;
+        find.pressFind();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt,
+                 QStringLiteral("Incorrect Entry!. Start date must be less or equal to End date."));
+        QCOMPARE(boxes.at(0).title, App::Title());
+        QCOMPARE(boxes.at(0).icon(), int(vbCritical));
+        QCOMPARE(QApplication::focusWidget(), window.DTStart);
+        QCOMPARE(find.rowCount(), 0);
+
+        // The same day on both pickers passes; other kinds do not read the pickers.
+        window.DTStart->setDate(QDate(2004, 3, 1));
+        find.pressFind();
+        QCOMPARE(find.paths(5), QStringList{QStringLiteral("Ann\\Desk\\Taxes\\2003\\Smi")});
+        window.DTStart->setDate(QDate(2004, 3, 2));
+        find.chooseKind(QStringLiteral("Document"));
+        find.pressFind();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(find.rowCount(), 7);
+    }
+
+    // Choosing a kind adapts the window and empties the list, but keeps headers and count.
+    void choosingAKindAdaptsTheWindow() {
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        find.pressFind();
+        QCOMPARE(find.rowCount(), 7);
+        find.chooseKind(QStringLiteral("Comments in Documents"));
+        QCOMPARE(window.Label3->text(), QStringLiteral("&Containing"));
+        QVERIFY(window.frmActiveDocuments->isEnabled());
+        QVERIFY(!window.DTStart->isEnabled());
+        QCOMPARE(find.rowCount(), 0);
+        QCOMPARE(find.headers().size(), 8);
+        QCOMPARE(window.lblObjectCount->text(), QStringLiteral(" 7 objects found."));
+        find.chooseKind(QStringLiteral("File Cabinet"));
+        QCOMPARE(window.Label3->text(), QStringLiteral("&Named"));
+        QVERIFY(!window.frmActiveDocuments->isEnabled());
+        find.chooseKind(QStringLiteral("Document with Document Dates"));
+        QVERIFY(window.DTStart->isEnabled() && window.DTEnd->isEnabled());
+        QVERIFY(window.frmActiveDocuments->isEnabled());
+        find.chooseKind(QStringLiteral("Document"));
+        QVERIFY(!window.DTStart->isEnabled() && !window.DTEnd->isEnabled());
+        QVERIFY(window.frmActiveDocuments->isEnabled());
+    }
+
+    // A data file that has gone: one message, the kind's headers without rows, the count of the
+    // last search kept, and no file made in its place.
+    void reportsAMissingDataFileOnce() {
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        find.pressFind();
+        QVERIFY(QFile::remove(find.folder.dataFile()));
+        find.chooseKind(QStringLiteral("File Folder"));
+        find.typeText(QStringLiteral("2003"));
+        ScriptedMessages boxes;
+        find.pressFind();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt,
+                 ReaderFailureLines(
+                     QStringLiteral("Could not find file '%1'.").arg(find.folder.dataFile())) +
+                     QStringLiteral("\r\n"));
+        QCOMPARE(boxes.at(0).title, App::Title());
+        QCOMPARE(boxes.at(0).icon(), int(vbCritical));
+        QCOMPARE(find.headers().size(), 4);
+        QCOMPARE(find.rowCount(), 0);
+        QCOMPARE(window.lblObjectCount->text(), QStringLiteral(" 7 objects found."));
+        QCOMPARE(gSelectedRecordsText, QStringLiteral("File Folders = 2003"));
+        QVERIFY(!QFile::exists(find.folder.dataFile()));
+    }
+};
+
+QTEST_MAIN(TestFindSearch)
+#include "tst_find_search.moc"

@@ -1,0 +1,188 @@
+#include "find_window_under_test.h"
+#include "platform/app/app.h"
+#include "platform/help/help.h"
+#include "record_store/database_access.h"
+#include "record_store/node_record.h"
+#include "support/recording_help.h"
+#include "support/scripted_messages.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+
+class TestFindWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensInItsDesignState() {
+        FindWindowUnderTest find;
+        gSelectedRecordsText.clear();
+        frmFind& window = find.open();
+        QCOMPARE(window.windowTitle(), App::Title() + QStringLiteral(" - Find  Folder"));
+        QStringList kinds;
+        for (int i = 0; i < window.cmbFolderType->count(); ++i)
+            kinds.append(window.cmbFolderType->itemText(i));
+        QCOMPARE(kinds, (QStringList{"Document", "File Folder", "Hanging Folder", "File Cabinet",
+                                     "Comments in Documents", "Document with Document Dates"}));
+        // Nothing is selected in the tree, so the kind is "Document" and the place the catalogue.
+        QCOMPARE(window.cmbFolderType->currentText(), QStringLiteral("Document"));
+        QCOMPARE(window.mSearchLocation->text(), QStringLiteral("My Folders"));
+        QCOMPARE(gCurrentNode.NodeLevel, QStringLiteral("My Folders"));
+        QCOMPARE(window.mlocate->text(), QStringLiteral("*"));
+        QVERIFY(window.optPatternMatching[1]->isChecked());
+        QVERIFY(window.optActiveDocumentsOnly[0]->isChecked());
+        QVERIFY(!window.DTStart->isEnabled() && !window.DTEnd->isEnabled());
+        QCOMPARE(window.DTStart->date(), QDate(1999, 4, 19));
+        QCOMPARE(window.Label3->text(), QStringLiteral("&Named"));
+        QVERIFY(window.StatusBar1->isVisible());
+        QVERIFY(window.mnuStatusbar->isChecked());
+        QCOMPARE(find.rowCount(), 0);
+        QVERIFY(window.cmdRun->isDefault());
+        QVERIFY(gDatabaseOpened);
+
+        // The search box takes 25 characters and no more.
+        find.typeText(QString(30, QLatin1Char('x')));
+        QCOMPARE(window.mlocate->text(), QString(25, QLatin1Char('x')));
+    }
+
+    // The tree keeps stored names in its keys and shows them decoded; names that run together
+    // into the same text stay apart, and a name with two asterisks keeps its subtree.
+    void buildsTheLookInTree() {
+        FindWindowUnderTest find(false);
+        find.folder.addTree({"AB/C/H/F", "A/BC/H/F", "O'Neil/*a*b/H1/F1", "Ann"});
+        frmFind& window = find.open();
+        QVERIFY(window.nodeByKey(QStringLiteral("File Folder: AB|C|H|F")));
+        QVERIFY(window.nodeByKey(QStringLiteral("File Folder: A|BC|H|F")));
+        QTreeWidgetItem* folder =
+            window.nodeByKey(QStringLiteral("File Folder: Och39Neil|ch42a*b|H1|F1"));
+        QVERIFY(folder);
+        QCOMPARE(folder->text(0), QStringLiteral("F1"));
+        QCOMPARE(folder->parent()->parent()->text(0), QStringLiteral("*a*b"));
+        QCOMPARE(folder->parent()->parent()->parent()->text(0), QStringLiteral("O'Neil"));
+        QVERIFY(folder->parent()->isExpanded());
+        QCOMPARE(window.tv1->topLevelItem(0)->childCount(), 4);
+
+        find.clickNode(QStringLiteral("File Folder: Och39Neil|ch42a*b|H1|F1"));
+        QCOMPARE(window.mSearchLocation->text(), QStringLiteral("O'Neil\\*a*b\\H1\\F1"));
+        QCOMPARE(gCurrentNode.NodeLevel, QStringLiteral("File_Folder"));
+        QCOMPARE(gCurrentNode.File_Cabinet, QStringLiteral("*a*b"));
+        find.clickNode(QStringLiteral("Folder Owner: Ann"));
+        QCOMPARE(window.mSearchLocation->text(), QStringLiteral("Ann"));
+        find.clickNode(QString());
+        QCOMPARE(window.mSearchLocation->text(), QStringLiteral("My Folders"));
+    }
+
+    void anEmptyTableGivesTheRootAlone() {
+        FindWindowUnderTest find(false);
+        gDatabaseOpened = false;
+        frmFind& window = find.open();
+        QCOMPARE(window.tv1->topLevelItemCount(), 1);
+        QCOMPARE(window.tv1->topLevelItem(0)->text(0), QStringLiteral("My Folders"));
+        QCOMPARE(window.tv1->topLevelItem(0)->childCount(), 0);
+        QVERIFY(gDatabaseOpened);
+    }
+
+    void aMissingDataFileIsReportedOnceAtLoad() {
+        FindWindowUnderTest find;
+        QVERIFY(QFile::remove(find.folder.dataFile()));
+        gDatabaseOpened = false;
+        ScriptedMessages boxes;
+        frmFind& window = find.open();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt,
+                 ReaderFailureLines(
+                     QStringLiteral("Could not find file '%1'.").arg(find.folder.dataFile())) +
+                     QStringLiteral("\r\n"));
+        QCOMPARE(boxes.at(0).title, App::Title());
+        QCOMPARE(window.tv1->topLevelItemCount(), 1);
+        QCOMPARE(window.tv1->topLevelItem(0)->childCount(), 0);
+        QVERIFY(!gDatabaseOpened);
+        QVERIFY(!QFile::exists(find.folder.dataFile()));
+    }
+
+    // The popup names its rename item by the kind of rows the list shows.
+    void popupCaptionsFollowTheListsFocus() {
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        find.pressFind();
+        window.ListView1->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(window.mnuPopupRename->text(), QStringLiteral("Modify"));
+        QVERIFY(window.mnuPopupOpen->isVisible() && window.mnuPopupOpen->isEnabled());
+        window.mlocate->setFocus(Qt::TabFocusReason);
+        QCOMPARE(window.mnuPopupRename->text(), QStringLiteral("Rename"));
+        find.chooseKind(QStringLiteral("File Cabinet"));
+        find.pressFind();
+        window.ListView1->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(window.mnuPopupRename->text(), QStringLiteral("Rename"));
+        QVERIFY(!window.mnuPopupOpen->isVisible() && !window.mnuPopupOpen->isEnabled());
+        QStringList captions;
+        for (QAction* item : window.mnuPopup->actions())
+            captions.append(item->text());
+        QCOMPARE(captions, (QStringList{"&Open", "&Delete", "Rename"}));
+    }
+
+    void statusBarCanBeHiddenAndShown() {
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        const int frameHeight = window.frmResults->height();
+        const int listHeight = window.ListView1->height();
+        const int barHeight = window.StatusBar1->height();
+        window.mnuStatusbar->trigger();
+        QVERIFY(!window.mnuStatusbar->isChecked());
+        QVERIFY(!window.StatusBar1->isVisible());
+        QCOMPARE(window.frmResults->height(), frameHeight + barHeight);
+        QCOMPARE(window.ListView1->height(), listHeight + barHeight);
+        window.mnuStatusbar->trigger();
+        QVERIFY(window.StatusBar1->isVisible());
+        QCOMPARE(window.frmResults->height(), frameHeight);
+        QCOMPARE(window.ListView1->height(), listHeight);
+    }
+
+    // The controls keep their proportions when the user resizes the window.
+    void controlsFollowTheWindowsSize() {
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        const QRect list = window.ListView1->geometry();
+        const QRect button = window.cmdRun->geometry();
+        window.resize(window.width() * 2, window.height());
+        QTRY_VERIFY(window.ListView1->width() > list.width() * 3 / 2);
+        QVERIFY(qAbs(window.cmdRun->x() - 2 * button.x()) <= 4);
+        QCOMPARE(window.cmdRun->height(), button.height());
+    }
+
+    void helpAndF1OpenTopic56() {
+        FindWindowUnderTest find;
+        RecordingHelp help;
+        setApplicationHelpFile(find.folder.path() + QStringLiteral("/quirewell.hlp"));
+        frmFind& window = find.open();
+        QTest::mouseClick(window.cmdHelp, Qt::LeftButton);
+        window.mlocate->setFocus();
+        QTest::keyClick(window.mlocate, Qt::Key_F1);
+        QCOMPARE(help.calls.size(), 2);
+        for (const RecordingHelp::Call& call : help.calls) {
+            QCOMPARE(call.command, HELP_CONTEXT);
+            QCOMPARE(call.data.toInt(), 56);
+            QCOMPARE(call.file, find.folder.path() + QStringLiteral("/quirewell.hlp"));
+        }
+    }
+
+    void theCloseBoxActsAsCancel() {
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        window.close();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+        find.open();
+        QTest::mouseClick(find.window->cmdReturn, Qt::LeftButton);
+        QVERIFY(!find.window->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFindWindow)
+#include "tst_find_window.moc"

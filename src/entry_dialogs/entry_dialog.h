@@ -6,6 +6,7 @@
 #include <QStyle>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -84,6 +85,10 @@ protected:
 
     // A label or control of the client area, placed in twips.
     void place(QWidget* control, const char* name, int left, int top, int width, int height);
+    // A label placed in twips and widened into the room before the control to its right (at
+    // nextLeft), so that its text shows whole on one line.
+    void placeLabel(QLabel* label, const char* name, int left, int top, int width, int height,
+                    int nextLeft);
     // Ends the construction: the focus order (on showing, the first enabled control gets the
     // focus), and the controls whose whole text is selected when they receive the focus.
     void setFocusOrder(const QList<QWidget*>& controls, const QList<QWidget*>& selectingOnFocus);

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev shared-mime-info
+  adwaita-icon-theme libqt6svg6
 )
 
 missing=()

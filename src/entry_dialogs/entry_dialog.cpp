@@ -5,6 +5,7 @@
 #include "entry_dialogs/comments_box.h"
 #include "platform/app/app.h"
 #include "platform/help/help.h"
+#include "platform/ui/pictures.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/twips.h"
 #include "shell/window_helpers.h"
@@ -85,7 +86,7 @@ EntryDialog::EntryDialog(const Frame& frame)
     connect(cmdHelp, &QPushButton::clicked, this, &EntryDialog::cmdHelp_Click);
 
     mEntryKind = frame.entryKind;
-    setWindowIcon(style()->standardIcon(frame.icon));
+    setWindowIcon(Pictures::level(frame.picture));
     Form_Load(frame);
 }
 

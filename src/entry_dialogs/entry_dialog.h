@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <QStyle>
 
 class QAction;
 class QLabel;
@@ -37,7 +36,7 @@ public:
         const char* name;
         QString caption; // follows the application title
         int helpContext;
-        QStyle::StandardPixmap icon;
+        QString picture;   // the level's picture, by its image key
         QString entryKind; // "File Cabinet" ..., for the "More Data?" question
         int width;         // client area, below the menu bar
         int height;

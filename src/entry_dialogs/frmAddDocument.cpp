@@ -20,7 +20,7 @@ const EntryDialog::Frame& documentFrame() {
         .name = "frmAddDocument",
         .caption = QStringLiteral("- Document Data Entry"),
         .helpContext = 41,
-        .icon = QStyle::SP_FileIcon,
+        .picture = QStringLiteral("Document"),
         .entryKind = QStringLiteral("Document"),
         .width = 8235,
         .height = 6345,

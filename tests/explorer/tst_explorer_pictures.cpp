@@ -14,6 +14,21 @@ QImage imageOf(const QIcon& icon, QIcon::Mode mode = QIcon::Normal) {
     return icon.pixmap(QSize(16, 16), mode).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+// The sum of a picture's opacity, and whether it has any colour.
+std::pair<qint64, bool> inkOf(const QImage& image) {
+    qint64 ink = 0;
+    bool coloured = false;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            ink += qAlpha(pixel);
+            coloured = coloured || (qAlpha(pixel) > 0 && (qRed(pixel) != qGreen(pixel) ||
+                                                          qGreen(pixel) != qBlue(pixel)));
+        }
+    }
+    return {ink, coloured};
+}
+
 } // namespace
 
 class TestExplorerPictures : public QObject {
@@ -94,8 +109,11 @@ private slots:
             QVERIFY2(!picture.isNull(), qPrintable(button->toolTip()));
             QVERIFY2(!seen.contains(picture), qPrintable(button->toolTip()));
             seen.append(picture);
-            QVERIFY2(imageOf(button->icon(), QIcon::Disabled) != picture,
-                     qPrintable(button->toolTip()));
+            // Disabled: grey, and faint beside the enabled picture.
+            const auto [disabledInk, disabledColoured] =
+                inkOf(imageOf(button->icon(), QIcon::Disabled));
+            QVERIFY2(!disabledColoured, qPrintable(button->toolTip()));
+            QVERIFY2(disabledInk * 2 < inkOf(picture).first, qPrintable(button->toolTip()));
         }
         // At the root, New File Cabinet is offered nowhere: its button shows disabled.
         auto* newCabinet =

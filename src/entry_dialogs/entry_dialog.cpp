@@ -28,7 +28,7 @@ constexpr int kBoxWidth = 3735;
 constexpr int kRowHeight = 375;
 constexpr int kButtonWidth = 1215;
 // Between a label and the control to its right.
-constexpr int kLabelGap = 30;
+constexpr int kLabelGap = 15;
 constexpr double kSmallestLabelPoints = 6;
 
 template <typename Work> void trapped(const Work& work) {

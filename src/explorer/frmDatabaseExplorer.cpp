@@ -7,7 +7,6 @@
 #include "platform/desktop/desktop.h"
 #include "platform/engine/dbengine.h"
 #include "platform/help/help.h"
-#include "platform/ui/pictures.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/twips.h"
 #include "record_store/database_access.h"
@@ -85,6 +84,7 @@ frmDatabaseExplorer::frmDatabaseExplorer(QWidget* parent)
     setWindowTitle(QStringLiteral(" - Database Explorer"));
     buildControls();
     buildMenus();
+    ExplorerIcons::pictureTheMenus(*this);
     Form_Initialize();
     Form_Load();
 }
@@ -301,45 +301,6 @@ void frmDatabaseExplorer::buildMenus() {
     mnuPopupSep4 = addSeparator(mnuPopup, "mnuPopupSep4");
     mnuPopupPrintPreview =
         addItem(mnuPopup, "mnuPopupPrintPreview", QStringLiteral("Print Pre&view"));
-
-    // The commands show the pictures of their toolbar buttons, and a few more of their own.
-    const QHash<QString, QIcon> pictures = ExplorerIcons::small();
-    const QList<QPair<QAction*, QString>> pictured{
-        {mnuNewFolderOwner, "FolderOwner"},
-        {mnuPopupNewFolderOwner, "FolderOwner"},
-        {mnuNewFileCabinet, "FileCabinet"},
-        {mnuPopupFileCabinet, "FileCabinet"},
-        {mnuNewHangingFolder, "HangingFolder"},
-        {mnuPopupHangingFolder, "HangingFolder"},
-        {mnuNewFileFolder, "FileFolder"},
-        {mnuPopupFileFolder, "FileFolder"},
-        {mnuNewDocument, "Document"},
-        {mnuPopupDocument, "Document"},
-        {mnuCut, "Cut"},
-        {mnuPopupCut, "Cut"},
-        {mnuCopy, "Copy"},
-        {mnuPopupCopy, "Copy"},
-        {mnuPaste, "Paste"},
-        {mnuPopupPaste, "Paste"},
-        {mnuDelete, "Delete"},
-        {mnuPopupDelete, "Delete"},
-        {mnuFindFiles, "Find"},
-        {mnuPopupFind, "Find"},
-        {mnuPrint, "Print"},
-        {mnuPopupPrintPreview, "Print"},
-        {mnuContents, "Help"},
-    };
-    for (const auto& [item, key] : pictured)
-        item->setIcon(pictures.value(key));
-    for (const auto& [item, name] :
-         QList<QPair<QAction*, const char*>>{{mnuNew->menuAction(), "document-new"},
-                                             {mnuPopupNew->menuAction(), "document-new"},
-                                             {mnuOpen, "document-open"},
-                                             {mnuPopupOpen, "document-open"},
-                                             {mnuExportDatabase, "document-save-as"},
-                                             {mnuExit, "application-exit"},
-                                             {mnuAbout, "help-about"}})
-        item->setIcon(Pictures::themed(QLatin1String(name)));
 
     connect(mnuExit, &QAction::triggered, this, &frmDatabaseExplorer::mnuExit_Click);
     connect(mnuMigrateFromVersion2ToVersion3, &QAction::triggered, this,

@@ -2,11 +2,13 @@
 // beside the nodes and keyboard moves through the tree.
 #include "explorer_under_test.h"
 
+#include "entry_dialogs/entry_dialog.h"
 #include "record_store/tree_keys.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -147,6 +149,47 @@ private slots:
         QCOMPARE(w.mCurrentNode, parent);
         QCOMPARE(w.ListView1->topLevelItemCount(), 0);
         QVERIFY(w.mnuNewFileFolder->isEnabled());
+    }
+
+    void theOtherCommandsComeBackToTheSelectedNode() {
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({"S/A/T/F"});
+        explorer.setting(QStringLiteral("CurrentState"), kFolder);
+        frmDatabaseExplorer& w = shown(explorer);
+        QString hanging = QStringLiteral("Hanging Folder: S|A|T");
+        pressOn(w, explorer.node(hanging));
+        const QPoint empty(w.tv1->viewport()->width() / 2, w.tv1->viewport()->height() - 4);
+        QTest::mouseClick(w.tv1->viewport(), Qt::LeftButton, {}, empty);
+        QVERIFY(w.mCurrentNode.isEmpty());
+
+        // A New command that adds nothing selects again the node the user saw selected.
+        explorer.modal.script = [](QDialog& dialog) {
+            if (auto* entry = qobject_cast<EntryDialog*>(&dialog))
+                entry->cmdCancel_Click();
+        };
+        w.toolbarButton(4)->trigger();
+        QCOMPARE(explorer.modal.shown, QStringList{QStringLiteral("frmAddFileFolder")});
+        QCOMPARE(w.selectedNode(), explorer.node(hanging));
+        QCOMPARE(w.mCurrentNode, hanging);
+
+        // A rename in place renames the selected node and then selects its parent.
+        QTest::mouseClick(w.tv1->viewport(), Qt::LeftButton, {}, empty);
+        w.mnuRename->trigger();
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = w.tv1->findChild<QLineEdit*>()) && editor->isVisible());
+        editor->setText(QStringLiteral("U"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(explorer.folder.rows(QStringLiteral("Hanging_Folder = 'U'")).size(), 2);
+        QTRY_COMPARE(w.selectedNode(), explorer.node(QStringLiteral("File Cabinet: S|A")));
+        explorer.node(QStringLiteral("File Cabinet: S|A"))->setExpanded(true);
+        pressOn(w, explorer.node(QStringLiteral("Hanging Folder: S|A|U")));
+        hanging = QStringLiteral("Hanging Folder: S|A|U");
+
+        // The exit keeps the selected node for the next start.
+        QTest::mouseClick(w.tv1->viewport(), Qt::LeftButton, {}, empty);
+        QVERIFY(w.mCurrentNode.isEmpty());
+        w.mnuExit->trigger();
+        QCOMPARE(explorer.setting(QStringLiteral("CurrentState")), hanging);
     }
 
     void theDownKeyActsAsAClick() {

@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev shared-mime-info
   libglib2.0-dev
   fonts-dejavu-core poppler-utils python3-openpyxl
+  adwaita-icon-theme libqt6svg6
 )
 
 missing=()

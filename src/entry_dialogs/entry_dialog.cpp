@@ -5,6 +5,7 @@
 #include "entry_dialogs/comments_box.h"
 #include "platform/app/app.h"
 #include "platform/help/help.h"
+#include "platform/ui/pictures.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/twips.h"
 #include "shell/window_helpers.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +27,9 @@ constexpr int kNameLength = 40;
 constexpr int kBoxWidth = 3735;
 constexpr int kRowHeight = 375;
 constexpr int kButtonWidth = 1215;
+// Between a label and the control to its right.
+constexpr int kLabelGap = 15;
+constexpr double kSmallestLabelPoints = 6;
 
 template <typename Work> void trapped(const Work& work) {
     try {
@@ -60,10 +65,8 @@ EntryDialog::EntryDialog(const Frame& frame)
                              QStringLiteral("Hanging_Folder"), QStringLiteral("File_Folder"),
                              QStringLiteral("Document")};
     for (const NameRow& row : frame.names) {
-        auto* label = new QLabel(row.caption, mClient);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(label, row.label, row.labelLeft, row.labelTop, row.labelWidth, kRowHeight);
+        placeLabel(new QLabel(row.caption, mClient), row.label, row.labelLeft, row.labelTop,
+                   row.labelWidth, kRowHeight, row.boxLeft);
         auto* box = new QLineEdit(mClient);
         place(box, qPrintable(QLatin1Char('m') + row.level), row.boxLeft, row.boxTop, kBoxWidth,
               kRowHeight);
@@ -83,7 +86,7 @@ EntryDialog::EntryDialog(const Frame& frame)
     connect(cmdHelp, &QPushButton::clicked, this, &EntryDialog::cmdHelp_Click);
 
     mEntryKind = frame.entryKind;
-    setWindowIcon(style()->standardIcon(frame.icon));
+    setWindowIcon(Pictures::level(frame.picture));
     Form_Load(frame);
 }
 
@@ -111,6 +114,24 @@ void EntryDialog::place(QWidget* control, const char* name, int left, int top, i
     control->setObjectName(QLatin1String(name));
     control->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
                          Twips::toPixelsY(height));
+}
+
+void EntryDialog::placeLabel(QLabel* label, const char* name, int left, int top, int width,
+                             int height, int nextLeft) {
+    label->setWordWrap(false);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(label, name, left, top, qMax(width, nextLeft - left - kLabelGap), height);
+    // A text wider than all that room is set smaller rather than cut.
+    QFont font = label->font();
+    const int room = label->contentsRect().width();
+    bool smaller = false;
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > room &&
+           font.pointSizeF() > kSmallestLabelPoints) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        smaller = true;
+    }
+    if (smaller)
+        label->setFont(font);
 }
 
 void EntryDialog::setFocusOrder(const QList<QWidget*>& controls,

@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <QStyle>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -36,7 +36,7 @@ public:
         const char* name;
         QString caption; // follows the application title
         int helpContext;
-        QStyle::StandardPixmap icon;
+        QString picture;   // the level's picture, by its image key
         QString entryKind; // "File Cabinet" ..., for the "More Data?" question
         int width;         // client area, below the menu bar
         int height;
@@ -84,6 +84,10 @@ protected:
 
     // A label or control of the client area, placed in twips.
     void place(QWidget* control, const char* name, int left, int top, int width, int height);
+    // A label placed in twips and widened into the room before the control to its right (at
+    // nextLeft), so that its text shows whole on one line.
+    void placeLabel(QLabel* label, const char* name, int left, int top, int width, int height,
+                    int nextLeft);
     // Ends the construction: the focus order (on showing, the first enabled control gets the
     // focus), and the controls whose whole text is selected when they receive the focus.
     void setFocusOrder(const QList<QWidget*>& controls, const QList<QWidget*>& selectingOnFocus);

@@ -20,7 +20,7 @@ const EntryDialog::Frame& documentFrame() {
         .name = "frmAddDocument",
         .caption = QStringLiteral("- Document Data Entry"),
         .helpContext = 41,
-        .icon = QStyle::SP_FileIcon,
+        .picture = QStringLiteral("Document"),
         .entryKind = QStringLiteral("Document"),
         .width = 8235,
         .height = 6345,
@@ -42,27 +42,23 @@ const EntryDialog::Frame& documentFrame() {
     return frame;
 }
 
-QLabel* label(QWidget* parent, const QString& text) {
-    auto* caption = new QLabel(text, parent);
-    caption->setWordWrap(true);
-    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return caption;
-}
-
 } // namespace
 
 frmAddDocument::frmAddDocument()
     : EntryDialog(documentFrame()) {
-    place(label(client(), QStringLiteral("Date Document Created:")), "Label7", 600, 3120, 1575,
-          375);
+    placeLabel(new QLabel(QStringLiteral("Date Document Created:"), client()), "Label7", 600, 3120,
+               1575, 375, 2640);
     mDocumentDate = new QLineEdit(client());
     mDocumentDate->setInputMask(QStringLiteral("99/99/9999;_"));
     place(mDocumentDate, "mDocumentDate", 2640, 3120, 1455, 375);
-    place(label(client(), QStringLiteral("MM/DD/YYYY")), "Label8", 4200, 3240, 2175, 255);
-    place(label(client(), QStringLiteral("Active Document?:")), "Label4", 600, 3840, 1575, 375);
+    placeLabel(new QLabel(QStringLiteral("MM/DD/YYYY"), client()), "Label8", 4200, 3240, 2175, 255,
+               documentFrame().width);
+    placeLabel(new QLabel(QStringLiteral("Active Document?:"), client()), "Label4", 600, 3840, 1575,
+               375, 2640);
     mChkActive = new QCheckBox(QStringLiteral("Yes"), client());
     place(mChkActive, "mChkActive", 2640, 3720, 2415, 495);
-    place(label(client(), QStringLiteral("Document Comments:")), "Label6", 600, 4440, 1575, 375);
+    placeLabel(new QLabel(QStringLiteral("Document Comments:"), client()), "Label6", 600, 4440,
+               1575, 375, 2640);
     mComments = new CommentsBox(client());
     place(mComments, "mComments", 2640, 4440, 5295, 975);
 

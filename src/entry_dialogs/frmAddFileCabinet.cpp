@@ -7,7 +7,7 @@ const EntryDialog::Frame& cabinetFrame() {
         .name = "frmAddFileCabinet",
         .caption = QStringLiteral("- File Cabinet Data Entry"),
         .helpContext = 38,
-        .icon = QStyle::SP_DirIcon,
+        .picture = QStringLiteral("FileCabinet"),
         .entryKind = QStringLiteral("File Cabinet"),
         .width = 7605,
         .height = 2325,

@@ -7,7 +7,7 @@ const EntryDialog::Frame& fileFolderFrame() {
         .name = "frmAddFileFolder",
         .caption = QStringLiteral("- File Folder Data Entry"),
         .helpContext = 40,
-        .icon = QStyle::SP_DirOpenIcon,
+        .picture = QStringLiteral("FileFolder"),
         .entryKind = QStringLiteral("File Folder"),
         .width = 8235,
         .height = 3435,

@@ -16,7 +16,7 @@ const EntryDialog::Frame& ownerFrame() {
         .name = "frmAddFolderOwner",
         .caption = QStringLiteral("- Folder Owner Data Entry"),
         .helpContext = 37,
-        .icon = QStyle::SP_DirHomeIcon,
+        .picture = QStringLiteral("FolderOwner"),
         .entryKind = QStringLiteral("Folder Owner"),
         .width = 7605,
         .height = 1575,

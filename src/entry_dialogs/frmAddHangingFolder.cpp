@@ -7,7 +7,7 @@ const EntryDialog::Frame& hangingFolderFrame() {
         .name = "frmAddHangingFolder",
         .caption = QStringLiteral("- Hanging Folder Data Entry"),
         .helpContext = 39,
-        .icon = QStyle::SP_DirClosedIcon,
+        .picture = QStringLiteral("HangingFolder"),
         .entryKind = QStringLiteral("Hanging Folder"),
         .width = 8235,
         .height = 2655,

@@ -1,27 +1,27 @@
 #include "explorer/explorer_icons.h"
 
-#include <QApplication>
-#include <QStyle>
+#include "explorer/frmDatabaseExplorer.h"
+
+#include "platform/ui/pictures.h"
+
+#include <QAction>
+#include <QMenu>
 
 namespace {
 
-QHash<QString, QIcon> standardIcons() {
-    QStyle* style = QApplication::style();
-    return {
-        {QStringLiteral("Database"), style->standardIcon(QStyle::SP_DriveHDIcon)},
-        {QStringLiteral("FolderOwner"), style->standardIcon(QStyle::SP_DirHomeIcon)},
-        {QStringLiteral("FileCabinet"), style->standardIcon(QStyle::SP_DirIcon)},
-        {QStringLiteral("HangingFolder"), style->standardIcon(QStyle::SP_DirClosedIcon)},
-        {QStringLiteral("FileFolder"), style->standardIcon(QStyle::SP_DirOpenIcon)},
-        {QStringLiteral("Document"), style->standardIcon(QStyle::SP_FileIcon)},
-        {QStringLiteral("Cut"), style->standardIcon(QStyle::SP_DialogDiscardButton)},
-        {QStringLiteral("Copy"), style->standardIcon(QStyle::SP_FileDialogContentsView)},
-        {QStringLiteral("Paste"), style->standardIcon(QStyle::SP_DialogApplyButton)},
-        {QStringLiteral("Delete"), style->standardIcon(QStyle::SP_TrashIcon)},
-        {QStringLiteral("Find"), style->standardIcon(QStyle::SP_FileDialogDetailedView)},
-        {QStringLiteral("Print"), style->standardIcon(QStyle::SP_FileDialogInfoView)},
-        {QStringLiteral("Help"), style->standardIcon(QStyle::SP_DialogHelpButton)},
+QHash<QString, QIcon> pictures() {
+    QHash<QString, QIcon> images;
+    for (const char* level :
+         {"Database", "FolderOwner", "FileCabinet", "HangingFolder", "FileFolder", "Document"})
+        images.insert(QLatin1String(level), Pictures::level(QLatin1String(level)));
+    const std::pair<const char*, const char*> commands[] = {
+        {"Cut", "edit-cut"},       {"Copy", "edit-copy"},     {"Paste", "edit-paste"},
+        {"Delete", "edit-delete"}, {"Find", "system-search"}, {"Print", "document-print-preview"},
+        {"Help", "help-contents"},
     };
+    for (const auto& [key, name] : commands)
+        images.insert(QLatin1String(key), Pictures::themed(QLatin1String(name)));
+    return images;
 }
 
 } // namespace
@@ -29,11 +29,51 @@ QHash<QString, QIcon> standardIcons() {
 namespace ExplorerIcons {
 
 QHash<QString, QIcon> small() {
-    return standardIcons();
+    return pictures();
 }
 
 QHash<QString, QIcon> large() {
-    return standardIcons();
+    return pictures();
+}
+
+void pictureTheMenus(frmDatabaseExplorer& window) {
+    const QHash<QString, QIcon> pictures = small();
+    const QList<QPair<QAction*, QString>> pictured{
+        {window.mnuNewFolderOwner, "FolderOwner"},
+        {window.mnuPopupNewFolderOwner, "FolderOwner"},
+        {window.mnuNewFileCabinet, "FileCabinet"},
+        {window.mnuPopupFileCabinet, "FileCabinet"},
+        {window.mnuNewHangingFolder, "HangingFolder"},
+        {window.mnuPopupHangingFolder, "HangingFolder"},
+        {window.mnuNewFileFolder, "FileFolder"},
+        {window.mnuPopupFileFolder, "FileFolder"},
+        {window.mnuNewDocument, "Document"},
+        {window.mnuPopupDocument, "Document"},
+        {window.mnuCut, "Cut"},
+        {window.mnuPopupCut, "Cut"},
+        {window.mnuCopy, "Copy"},
+        {window.mnuPopupCopy, "Copy"},
+        {window.mnuPaste, "Paste"},
+        {window.mnuPopupPaste, "Paste"},
+        {window.mnuDelete, "Delete"},
+        {window.mnuPopupDelete, "Delete"},
+        {window.mnuFindFiles, "Find"},
+        {window.mnuPopupFind, "Find"},
+        {window.mnuPrint, "Print"},
+        {window.mnuPopupPrintPreview, "Print"},
+        {window.mnuContents, "Help"},
+    };
+    for (const auto& [item, key] : pictured)
+        item->setIcon(pictures.value(key));
+    for (const auto& [item, name] :
+         QList<QPair<QAction*, const char*>>{{window.mnuNew->menuAction(), "document-new"},
+                                             {window.mnuPopupNew->menuAction(), "document-new"},
+                                             {window.mnuOpen, "document-open"},
+                                             {window.mnuPopupOpen, "document-open"},
+                                             {window.mnuExportDatabase, "document-save-as"},
+                                             {window.mnuExit, "application-exit"},
+                                             {window.mnuAbout, "help-about"}})
+        item->setIcon(Pictures::themed(QLatin1String(name)));
 }
 
 } // namespace ExplorerIcons

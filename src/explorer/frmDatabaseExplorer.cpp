@@ -87,6 +87,7 @@ frmDatabaseExplorer::frmDatabaseExplorer(QWidget* parent)
     buildMenus();
     installClipboard();
     installDragAndDrop();
+    ExplorerIcons::pictureTheMenus(*this);
     Form_Initialize();
     Form_Load();
 }

@@ -1,5 +1,6 @@
 // Delete: the selected tree node with everything under it, or the selected documents of the
 // list, after one question for the whole command.
+#include "explorer/current_node.h"
 #include "explorer/document_row_record.h"
 #include "explorer/frmDatabaseExplorer.h"
 #include "explorer/tree_item_node.h"
@@ -20,7 +21,7 @@ bool deleteInTree(frmDatabaseExplorer& window, bool& ask) {
     QTreeWidgetItem* node = window.selectedNode();
     if (!node)
         return false;
-    const QTreeWidgetItem* current = window.nodeByKey(window.mCurrentNode);
+    const QTreeWidgetItem* current = CurrentOrSelectedNode(window);
     QString parentKey = current && current->parent()
                             ? current->parent()->data(0, kTreeKeyRole).toString()
                             : QString();

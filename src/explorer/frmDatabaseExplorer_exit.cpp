@@ -1,7 +1,9 @@
 // The exit sequence: saves the current node and, when the user keeps the window's look, the
 // column widths and the splitter position; then the exit screen ends the program.
+#include "explorer/current_node.h"
 #include "explorer/frmDatabaseExplorer.h"
 #include "explorer/look_settings.h"
+#include "explorer/tree_item_node.h"
 
 #include "platform/ui/events.h"
 #include "platform/ui/modal.h"
@@ -34,8 +36,9 @@ void frmDatabaseExplorer::mnuExit_Click() {
     mVSplitter.setSplitBar(nullptr);
     DoEvents();
     gProgramRunning = false;
-    if (!mCurrentNode.isEmpty() && nodeByKey(mCurrentNode))
-        SetRegString(ProgramKey(), QStringLiteral("CurrentState"), mCurrentNode);
+    if (const QTreeWidgetItem* current = CurrentOrSelectedNode(*this))
+        SetRegString(ProgramKey(), QStringLiteral("CurrentState"),
+                     current->data(0, kTreeKeyRole).toString());
     if (PreservesLookAndFeel()) {
         for (int column = 1; column <= ListView1->columnCount(); ++column)
             SetRegString(ProgramKey(), QStringLiteral("LV1_Column %1").arg(column),

@@ -66,6 +66,10 @@ void frmDatabaseExplorer::picSplitterContainer_Resize() {
     const int menuHeight =
         menuBar()->isVisibleTo(this) || !isVisible() ? menuBar()->sizeHint().height() : 0;
     client->setGeometry(0, menuHeight, width(), qMax(0, height() - menuHeight));
+    // The bands are placed first, so that the container is measured by the heights they have.
+    Toolbar1->setGeometry(0, 0, client->width(), Toolbar1->sizeHint().height());
+    StatusBar1->setGeometry(0, client->height() - StatusBar1->sizeHint().height(), client->width(),
+                            StatusBar1->sizeHint().height());
     const int toolbarBottom = Twips::fromPixelsY(Toolbar1->y() + Toolbar1->height());
     const int statusHeight = Twips::fromPixelsY(StatusBar1->height());
     const int top = (mInitialLayout || Toolbar1->isVisibleTo(this)) ? toolbarBottom : 0;
@@ -73,9 +77,6 @@ void frmDatabaseExplorer::picSplitterContainer_Resize() {
     const int innerWidth = Twips::fromPixelsX(client->width());
     const int innerHeight = Twips::fromPixelsY(client->height());
 
-    Toolbar1->setGeometry(0, 0, client->width(), Toolbar1->sizeHint().height());
-    StatusBar1->setGeometry(0, client->height() - StatusBar1->sizeHint().height(), client->width(),
-                            StatusBar1->sizeHint().height());
     mHostElement->setTop(top);
     mHostElement->setLeft(0);
     mHostElement->setWidth(innerWidth);
@@ -84,7 +85,8 @@ void frmDatabaseExplorer::picSplitterContainer_Resize() {
     // A hidden pane hears of its new size only when shown: fit its contents now.
     picLeftPanel_Resize();
     picRightPanel_Resize();
-    const int quarter = ListView1->width() / 4;
+    // A quarter of the room inside the list's frame, so that the columns need no scroll bar.
+    const int quarter = ListView1->contentsRect().width() / 4;
     for (int column = 0; column < ListView1->columnCount(); ++column)
         ListView1->setColumnWidth(column, quarter);
     applySavedColumnWidths();

@@ -1,5 +1,6 @@
 // The document list: filling it for a file folder, its columns, and its mouse, key and focus
 // handlers.
+#include "explorer/document_row_item.h"
 #include "explorer/document_rows.h"
 #include "explorer/frmDatabaseExplorer.h"
 #include "explorer/look_settings.h"
@@ -48,12 +49,14 @@ void frmDatabaseExplorer::ShowDocuments(const NodeRecord& folder) {
             dbOpenSnapshot,
             {EncodeSpecialChars(folder.Folder_Owner), EncodeSpecialChars(folder.File_Cabinet),
              EncodeSpecialChars(folder.Hanging_Folder), EncodeSpecialChars(folder.File_Folder)});
+        // The rows go in unsorted and are sorted once; a sort chosen by a header click stays
+        // in force.
         const bool sorted = ListView1->isSortingEnabled();
         ListView1->setSortingEnabled(false);
         QList<QTreeWidgetItem*> items;
         for (; !rows->Eof(); rows->MoveNext()) {
             const QVariant comments = rows->Fields(QStringLiteral("Comments"));
-            auto* item = new QTreeWidgetItem(
+            auto* item = new DocumentRowItem(
                 QStringList{DecodeSpecialChars(rows->Fields(QStringLiteral("Document"))),
                             rows->Fields(QStringLiteral("Active_Document")).toString(),
                             FormatDocumentDate(rows->Fields(QStringLiteral("Document_Date"))),
@@ -73,6 +76,8 @@ void frmDatabaseExplorer::ShowDocuments(const NodeRecord& folder) {
         }
         ListView1->addTopLevelItems(items);
         ListView1->setSortingEnabled(sorted);
+        // Turning sorting off has also made the headers unclickable.
+        ListView1->header()->setSectionsClickable(true);
     } catch (const RuntimeError& error) {
         SetMousePointer(this, vbDefault);
         MsgBox(ReaderFailureLines(error.description) + QStringLiteral("\r\n"), vbCritical,
@@ -92,7 +97,7 @@ void frmDatabaseExplorer::ShowDocuments(const NodeRecord& folder) {
 void frmDatabaseExplorer::SetupListColumns() {
     ListView1->setColumnCount(kColumnHeaders.size());
     ListView1->setHeaderLabels(kColumnHeaders);
-    const int quarter = ListView1->width() / 4;
+    const int quarter = ListView1->contentsRect().width() / 4;
     for (int column = 0; column < kColumnHeaders.size(); ++column)
         ListView1->setColumnWidth(column, quarter);
     applySavedColumnWidths();

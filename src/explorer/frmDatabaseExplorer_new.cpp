@@ -8,6 +8,7 @@
 #include "entry_dialogs/frmAddFileFolder.h"
 #include "entry_dialogs/frmAddFolderOwner.h"
 #include "entry_dialogs/frmAddHangingFolder.h"
+#include "explorer/current_node.h"
 #include "explorer/frmDatabaseExplorer.h"
 #include "explorer/tree_item_node.h"
 #include "explorer/tree_order.h"
@@ -53,6 +54,12 @@ void refuse(const QString& text) {
     MsgBox(text, vbInformation, QStringLiteral("User Error."));
 }
 
+// The key of the node to come back to when the dialog added nothing.
+QString rememberedKey(const frmDatabaseExplorer& window) {
+    const QTreeWidgetItem* node = CurrentOrSelectedNode(window);
+    return node ? node->data(0, kTreeKeyRole).toString() : window.mCurrentNode;
+}
+
 // After a folder-level dialog: the rebuilt tree selects the entry that the dialog saved last,
 // else the node that was current before; gNewNodeKey is left naming the node selected.
 void rebuildAndReselect(frmDatabaseExplorer& window, const QString& remembered) {
@@ -77,7 +84,7 @@ void newFolderEntry(frmDatabaseExplorer& window, qsizetype parents, const QStrin
     gModifyMode = false;
     gNewNodeKey.clear();
     NodeRecord path;
-    const QString remembered = window.mCurrentNode;
+    const QString remembered = rememberedKey(window);
     if (!selectedPathReaches(window, parents, path)) {
         refuse(refusal);
         return;
@@ -104,7 +111,7 @@ template <typename Command> void boundary(frmDatabaseExplorer* window, const Com
 void frmDatabaseExplorer::mnuNewFolderOwner_Click() {
     boundary(this, [this] {
         gModifyMode = false;
-        const QString remembered = mCurrentNode;
+        const QString remembered = rememberedKey(*this);
         gNewNodeKey.clear();
         {
             frmAddFolderOwner dialog;

@@ -2,6 +2,7 @@
 // document of the list through the document dialog.
 #include "entry_dialogs/comments_box.h"
 #include "entry_dialogs/frmAddDocument.h"
+#include "explorer/current_node.h"
 #include "explorer/document_row_record.h"
 #include "explorer/frmDatabaseExplorer.h"
 #include "explorer/label_edit_delegate.h"
@@ -151,7 +152,7 @@ void frmDatabaseExplorer::tv1_AfterLabelEdit(bool& cancel, QString& newString) {
                    QStringLiteral("User Error."));
             return;
         }
-        const QTreeWidgetItem* current = nodeByKey(mCurrentNode);
+        const QTreeWidgetItem* current = CurrentOrSelectedNode(*this);
         const QString parentKey = current && current->parent()
                                       ? current->parent()->data(0, kTreeKeyRole).toString()
                                       : QString();

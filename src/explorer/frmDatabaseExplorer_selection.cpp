@@ -8,6 +8,7 @@
 #include "record_store/fill_node_record.h"
 #include "record_store/tree_keys.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +16,17 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+
+namespace {
+
+// A menu, a popup or another window takes the keyboard only for a while: the list has not lost
+// the focus to the tree, and its commands keep acting on its rows.
+bool focusStaysWithTheList(Qt::FocusReason reason) {
+    return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason ||
+           reason == Qt::ActiveWindowFocusReason;
+}
+
+} // namespace
 
 void frmDatabaseExplorer::tv1_Click() {
     QTreeWidgetItem* node = selectedNode();
@@ -76,9 +88,13 @@ bool frmDatabaseExplorer::eventFilter(QObject* watched, QEvent* event) {
         auto* press = static_cast<QMouseEvent*>(event);
         tv1->setFocus(Qt::MouseFocusReason);
         tv1_MouseDown(press->button(), press->modifiers(), press->position().toPoint());
-        // The tree's own handling would move the selection to a right-clicked node.
-        return press->button() == Qt::RightButton;
+        // The tree's own handling would move the selection to a right-clicked node, or clear
+        // it on a press beside every node.
+        return press->button() == Qt::RightButton || !tv1->itemAt(press->position().toPoint());
     }
+    if (watched == tv1->viewport() && type == QEvent::MouseButtonDblClick &&
+        !tv1->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        return true;
     if (watched == tv1->viewport() && type == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
         tv1_Click();
@@ -105,7 +121,8 @@ bool frmDatabaseExplorer::eventFilter(QObject* watched, QEvent* event) {
         tv1_GotFocus();
     if (type == QEvent::FocusIn && watched == ListView1)
         ListView1_GotFocus();
-    if (type == QEvent::FocusOut && watched == ListView1)
+    if (type == QEvent::FocusOut && watched == ListView1 &&
+        !focusStaysWithTheList(static_cast<QFocusEvent*>(event)->reason()))
         ListView1_LostFocus();
     if (type == QEvent::Resize && watched == picLeftPanel)
         picLeftPanel_Resize();

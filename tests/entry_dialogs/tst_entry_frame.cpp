@@ -114,8 +114,37 @@ private slots:
         QCOMPARE(first->text(), QStringLiteral("Folder Owner"));
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Label8"))->text(),
                  QStringLiteral("MM/DD/YYYY"));
-        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Label1"))->geometry(),
-                 twipsRect(600, 1320, 1815, 375));
+        const QRect designed = twipsRect(600, 1320, 1815, 375);
+        const QRect hanging = dialog.findChild<QLabel*>(QStringLiteral("Label1"))->geometry();
+        QCOMPARE(hanging.topLeft(), designed.topLeft());
+        QCOMPARE(hanging.height(), designed.height());
+        QVERIFY(hanging.width() >= designed.width());
+    }
+
+    void labelsShowTheirWholeText_data() {
+        QTest::addColumn<QString>("level");
+        for (const QString& level :
+             {NodeLevels::FolderOwner, NodeLevels::FileCabinet, NodeLevels::HangingFolder,
+              NodeLevels::FileFolder, NodeLevels::Document})
+            QTest::newRow(qPrintable(level)) << level;
+    }
+
+    void labelsShowTheirWholeText() {
+        QFETCH(QString, level);
+        const std::unique_ptr<EntryDialog> dialog = dialogOf(level);
+        const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+        QVERIFY(!labels.isEmpty());
+        for (const QLabel* label : labels) {
+            QVERIFY(!label->wordWrap());
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
+                         label->contentsRect().width(),
+                     qPrintable(label->text()));
+            const QList<QWidget*> neighbours =
+                label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (const QWidget* other : neighbours)
+                QVERIFY2(other == label || !label->geometry().intersects(other->geometry()),
+                         qPrintable(label->text() + QLatin1Char('/') + other->objectName()));
+        }
     }
 
     void focusOrder_data() {

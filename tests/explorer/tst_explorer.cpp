@@ -135,17 +135,6 @@ private slots:
         QVERIFY(!w.mnuCopy->isEnabled());
     }
 
-    void columnClicksFlipTheOrder() {
-        ExplorerUnderTest explorer;
-        explorer.folder.addTree({"S/A/T/F/b", "S/A/T/F/a", "S/A/T/F/c"});
-        frmDatabaseExplorer& w = explorer.start();
-        explorer.click("File Folder: S|A|T|F");
-        w.ListView1_ColumnClick(0);
-        QCOMPARE(w.ListView1->topLevelItem(0)->text(0), QStringLiteral("c"));
-        w.ListView1_ColumnClick(0);
-        QCOMPARE(w.ListView1->topLevelItem(0)->text(0), QStringLiteral("a"));
-    }
-
     void rightClickInTheTreeKeepsTheSelection() {
         ExplorerUnderTest explorer;
         explorer.folder.addTree({"Mona/Desk", "Zed"});

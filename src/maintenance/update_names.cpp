@@ -61,7 +61,7 @@ bool UpdateDatabaseNames(QString& status) {
     try {
         const std::unique_ptr<Database> db = OpenDataFile();
         const std::unique_ptr<Recordset> rows =
-            db->OpenRecordset(QStringLiteral("Select * from Records"), dbOpenDynaset);
+            db->OpenRecordset(QStringLiteral("Select * from Records"), dbOpenForwardOnly);
         DBEngine().BeginTrans();
         begun = true;
         rows->MoveFirst();

@@ -9,18 +9,44 @@ Recordset::Recordset(ResultRows rows, int type, std::shared_ptr<Connection> conn
     , mConnection(std::move(connection))
     , mTable(std::move(table)) {}
 
+Recordset::Recordset(std::unique_ptr<RowCursor> cursor, std::shared_ptr<Connection> connection,
+                     QString table)
+    : mRows{cursor->columns(), {}}
+    , mType(dbOpenForwardOnly)
+    , mConnection(std::move(connection))
+    , mCursor(std::move(cursor))
+    , mTable(std::move(table)) {
+    QVariantList first;
+    if (mCursor->next(first)) {
+        mRows.rows.append(std::move(first));
+        mRead = 1;
+    }
+}
+
+namespace {
+
+[[noreturn]] void raiseNotSupported() {
+    throw RuntimeError(3251, QStringLiteral("Operation is not supported for this type of object."));
+}
+
+} // namespace
+
 void Recordset::requireCurrent() const {
     if (mPosition < 0 || mPosition >= mRows.rows.size())
         EngineErrors::raise(errNoCurrentRecord);
 }
 
 void Recordset::MoveFirst() {
+    if (mCursor && mRead > 1)
+        raiseNotSupported();
     if (mRows.rows.isEmpty())
         EngineErrors::raise(errNoCurrentRecord);
     mPosition = 0;
 }
 
 void Recordset::MoveLast() {
+    if (mCursor)
+        raiseNotSupported();
     if (mRows.rows.isEmpty())
         EngineErrors::raise(errNoCurrentRecord);
     mPosition = mRows.rows.size() - 1;
@@ -28,9 +54,16 @@ void Recordset::MoveLast() {
 
 void Recordset::MoveNext() {
     requireCurrent();
-    ++mPosition;
     mEditing = false;
     mPending.clear();
+    if (!mCursor) {
+        ++mPosition;
+        return;
+    }
+    if (mCursor->next(mRows.rows.first()))
+        ++mRead;
+    else
+        mRows.rows.clear();
 }
 
 int Recordset::columnIndex(const QString& name) const {
@@ -55,7 +88,7 @@ QVariant Recordset::Fields(int index) const {
 }
 
 void Recordset::Edit() {
-    if (mType != dbOpenDynaset || !mConnection || mTable.isEmpty())
+    if (mType == dbOpenSnapshot || !mConnection || mTable.isEmpty())
         EngineErrors::raise(errReadOnly);
     columnIndex(QStringLiteral("Counter"));
     requireCurrent();
@@ -97,6 +130,7 @@ void Recordset::Update() {
 }
 
 void Recordset::Close() {
+    mCursor.reset();
     mRows = {};
     mConnection.reset();
     mEditing = false;

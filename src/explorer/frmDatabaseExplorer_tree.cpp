@@ -7,6 +7,7 @@
 #include "platform/app/app.h"
 #include "platform/app/runtime_error.h"
 #include "platform/engine/dbengine.h"
+#include "platform/engine/pattern.h"
 #include "platform/ui/events.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
@@ -36,15 +37,55 @@ const QList<Level>& treeLevels() {
     return levels;
 }
 
-// "Select Distinct [<column>] from records where <ancestors> Order by [<column>]"; the ancestor
-// values are bound as they were read, so stored names are matched exactly as stored.
-QString childrenQuery(int depth) {
-    const QString column = treeLevels().at(depth).column;
-    QString sql = QStringLiteral("Select Distinct [%1] from records ").arg(column);
-    for (int above = 0; above < depth; ++above)
-        sql += (above == 0 ? QStringLiteral(" where [%1] = ?") : QStringLiteral(" and [%1] = ?"))
-                   .arg(treeLevels().at(above).column);
-    return sql + QStringLiteral(" Order by [%1]").arg(column);
+// Every distinct path of the four folder levels, in tree order: each level sorted under its
+// parent as the catalogue compares names, a Null before any name.
+QString pathsQuery() {
+    QStringList columns;
+    for (const Level& level : treeLevels())
+        columns.append(QLatin1Char('[') + level.column + QLatin1Char(']'));
+    const QString list = columns.join(QStringLiteral(", "));
+    return QStringLiteral("Select Distinct %1 from records ").arg(list) +
+           QStringLiteral(" Order by %1").arg(list);
+}
+
+// Adds the nodes of every path under top, each parent before its children, and files each
+// node under its case-folded key.
+void addPaths(QTreeWidgetItem* top, Recordset& paths, QHash<QString, QTreeWidgetItem*>& nodesByKey,
+              const QHash<QString, QIcon>& icons) {
+    // The rows come sorted level by level, so the rows below one node follow each other: a row
+    // opens new nodes from the first level where it leaves the path of the row before. A node
+    // takes the stored name of the first row that reaches it, and its children's keys are built
+    // from it. A level that is Null ends its row; a node whose key already exists is not added
+    // twice, and what lies below it goes under the node that has the key.
+    const int depths = static_cast<int>(treeLevels().size());
+    QStringList names;
+    QList<QTreeWidgetItem*> nodes;
+    for (; !paths.Eof(); paths.MoveNext()) {
+        int depth = 0;
+        while (depth < names.size() && !paths.Fields(depth).isNull() &&
+               CompareNoCase(paths.Fields(depth).toString(), names.at(depth)) == 0)
+            ++depth;
+        names.resize(depth);
+        nodes.resize(depth);
+        for (; depth < depths; ++depth) {
+            const QVariant stored = paths.Fields(depth);
+            if (stored.isNull())
+                break;
+            const Level& level = treeLevels().at(depth);
+            names.append(stored.toString());
+            const QString key = TreeNodeKey(level.column, names);
+            QTreeWidgetItem* node = nodesByKey.value(key.toCaseFolded());
+            if (!node) {
+                node = new QTreeWidgetItem(QStringList{DecodeSpecialChars(stored)});
+                (depth == 0 ? top : nodes.last())->addChild(node);
+                node->setData(0, kTreeKeyRole, key);
+                node->setIcon(0, icons.value(level.image));
+                nodesByKey.insert(key.toCaseFolded(), node);
+            }
+            nodes.append(node);
+            DBEngine().Idle();
+        }
+    }
 }
 
 } // namespace
@@ -94,63 +135,21 @@ void frmDatabaseExplorer::PopulateTree() {
     root->setIcon(0, imlSmallIcons.value(QStringLiteral("Database")));
     mNodesByKey.insert(TreeKeys::Root, root);
 
-    std::unique_ptr<Database> db;
-    std::unique_ptr<Recordset> owners;
+    // The nodes are built away from the tree, which then takes them in one insertion.
+    QTreeWidgetItem detachedRoot;
     try {
-        db = OpenDataFile();
-        owners = db->OpenRecordset(childrenQuery(0), dbOpenSnapshot);
+        const std::unique_ptr<Database> db = OpenDataFile();
+        const std::unique_ptr<Recordset> paths = db->OpenRecordset(pathsQuery(), dbOpenForwardOnly);
+        gDatabaseOpened = true;
+        addPaths(&detachedRoot, *paths, mNodesByKey, imlSmallIcons);
     } catch (const RuntimeError& error) {
-        owners.reset();
-        db.reset();
+        // A read that fails part way leaves no node that is not in the tree.
+        mNodesByKey.clear();
+        mNodesByKey.insert(TreeKeys::Root, root);
         offerRepairAndExit(error.description);
         return;
     }
-    gDatabaseOpened = true;
-    {
-        // Depth first, each parent before its children; a node whose key already exists (a
-        // name equal to another but for letter case) is not added twice.
-        const std::function<void(QTreeWidgetItem*, int, const QVariantList&, Recordset&)> addLevel =
-            [&](QTreeWidgetItem* parent, int depth, const QVariantList& above, Recordset& rows) {
-                const Level& level = treeLevels().at(depth);
-                for (; !rows.Eof(); rows.MoveNext()) {
-                    const QVariant stored = rows.Fields(level.column);
-                    if (stored.isNull())
-                        continue;
-                    QVariantList path = above;
-                    path.append(stored);
-                    QStringList names;
-                    for (const QVariant& name : path)
-                        names.append(name.toString());
-                    const QString key = TreeNodeKey(level.column, names);
-                    QTreeWidgetItem* node = nodeByKey(key);
-                    if (!node) {
-                        node = new QTreeWidgetItem(QStringList{DecodeSpecialChars(stored)});
-                        parent->addChild(node);
-                        node->setData(0, kTreeKeyRole, key);
-                        node->setIcon(0, imlSmallIcons.value(level.image));
-                        mNodesByKey.insert(key.toCaseFolded(), node);
-                    }
-                    if (depth + 1 < treeLevels().size()) {
-                        // A level that cannot be read leaves its node without children.
-                        std::unique_ptr<Recordset> children;
-                        try {
-                            children =
-                                db->OpenRecordset(childrenQuery(depth + 1), dbOpenSnapshot, path);
-                        } catch (const RuntimeError&) {
-                        }
-                        if (children)
-                            addLevel(node, depth + 1, path, *children);
-                    }
-                    DBEngine().Idle();
-                }
-            };
-        // The nodes are built away from the tree, which then takes them in one insertion.
-        QTreeWidgetItem detachedRoot;
-        addLevel(&detachedRoot, 0, {}, *owners);
-        root->addChildren(detachedRoot.takeChildren());
-    }
-    owners.reset();
-    db.reset();
+    root->addChildren(detachedRoot.takeChildren());
     setStatusText(QString());
     DoEvents();
     SetMousePointer(this, vbDefault);

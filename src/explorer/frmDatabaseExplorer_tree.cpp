@@ -74,13 +74,14 @@ void addPaths(QTreeWidgetItem* top, Recordset& paths, QHash<QString, QTreeWidget
             const Level& level = treeLevels().at(depth);
             names.append(stored.toString());
             const QString key = TreeNodeKey(level.column, names);
-            QTreeWidgetItem* node = nodesByKey.value(key.toCaseFolded());
+            const QString folded = key.toCaseFolded();
+            QTreeWidgetItem*& node = nodesByKey[folded];
             if (!node) {
-                node = new QTreeWidgetItem(QStringList{DecodeSpecialChars(stored)});
-                (depth == 0 ? top : nodes.last())->addChild(node);
+                node = new QTreeWidgetItem;
+                node->setText(0, DecodeSpecialChars(stored));
                 node->setData(0, kTreeKeyRole, key);
                 node->setIcon(0, icons.value(level.image));
-                nodesByKey.insert(key.toCaseFolded(), node);
+                (depth == 0 ? top : nodes.last())->addChild(node);
             }
             nodes.append(node);
             DBEngine().Idle();
@@ -129,7 +130,10 @@ void frmDatabaseExplorer::PopulateTree() {
         const QSignalBlocker quiet(tv1);
         tv1->clear();
     }
+    // A rebuild holds about as many nodes as the tree before it.
+    const qsizetype previous = mNodesByKey.size();
     mNodesByKey.clear();
+    mNodesByKey.reserve(previous);
     auto* root = new QTreeWidgetItem(tv1, {NodeLevels::Root});
     root->setData(0, kTreeKeyRole, TreeKeys::Root);
     root->setIcon(0, imlSmallIcons.value(QStringLiteral("Database")));

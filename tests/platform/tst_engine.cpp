@@ -19,6 +19,21 @@ int errorNumberOf(const std::function<void()>& action) {
     return 0;
 }
 
+// Many rows in one transaction: name lists, owner first.
+void addRows(const ProgramFolder& folder, const QList<QStringList>& rows) {
+    Connection db(folder.dataFile(), false);
+    db.begin();
+    for (const QStringList& names : rows) {
+        QVariantList values;
+        for (int i = 0; i < 5; ++i)
+            values.append(i < names.size() ? QVariant(names.at(i)) : QVariant());
+        db.execute(QStringLiteral("INSERT INTO records (Folder_Owner, File_Cabinet, "
+                                  "Hanging_Folder, File_Folder, Document) VALUES (?,?,?,?,?)"),
+                   values);
+    }
+    db.commit();
+}
+
 QStringList column(Recordset& rows, const QString& name) {
     QStringList values;
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext())
@@ -303,13 +318,14 @@ private slots:
     void forwardOnlyReadsWhatASnapshotReads() {
         QFETCH(QString, query);
         ProgramFolder folder;
-        QStringList paths;
+        QList<QStringList> rows;
         for (int i = 0; i < 1500; ++i)
-            paths.append(QStringLiteral("Owner %1/Cabinet %2/Hanging/Folder/Doc %3")
-                             .arg(i % 7)
-                             .arg(i % 3)
-                             .arg(1500 - i));
-        folder.addTree(paths);
+            rows.append(QStringList{QStringLiteral("Owner %1").arg(i % 7),
+                                    QStringLiteral("Cabinet %1").arg(i % 3)} +
+                        (i % 5 ? QStringList{QStringLiteral("Hanging"), QStringLiteral("Folder"),
+                                             QStringLiteral("Doc %1").arg(1500 - i)}
+                               : QStringList{}));
+        addRows(folder, rows);
         const auto db = OpenDataFile();
         const auto snapshot = db->OpenRecordset(query, dbOpenSnapshot);
         const auto forward = db->OpenRecordset(query, dbOpenForwardOnly);
@@ -318,15 +334,15 @@ private slots:
         QCOMPARE(forward->Eof(), snapshot->Eof());
         if (!snapshot->Eof())
             snapshot->MoveFirst();
-        int rows = 0;
-        for (; !forward->Eof(); forward->MoveNext(), snapshot->MoveNext(), ++rows) {
+        int read = 0;
+        for (; !forward->Eof(); forward->MoveNext(), snapshot->MoveNext(), ++read) {
             QVERIFY(!snapshot->Eof());
             for (int i = 0; i < snapshot->FieldNames().size(); ++i)
                 QCOMPARE(forward->Fields(i), snapshot->Fields(i));
-            QCOMPARE(forward->RecordCount(), rows + 1);
+            QCOMPARE(forward->RecordCount(), read + 1);
         }
         QVERIFY(snapshot->Eof());
-        QCOMPARE(rows, snapshot->RecordCount());
+        QCOMPARE(read, snapshot->RecordCount());
         QCOMPARE(errorNumberOf([&] { forward->MoveNext(); }), 3021);
     }
 
@@ -358,10 +374,10 @@ private slots:
     void forwardOnlyEditsEachRowOnce() {
         QFETCH(bool, commit);
         ProgramFolder folder;
-        QStringList paths;
+        QList<QStringList> owners;
         for (int i = 0; i < 2000; ++i)
-            paths.append(QStringLiteral("O%1").arg(i));
-        folder.addTree(paths);
+            owners.append({QStringLiteral("O%1").arg(i)});
+        addRows(folder, owners);
         const QStringList before = folder.rows();
         {
             const auto db = OpenDataFile();

@@ -3,6 +3,7 @@
 #include "platform/engine/connection.h"
 
 #include <QHash>
+#include <QMap>
 #include <memory>
 
 enum RecordsetType : int {
@@ -41,11 +42,14 @@ public:
 
     void Edit();
     void SetField(const QString& name, const QVariant& value);
+    void SetField(int index, const QVariant& value);
     void Update();
     void Close();
 
 private:
     int columnIndex(const QString& name) const;
+    int counterIndex();
+    const QString& updateStatement(const QList<int>& columns);
     void requireCurrent() const;
 
     ResultRows mRows;
@@ -56,5 +60,7 @@ private:
     QString mTable;
     qsizetype mPosition = 0;
     bool mEditing = false;
-    QHash<int, QVariant> mPending;
+    QMap<int, QVariant> mPending; // by column, in the columns' order
+    int mCounterIndex = -1;
+    QHash<QList<int>, QString> mUpdateStatements;
 };

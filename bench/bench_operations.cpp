@@ -366,18 +366,18 @@ void benchmarkCatalogue(int owners, int runs, QTextStream& out) {
         << figure(sqliteTool(dataFile, perParentQueries(dataFile), runs)) << " s\n";
     row(QStringLiteral("5,000-document list"), measure(QStringLiteral("list"), folder, runs),
         sqliteTool(dataFile, kList, runs));
-    row(QStringLiteral("add a document (with refresh)"),
-        measure(QStringLiteral("add"), folder, runs), -1);
-    row(QStringLiteral("rename a 10,000-row cabinet (refresh)"),
+    row(QStringLiteral("add a document"), measure(QStringLiteral("add"), folder, runs), -1);
+    row(QStringLiteral("rename a 10,000-row cabinet"),
         measure(QStringLiteral("rename"), folder, runs), -1);
-    row(QStringLiteral("delete a document (with refresh)"),
-        measure(QStringLiteral("delete"), folder, runs), -1);
+    row(QStringLiteral("delete a document"), measure(QStringLiteral("delete"), folder, runs), -1);
     row(QStringLiteral("update of stored names"), measure(QStringLiteral("update"), folder, runs),
         sqliteTool(dataFile, kRewriteAll, runs));
     row(QStringLiteral("export to text"), measure(QStringLiteral("export"), folder, runs),
         sqliteTool(dataFile, kExportRows, runs,
                    {QStringLiteral("-noheader"), QStringLiteral("-separator"), QStringLiteral("^"),
                     QStringLiteral("-newline"), QStringLiteral("\r\n")}));
+    out << "  the edits run through the main window's handlers, each with the refresh of the tree "
+           "and the list that follows it\n";
     out << "  reference for the tree: the one SELECT DISTINCT of the four path columns; for the "
            "update: one UPDATE of the six columns in a transaction; for the export: the same "
            "rows, line breaks flattened\n";

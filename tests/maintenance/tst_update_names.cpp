@@ -52,6 +52,15 @@ private slots:
         QTest::newRow("already current") << "File_Folder"
                                          << "Och39Brien"
                                          << "Och39Brien";
+        QTest::newRow("bare characters") << "Document"
+                                         << "a'b[c]#d*e%f|g*"
+                                         << "ach39bch91cch93ch35dch42ech37fch124g*";
+        QTest::newRow("CH124 upper case") << "File_Folder"
+                                          << "aCH124b"
+                                          << "ach124b";
+        QTest::newRow("plain words stay") << "Comments"
+                                          << "Archived Chapter, 3 & 4"
+                                          << "Archived Chapter, 3 & 4";
         QTest::newRow("empty stays empty") << "Hanging_Folder"
                                            << ""
                                            << "";

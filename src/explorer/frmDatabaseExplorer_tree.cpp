@@ -37,6 +37,20 @@ const QList<Level>& treeLevels() {
     return levels;
 }
 
+// A key as the node index files it, without regard to letter case. Keys are mostly ASCII, which
+// folds by itself far faster than through the Unicode tables.
+QString foldedKey(const QString& key) {
+    QString folded = key;
+    for (QChar& c : folded) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return key.toCaseFolded();
+        if (u >= u'A' && u <= u'Z')
+            c = QChar(u + 32);
+    }
+    return folded;
+}
+
 // Every distinct path of the four folder levels, in tree order: each level sorted under its
 // parent as the catalogue compares names, a Null before any name.
 QString pathsQuery() {
@@ -74,7 +88,7 @@ void addPaths(QTreeWidgetItem* top, Recordset& paths, QHash<QString, QTreeWidget
             const Level& level = treeLevels().at(depth);
             names.append(stored.toString());
             const QString key = TreeNodeKey(level.column, names);
-            const QString folded = key.toCaseFolded();
+            const QString folded = foldedKey(key);
             QTreeWidgetItem*& node = nodesByKey[folded];
             if (!node) {
                 node = new QTreeWidgetItem;
@@ -98,7 +112,7 @@ void frmDatabaseExplorer::AttachImageLists() {
 }
 
 QTreeWidgetItem* frmDatabaseExplorer::nodeByKey(const QString& key) const {
-    return mNodesByKey.value(key.toCaseFolded());
+    return mNodesByKey.value(foldedKey(key));
 }
 
 QTreeWidgetItem* frmDatabaseExplorer::selectedNode() const {

@@ -44,12 +44,12 @@ QString numbered(const QString& word, int n) {
 
 } // namespace
 
-int WriteLargeCatalogue(const QString& dataFile) {
+int WriteLargeCatalogue(const QString& dataFile, int owners) {
     Connection db(dataFile, false);
     db.begin();
     Writer writer(db);
     const QDate first(2001, 1, 1);
-    for (int o = 1; o <= 20; ++o) {
+    for (int o = 1; o <= owners; ++o) {
         const QString owner = numbered(QStringLiteral("Owner"), o);
         writer.row({owner});
         for (int c = 1; c <= 10; ++c) {
@@ -76,6 +76,14 @@ int WriteLargeCatalogue(const QString& dataFile) {
         writer.row(kLargeFolder.mid(0, level));
     for (int d = 1; d <= 5000; ++d) {
         writer.row(kLargeFolder +
+                       QStringList{QStringLiteral("Letter %1").arg(d, 4, 10, QLatin1Char('0'))},
+                   first.addDays(d), QStringLiteral("Archived letter"));
+    }
+    // The rest of the cabinet's 10,000 rows in a second file folder.
+    const QStringList overflow = kLargeFolder.mid(0, 3) + QStringList{QStringLiteral("Overflow")};
+    writer.row(overflow);
+    for (int d = 1; d <= 4996; ++d) {
+        writer.row(overflow +
                        QStringList{QStringLiteral("Letter %1").arg(d, 4, 10, QLatin1Char('0'))},
                    first.addDays(d), QStringLiteral("Archived letter"));
     }

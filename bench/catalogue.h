@@ -3,11 +3,12 @@
 #include <QString>
 #include <QStringList>
 
-// Fills an empty data file with a large catalogue: 20 owners x 10 cabinets x 10 hanging
-// folders x 10 file folders with 10 documents each, plus one file folder of 5,000 documents.
-// Returns the number of rows written.
-int WriteLargeCatalogue(const QString& dataFile);
+// Fills an empty data file with a large catalogue: owners x 10 cabinets x 10 hanging folders x
+// 10 file folders with 10 documents each (11,111 rows an owner), plus one file cabinet of
+// 10,000 rows that holds a file folder of 5,000 documents. Returns the number of rows written.
+int WriteLargeCatalogue(const QString& dataFile, int owners = 20);
 
-// The file folder that holds 5,000 documents.
+// The file cabinet of 10,000 rows, and its file folder that holds 5,000 documents.
+inline const QStringList kLargeCabinet{QStringLiteral("Owner 01"), QStringLiteral("Archive")};
 inline const QStringList kLargeFolder{QStringLiteral("Owner 01"), QStringLiteral("Archive"),
                                       QStringLiteral("Boxes"), QStringLiteral("Everything")};

@@ -8,6 +8,7 @@
 #include "platform/app/runtime_error.h"
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/pattern.h"
 #include "platform/ui/events.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
@@ -37,15 +38,70 @@ const QList<Level>& treeLevels() {
     return levels;
 }
 
-// "Select Distinct [<column>] from records where <ancestors> Order by [<column>]"; the ancestor
-// values are bound as they were read, so stored names are matched exactly as stored.
-QString childrenQuery(int depth) {
-    const QString column = treeLevels().at(depth).column;
-    QString sql = QStringLiteral("Select Distinct [%1] from records ").arg(column);
-    for (int above = 0; above < depth; ++above)
-        sql += (above == 0 ? QStringLiteral(" where [%1] = ?") : QStringLiteral(" and [%1] = ?"))
-                   .arg(treeLevels().at(above).column);
-    return sql + QStringLiteral(" Order by [%1]").arg(column);
+// A key as the node index files it, without regard to letter case. Keys are mostly ASCII, which
+// folds by itself far faster than through the Unicode tables.
+QString foldedKey(const QString& key) {
+    QString folded = key;
+    for (QChar& c : folded) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return key.toCaseFolded();
+        if (u >= u'A' && u <= u'Z')
+            c = QChar(u + 32);
+    }
+    return folded;
+}
+
+// Every distinct path of the four folder levels, in tree order: each level sorted under its
+// parent as the catalogue compares names, a Null before any name.
+QString pathsQuery() {
+    QStringList columns;
+    for (const Level& level : treeLevels())
+        columns.append(QLatin1Char('[') + level.column + QLatin1Char(']'));
+    const QString list = columns.join(QStringLiteral(", "));
+    return QStringLiteral("Select Distinct %1 from records ").arg(list) +
+           QStringLiteral(" Order by %1").arg(list);
+}
+
+// Adds the nodes of every path under top, each parent before its children, and files each
+// node under its case-folded key.
+void addPaths(QTreeWidgetItem* top, Recordset& paths, QHash<QString, QTreeWidgetItem*>& nodesByKey,
+              const QHash<QString, QIcon>& icons) {
+    // The rows come sorted level by level, so the rows below one node follow each other: a row
+    // opens new nodes from the first level where it leaves the path of the row before. A node
+    // takes the stored name of the first row that reaches it, and its children's keys are built
+    // from it. A level that is Null ends its row; a node whose key already exists is not added
+    // twice, and what lies below it goes under the node that has the key.
+    const int depths = static_cast<int>(treeLevels().size());
+    QStringList names;
+    QList<QTreeWidgetItem*> nodes;
+    for (; !paths.Eof(); paths.MoveNext()) {
+        int depth = 0;
+        while (depth < names.size() && !paths.Fields(depth).isNull() &&
+               CompareNoCase(paths.Fields(depth).toString(), names.at(depth)) == 0)
+            ++depth;
+        names.resize(depth);
+        nodes.resize(depth);
+        for (; depth < depths; ++depth) {
+            const QVariant stored = paths.Fields(depth);
+            if (stored.isNull())
+                break;
+            const Level& level = treeLevels().at(depth);
+            names.append(stored.toString());
+            const QString key = TreeNodeKey(level.column, names);
+            const QString folded = foldedKey(key);
+            QTreeWidgetItem*& node = nodesByKey[folded];
+            if (!node) {
+                node = new QTreeWidgetItem;
+                node->setText(0, DecodeSpecialChars(stored));
+                node->setData(0, kTreeKeyRole, key);
+                node->setIcon(0, icons.value(level.image));
+                (depth == 0 ? top : nodes.last())->addChild(node);
+            }
+            nodes.append(node);
+            DBEngine().Idle();
+        }
+    }
 }
 
 } // namespace
@@ -57,7 +113,7 @@ void frmDatabaseExplorer::AttachImageLists() {
 }
 
 QTreeWidgetItem* frmDatabaseExplorer::nodeByKey(const QString& key) const {
-    return mNodesByKey.value(key.toCaseFolded());
+    return mNodesByKey.value(foldedKey(key));
 }
 
 QTreeWidgetItem* frmDatabaseExplorer::selectedNode() const {
@@ -89,72 +145,30 @@ void frmDatabaseExplorer::PopulateTree() {
         const QSignalBlocker quiet(tv1);
         tv1->clear();
     }
+    // A rebuild holds about as many nodes as the tree before it.
+    const qsizetype previous = mNodesByKey.size();
     mNodesByKey.clear();
+    mNodesByKey.reserve(previous);
     auto* root = new QTreeWidgetItem(tv1, {NodeLevels::Root});
     root->setData(0, kTreeKeyRole, TreeKeys::Root);
     root->setIcon(0, imlSmallIcons.value(QStringLiteral("Database")));
     mNodesByKey.insert(TreeKeys::Root, root);
 
-    std::unique_ptr<Database> db;
-    std::unique_ptr<Recordset> owners;
+    // The nodes are built away from the tree, which then takes them in one insertion.
+    QTreeWidgetItem detachedRoot;
     try {
-        db = OpenDataFile();
-        owners = db->OpenRecordset(childrenQuery(0), dbOpenSnapshot);
+        const std::unique_ptr<Database> db = OpenDataFile();
+        const std::unique_ptr<Recordset> paths = db->OpenRecordset(pathsQuery(), dbOpenForwardOnly);
+        gDatabaseOpened = true;
+        addPaths(&detachedRoot, *paths, mNodesByKey, imlSmallIcons);
     } catch (const RuntimeError& error) {
-        owners.reset();
-        db.reset();
+        // A read that fails part way leaves no node that is not in the tree.
+        mNodesByKey.clear();
+        mNodesByKey.insert(TreeKeys::Root, root);
         offerRepairAndExit(error);
         return;
     }
-    gDatabaseOpened = true;
-    {
-        // Depth first, each parent before its children; a node whose key already exists (a
-        // name equal to another but for letter case) is not added twice.
-        const std::function<void(QTreeWidgetItem*, int, const QVariantList&, Recordset&)> addLevel =
-            [&](QTreeWidgetItem* parent, int depth, const QVariantList& above, Recordset& rows) {
-                const Level& level = treeLevels().at(depth);
-                for (; !rows.Eof(); rows.MoveNext()) {
-                    const QVariant stored = rows.Fields(level.column);
-                    if (stored.isNull())
-                        continue;
-                    QVariantList path = above;
-                    path.append(stored);
-                    QStringList names;
-                    for (const QVariant& name : path)
-                        names.append(name.toString());
-                    const QString key = TreeNodeKey(level.column, names);
-                    QTreeWidgetItem* node = nodeByKey(key);
-                    if (!node) {
-                        node = new QTreeWidgetItem(QStringList{DecodeSpecialChars(stored)});
-                        parent->addChild(node);
-                        node->setData(0, kTreeKeyRole, key);
-                        node->setIcon(0, imlSmallIcons.value(level.image));
-                        mNodesByKey.insert(key.toCaseFolded(), node);
-                    }
-                    // A level that cannot be read fails the whole load: a folder shown
-                    // without its children would look empty.
-                    if (depth + 1 < treeLevels().size()) {
-                        const std::unique_ptr<Recordset> children =
-                            db->OpenRecordset(childrenQuery(depth + 1), dbOpenSnapshot, path);
-                        addLevel(node, depth + 1, path, *children);
-                    }
-                    DBEngine().Idle();
-                }
-            };
-        // The nodes are built away from the tree, which then takes them in one insertion.
-        QTreeWidgetItem detachedRoot;
-        try {
-            addLevel(&detachedRoot, 0, {}, *owners);
-        } catch (const RuntimeError& error) {
-            owners.reset();
-            db.reset();
-            offerRepairAndExit(error);
-            return;
-        }
-        root->addChildren(detachedRoot.takeChildren());
-    }
-    owners.reset();
-    db.reset();
+    root->addChildren(detachedRoot.takeChildren());
     setStatusText(QString());
     DoEvents();
     SetMousePointer(this, vbDefault);

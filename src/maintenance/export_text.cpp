@@ -133,7 +133,7 @@ void ExportDatabaseToText(QWidget* owner) {
         if (!file.open(QIODevice::WriteOnly))
             throw RuntimeError(kFileAccessError, file.errorString());
         const std::unique_ptr<Database> db = OpenDataFile();
-        const std::unique_ptr<Recordset> rows = db->OpenRecordset(kQuery, dbOpenSnapshot);
+        const std::unique_ptr<Recordset> rows = db->OpenRecordset(kQuery, dbOpenForwardOnly);
         rows->MoveFirst();
         QString text;
         while (!rows->Eof()) {

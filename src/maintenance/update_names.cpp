@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -33,9 +34,40 @@ QString replacementName() {
     return QStringLiteral("FieldReplaced ") + QString::number(n);
 }
 
+// Whether decoding and encoding leave the text as it is: it holds no code to decode (each
+// begins with "&" or "ch" in any letter case) and no character to encode.
+bool isPlain(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text.at(i).unicode()) {
+        case u'&':
+        case u'\'':
+        case u'[':
+        case u']':
+        case u'#':
+        case u'*':
+        case u'%':
+        case u'|':
+            return false;
+        case u'c':
+        case u'C':
+            if (i + 1 < text.size() &&
+                (text.at(i + 1) == QLatin1Char('h') || text.at(i + 1) == QLatin1Char('H')))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 // The stored value in the current encoding, shortened when it no longer fits. A value that has
-// to be replaced gets the same replacement on every row, so one owner stays one owner.
+// to be replaced gets the same replacement on every row, so one owner stays one owner. A plain
+// value is its own rewritten form, however long: shortening only drops special characters.
 QString rewritten(const QVariant& stored, int limit, QHash<QString, QString>& replacements) {
+    const QString text = stored.toString();
+    if (isPlain(text))
+        return text;
     const QString decoded = DecodeSpecialChars(stored);
     const QString encoded = EncodeSpecialChars(decoded);
     if (encoded.size() <= limit)
@@ -61,17 +93,28 @@ bool UpdateDatabaseNames(QString& status) {
     try {
         const std::unique_ptr<Database> db = OpenDataFile();
         const std::unique_ptr<Recordset> rows =
-            db->OpenRecordset(QStringLiteral("Select * from Records"), dbOpenDynaset);
+            db->OpenRecordset(QStringLiteral("Select * from Records"), dbOpenForwardOnly);
         DBEngine().BeginTrans();
         begun = true;
         rows->MoveFirst();
+        // The columns' places in the rows, found once for the whole walk.
+        std::array<int, kColumns.size()> places{};
+        for (std::size_t i = 0; i < kColumns.size(); ++i) {
+            const QStringList& names = rows->FieldNames();
+            const auto found = std::find_if(names.cbegin(), names.cend(), [&](const QString& name) {
+                return name.compare(kColumns[i].name, Qt::CaseInsensitive) == 0;
+            });
+            if (found == names.cend())
+                EngineErrors::raise(errItemNotFound);
+            places[i] = static_cast<int>(found - names.cbegin());
+        }
         QHash<QString, QString> replacements;
         while (!rows->Eof()) {
             rows->Edit();
-            for (const RewrittenColumn& column : kColumns) {
-                const QVariant stored = rows->Fields(column.name);
+            for (std::size_t i = 0; i < kColumns.size(); ++i) {
+                const QVariant stored = rows->Fields(places[i]);
                 if (!stored.isNull())
-                    rows->SetField(column.name, rewritten(stored, column.limit, replacements));
+                    rows->SetField(places[i], rewritten(stored, kColumns[i].limit, replacements));
             }
             rows->Update();
             rows->MoveNext();

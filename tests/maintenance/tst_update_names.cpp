@@ -52,6 +52,15 @@ private slots:
         QTest::newRow("already current") << "File_Folder"
                                          << "Och39Brien"
                                          << "Och39Brien";
+        QTest::newRow("bare characters") << "Document"
+                                         << "a'b[c]#d*e%f|g*"
+                                         << "ach39bch91cch93ch35dch42ech37fch124g*";
+        QTest::newRow("CH124 upper case") << "File_Folder"
+                                          << "aCH124b"
+                                          << "ach124b";
+        QTest::newRow("plain words stay") << "Comments"
+                                          << "Archived Chapter, 3 & 4"
+                                          << "Archived Chapter, 3 & 4";
         QTest::newRow("empty stays empty") << "Hanging_Folder"
                                            << ""
                                            << "";
@@ -161,6 +170,40 @@ private slots:
                  QStringLiteral("Unable to update the information due to the following:\r\n"
                                 " 3317 - refused by trigger"));
         QVERIFY(status.isEmpty());
+    }
+
+    // A table of many pages: every row is rewritten, or, when the last row is refused, none.
+    void everyRowOfALargeTableOrNone_data() {
+        QTest::addColumn<bool>("refuseTheLast");
+        QTest::newRow("all rewritten") << false;
+        QTest::newRow("last row refused") << true;
+    }
+
+    void everyRowOfALargeTableOrNone() {
+        QFETCH(bool, refuseTheLast);
+        ProgramFolder folder;
+        Connection db(folder.dataFile(), false);
+        db.begin();
+        constexpr int kRows = 3000;
+        for (int i = 0; i < kRows; ++i)
+            db.execute(QStringLiteral("INSERT INTO records (Folder_Owner, Comments) VALUES (?, ?)"),
+                       {QStringLiteral("O& Chr(39) &%1").arg(i), QStringLiteral("ch35 %1").arg(i)});
+        db.commit();
+        if (refuseTheLast)
+            folder.sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON records WHEN "
+                                      "old.Counter = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                           .arg(kRows));
+        const QStringList before = folder.rows();
+        ScriptedMessages boxes;
+        QString status;
+        QCOMPARE(UpdateDatabaseNames(status), !refuseTheLast);
+        QCOMPARE(boxes.count(), refuseTheLast ? 1 : 0);
+        const QStringList after = folder.rows();
+        QCOMPARE(after.size(), kRows);
+        for (int i = 0; i < kRows; ++i)
+            QCOMPARE(after.at(i), refuseTheLast ? before.at(i) : QStringLiteral("Och39%1").arg(i));
+        QCOMPARE(stored(folder, QStringLiteral("Comments"), kRows).toString(),
+                 QStringLiteral("ch35 %1").arg(kRows - 1));
     }
 };
 

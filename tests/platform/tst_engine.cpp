@@ -21,6 +21,21 @@ int errorNumberOf(const std::function<void()>& action) {
     return 0;
 }
 
+// Many rows in one transaction: name lists, owner first.
+void addRows(const ProgramFolder& folder, const QList<QStringList>& rows) {
+    Connection db(folder.dataFile(), false);
+    db.begin();
+    for (const QStringList& names : rows) {
+        QVariantList values;
+        for (int i = 0; i < 5; ++i)
+            values.append(i < names.size() ? QVariant(names.at(i)) : QVariant());
+        db.execute(QStringLiteral("INSERT INTO records (Folder_Owner, File_Cabinet, "
+                                  "Hanging_Folder, File_Folder, Document) VALUES (?,?,?,?,?)"),
+                   values);
+    }
+    db.commit();
+}
+
 QStringList column(Recordset& rows, const QString& name) {
     QStringList values;
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext())
@@ -450,6 +465,107 @@ private slots:
         const auto snapshot =
             db->OpenRecordset(QStringLiteral("Select * from Records"), dbOpenSnapshot);
         QCOMPARE(errorNumberOf([&] { snapshot->Edit(); }), 3027);
+    }
+
+    // A walk forward reads the rows a snapshot reads, in the same order, a few at a time.
+    void forwardOnlyReadsWhatASnapshotReads_data() {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("whole table") << "Select * from Records";
+        QTest::newRow("ordered by the path")
+            << "Select * from records  Order by [Folder_Owner], [File_Cabinet], "
+               "[Hanging_Folder], [File_Folder], [Document]";
+        QTest::newRow("no rows") << "Select * from Records where Folder_Owner = 'nobody'";
+    }
+
+    void forwardOnlyReadsWhatASnapshotReads() {
+        QFETCH(QString, query);
+        ProgramFolder folder;
+        QList<QStringList> rows;
+        for (int i = 0; i < 1500; ++i)
+            rows.append(QStringList{QStringLiteral("Owner %1").arg(i % 7),
+                                    QStringLiteral("Cabinet %1").arg(i % 3)} +
+                        (i % 5 ? QStringList{QStringLiteral("Hanging"), QStringLiteral("Folder"),
+                                             QStringLiteral("Doc %1").arg(1500 - i)}
+                               : QStringList{}));
+        addRows(folder, rows);
+        const auto db = OpenDataFile();
+        const auto snapshot = db->OpenRecordset(query, dbOpenSnapshot);
+        const auto forward = db->OpenRecordset(query, dbOpenForwardOnly);
+        QCOMPARE(forward->Type(), int(dbOpenForwardOnly));
+        QCOMPARE(forward->FieldNames(), snapshot->FieldNames());
+        QCOMPARE(forward->Eof(), snapshot->Eof());
+        if (!snapshot->Eof())
+            snapshot->MoveFirst();
+        int read = 0;
+        for (; !forward->Eof(); forward->MoveNext(), snapshot->MoveNext(), ++read) {
+            QVERIFY(!snapshot->Eof());
+            for (int i = 0; i < snapshot->FieldNames().size(); ++i)
+                QCOMPARE(forward->Fields(i), snapshot->Fields(i));
+            QCOMPARE(forward->RecordCount(), read + 1);
+        }
+        QVERIFY(snapshot->Eof());
+        QCOMPARE(read, snapshot->RecordCount());
+        QCOMPARE(errorNumberOf([&] { forward->MoveNext(); }), 3021);
+    }
+
+    void forwardOnlyMovesOnlyForward() {
+        ProgramFolder folder;
+        const auto db = OpenDataFile();
+        const auto empty =
+            db->OpenRecordset(QStringLiteral("Select * from Records"), dbOpenForwardOnly);
+        QVERIFY(empty->Eof());
+        QCOMPARE(errorNumberOf([&] { empty->MoveFirst(); }), 3021);
+        folder.addTree({QStringLiteral("A/B"), QStringLiteral("C")});
+        const auto rows =
+            db->OpenRecordset(QStringLiteral("Select * from Records"), dbOpenForwardOnly);
+        rows->MoveFirst();
+        rows->MoveNext();
+        QCOMPARE(errorNumberOf([&] { rows->MoveFirst(); }), 3251);
+        QCOMPARE(errorNumberOf([&] { rows->MoveLast(); }), 3251);
+        QCOMPARE(rows->Fields(QStringLiteral("File_Cabinet")).toString(), QStringLiteral("B"));
+    }
+
+    // Rows edited during the walk, made longer so that they move between pages, are each met
+    // once, and their edits stay with the transaction.
+    void forwardOnlyEditsEachRowOnce_data() {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("committed") << true;
+        QTest::newRow("rolled back") << false;
+    }
+
+    void forwardOnlyEditsEachRowOnce() {
+        QFETCH(bool, commit);
+        ProgramFolder folder;
+        QList<QStringList> owners;
+        for (int i = 0; i < 2000; ++i)
+            owners.append({QStringLiteral("O%1").arg(i)});
+        addRows(folder, owners);
+        const QStringList before = folder.rows();
+        {
+            const auto db = OpenDataFile();
+            const auto rows =
+                db->OpenRecordset(QStringLiteral("Select * from Records"), dbOpenForwardOnly);
+            DBEngine().BeginTrans();
+            int met = 0;
+            for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext(), ++met) {
+                rows->Edit();
+                rows->SetField(QStringLiteral("Folder_Owner"),
+                               rows->Fields(QStringLiteral("Folder_Owner")).toString() +
+                                   QString(30, QLatin1Char('x')));
+                rows->Update();
+            }
+            QCOMPARE(met, 2000);
+            if (commit)
+                DBEngine().CommitTrans();
+            else
+                DBEngine().Rollback();
+        }
+        QStringList after = before;
+        if (commit) {
+            for (QString& row : after)
+                row += QString(30, QLatin1Char('x'));
+        }
+        QCOMPARE(folder.rows(), after);
     }
 
     void accountsAndGroups() {

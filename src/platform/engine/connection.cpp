@@ -433,3 +433,56 @@ void Connection::rollback() {
     }
     --mDepth;
 }
+
+std::unique_ptr<RowCursor> Connection::cursor(const QString& sql, const QVariantList& params) {
+    sqlite3* db = handle();
+    // A statement of its own, never a kept one: another query of the same text may run while
+    // the cursor is open.
+    QHash<QString, sqlite3_stmt*> unkept;
+    Statement statement;
+    try {
+        prepare(db, mPath, sql, params, statement, unkept);
+    } catch (...) {
+        statement.kept = false;
+        throw;
+    }
+    std::unique_ptr<RowCursor> cursor(new RowCursor(*this, statement.handle));
+    statement.handle = nullptr;
+    statement.kept = false;
+    return cursor;
+}
+
+RowCursor::RowCursor(Connection& connection, sqlite3_stmt* statement)
+    : mConnection(connection)
+    , mStatement(statement) {
+    const int columns = sqlite3_column_count(statement);
+    for (int i = 0; i < columns; ++i) {
+        mColumns.append(QString::fromUtf8(sqlite3_column_name(statement, i)));
+        mTypes.append(static_cast<int>(declaredType(statement, i)));
+    }
+}
+
+RowCursor::~RowCursor() {
+    // Finalizing also frees a statement whose connection has been closed meanwhile.
+    sqlite3_finalize(mStatement);
+}
+
+bool RowCursor::next(QVariantList& row) {
+    if (mDone)
+        return false;
+    sqlite3* db = mConnection.handle();
+    const int rc = sqlite3_step(mStatement);
+    if (rc == SQLITE_DONE) {
+        mDone = true;
+        return false;
+    }
+    if (rc != SQLITE_ROW) {
+        mDone = true;
+        EngineErrors::raiseFromSqlite(db, rc, mConnection.path());
+    }
+    const int columns = static_cast<int>(mColumns.size());
+    row.resize(columns);
+    for (int i = 0; i < columns; ++i)
+        row[i] = columnValue(mStatement, i, static_cast<DeclaredType>(mTypes.at(i)));
+    return true;
+}

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -12,6 +13,31 @@ struct sqlite3_stmt;
 struct ResultRows {
     QStringList columns;
     QList<QVariantList> rows;
+};
+
+class Connection;
+
+// A query read one row at a time. Its statement stays open, holding the file's read lock,
+// until the cursor is destroyed.
+class RowCursor {
+public:
+    ~RowCursor();
+    RowCursor(const RowCursor&) = delete;
+    RowCursor& operator=(const RowCursor&) = delete;
+
+    const QStringList& columns() const { return mColumns; }
+    // Reads the next row into row; false, and row untouched, after the last one.
+    bool next(QVariantList& row);
+
+private:
+    friend class Connection;
+    RowCursor(Connection& connection, sqlite3_stmt* statement);
+
+    Connection& mConnection;
+    sqlite3_stmt* mStatement;
+    QStringList mColumns;
+    QList<int> mTypes;
+    bool mDone = false;
 };
 
 // One SQLite connection to an existing file, with the catalogue's collation and Like rules.
@@ -30,6 +56,8 @@ public:
     void close();
 
     ResultRows query(const QString& sql, const QVariantList& params = {});
+    // The rows of a query, read only as the cursor moves on; the connection must outlive it.
+    std::unique_ptr<RowCursor> cursor(const QString& sql, const QVariantList& params = {});
     // Runs one statement and returns the number of rows it changed.
     int execute(const QString& sql, const QVariantList& params = {});
 
@@ -40,6 +68,7 @@ public:
     int transactionDepth() const { return mDepth; }
 
 private:
+    friend class RowCursor;
     sqlite3* handle();
 
     QString mPath;

@@ -36,6 +36,9 @@ Connection& Database::connection() const {
 
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, int type,
                                                    const QVariantList& params) {
+    if (type == dbOpenForwardOnly)
+        return std::make_unique<Recordset>(connection().cursor(sql, params), mConnection,
+                                           tableOf(sql));
     ResultRows rows = connection().query(sql, params);
     if (type == dbOpenSnapshot)
         return std::make_unique<Recordset>(std::move(rows), type, nullptr, QString());

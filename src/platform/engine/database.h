@@ -17,7 +17,8 @@ public:
 
     QString Name() const;
 
-    // Opens the rows of a query: a snapshot (read-only) or a dynaset (editable row by row).
+    // Opens the rows of a query: a snapshot (read-only), a dynaset (editable row by row) or a
+    // forward-only record set (read as it moves on).
     std::unique_ptr<Recordset> OpenRecordset(const QString& sql, int type = dbOpenDynaset,
                                              const QVariantList& params = {});
     void Execute(const QString& sql, const QVariantList& params = {});

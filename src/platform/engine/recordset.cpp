@@ -9,18 +9,44 @@ Recordset::Recordset(ResultRows rows, int type, std::shared_ptr<Connection> conn
     , mConnection(std::move(connection))
     , mTable(std::move(table)) {}
 
+Recordset::Recordset(std::unique_ptr<RowCursor> cursor, std::shared_ptr<Connection> connection,
+                     QString table)
+    : mRows{cursor->columns(), {}}
+    , mType(dbOpenForwardOnly)
+    , mConnection(std::move(connection))
+    , mCursor(std::move(cursor))
+    , mTable(std::move(table)) {
+    QVariantList first;
+    if (mCursor->next(first)) {
+        mRows.rows.append(std::move(first));
+        mRead = 1;
+    }
+}
+
+namespace {
+
+[[noreturn]] void raiseNotSupported() {
+    throw RuntimeError(3251, QStringLiteral("Operation is not supported for this type of object."));
+}
+
+} // namespace
+
 void Recordset::requireCurrent() const {
     if (mPosition < 0 || mPosition >= mRows.rows.size())
         EngineErrors::raise(errNoCurrentRecord);
 }
 
 void Recordset::MoveFirst() {
+    if (mCursor && mRead > 1)
+        raiseNotSupported();
     if (mRows.rows.isEmpty())
         EngineErrors::raise(errNoCurrentRecord);
     mPosition = 0;
 }
 
 void Recordset::MoveLast() {
+    if (mCursor)
+        raiseNotSupported();
     if (mRows.rows.isEmpty())
         EngineErrors::raise(errNoCurrentRecord);
     mPosition = mRows.rows.size() - 1;
@@ -28,9 +54,16 @@ void Recordset::MoveLast() {
 
 void Recordset::MoveNext() {
     requireCurrent();
-    ++mPosition;
     mEditing = false;
     mPending.clear();
+    if (!mCursor) {
+        ++mPosition;
+        return;
+    }
+    if (mCursor->next(mRows.rows.first()))
+        ++mRead;
+    else
+        mRows.rows.clear();
 }
 
 int Recordset::columnIndex(const QString& name) const {
@@ -39,6 +72,12 @@ int Recordset::columnIndex(const QString& name) const {
             return i;
     }
     EngineErrors::raise(errItemNotFound);
+}
+
+int Recordset::counterIndex() {
+    if (mCounterIndex < 0)
+        mCounterIndex = columnIndex(QStringLiteral("Counter"));
+    return mCounterIndex;
 }
 
 QVariant Recordset::Fields(const QString& name) const {
@@ -55,9 +94,9 @@ QVariant Recordset::Fields(int index) const {
 }
 
 void Recordset::Edit() {
-    if (mType != dbOpenDynaset || !mConnection || mTable.isEmpty())
+    if (mType == dbOpenSnapshot || !mConnection || mTable.isEmpty())
         EngineErrors::raise(errReadOnly);
-    columnIndex(QStringLiteral("Counter"));
+    counterIndex();
     requireCurrent();
     mEditing = true;
     mPending.clear();
@@ -69,25 +108,39 @@ void Recordset::SetField(const QString& name, const QVariant& value) {
     mPending.insert(columnIndex(name), value);
 }
 
+void Recordset::SetField(int index, const QVariant& value) {
+    if (!mEditing)
+        EngineErrors::raise(errUpdateWithoutEdit);
+    if (index < 0 || index >= mRows.columns.size())
+        EngineErrors::raise(errItemNotFound);
+    mPending.insert(index, value);
+}
+
+// "UPDATE <table> SET <column> = ?, ... WHERE Counter = ?" for the columns given, made once
+// for each set of columns: a walk over a whole table saves every row with one of a few sets.
+const QString& Recordset::updateStatement(const QList<int>& columns) {
+    auto found = mUpdateStatements.constFind(columns);
+    if (found != mUpdateStatements.cend())
+        return *found;
+    const auto quoted = [](QString name) {
+        return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+               QLatin1Char('"');
+    };
+    QStringList assignments;
+    for (const int column : columns)
+        assignments.append(quoted(mRows.columns.at(column)) + QLatin1String(" = ?"));
+    return *mUpdateStatements.insert(
+        columns, QStringLiteral("UPDATE %1 SET %2 WHERE Counter = ?")
+                     .arg(quoted(mTable), assignments.join(QLatin1String(", "))));
+}
+
 void Recordset::Update() {
     if (!mEditing)
         EngineErrors::raise(errUpdateWithoutEdit);
     if (!mPending.isEmpty()) {
-        QStringList assignments;
-        QVariantList values;
-        for (auto it = mPending.cbegin(); it != mPending.cend(); ++it) {
-            QString column = mRows.columns.at(it.key());
-            assignments.append(QLatin1Char('"') +
-                               column.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-                               QLatin1String("\" = ?"));
-            values.append(it.value());
-        }
-        values.append(Fields(QStringLiteral("Counter")));
-        QString table = mTable;
-        mConnection->execute(QStringLiteral("UPDATE \"%1\" SET %2 WHERE Counter = ?")
-                                 .arg(table.replace(QLatin1Char('"'), QLatin1String("\"\"")),
-                                      assignments.join(QLatin1String(", "))),
-                             values);
+        QVariantList values = mPending.values();
+        values.append(Fields(counterIndex()));
+        mConnection->execute(updateStatement(mPending.keys()), values);
         QVariantList& row = mRows.rows[mPosition];
         for (auto it = mPending.cbegin(); it != mPending.cend(); ++it)
             row[it.key()] = it.value();
@@ -97,6 +150,7 @@ void Recordset::Update() {
 }
 
 void Recordset::Close() {
+    mCursor.reset();
     mRows = {};
     mConnection.reset();
     mEditing = false;

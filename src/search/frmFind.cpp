@@ -353,6 +353,9 @@ void frmFind::Form_Resize() {
                                mClient);
         mLastWidth = width;
         mLastHeight = height;
+        // A status bar keeps its height and lies along the foot of the window.
+        StatusBar1->setGeometry(0, mClient->height() - StatusBar1->height(), mClient->width(),
+                                StatusBar1->height());
         for (int panel = 1; panel < mStatusPanels.size(); ++panel)
             mStatusPanels.at(panel)->setText(TrimText(mStatusPanels.at(panel)->text()));
         StatusBar1->update();

@@ -177,6 +177,14 @@ private slots:
         QTRY_VERIFY(window.ListView1->width() > list.width() * 3 / 2);
         QVERIFY(qAbs(window.cmdRun->x() - 2 * button.x()) <= 4);
         QCOMPARE(window.cmdRun->height(), button.height());
+        // The status bar keeps its height and stays at the foot of the window.
+        const int barHeight = window.StatusBar1->height();
+        window.resize(window.width(), window.height() * 3 / 2);
+        QTRY_VERIFY(window.ListView1->height() > list.height() * 5 / 4);
+        QCOMPARE(window.StatusBar1->height(), barHeight);
+        QCOMPARE(window.StatusBar1->geometry().bottom(),
+                 window.StatusBar1->parentWidget()->height() - 1);
+        QCOMPARE(window.StatusBar1->width(), window.StatusBar1->parentWidget()->width());
     }
 
     void helpAndF1OpenTopic56() {

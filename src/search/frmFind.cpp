@@ -61,6 +61,21 @@ QHash<QString, QIcon> levelPictures() {
     };
 }
 
+// The design's widths suit a narrower font: a caption that needs more room takes it, up to
+// the edge of its frame, which grows too while the window has room for it.
+void fitCaption(QWidget* caption) {
+    const QSize wanted = caption->sizeHint();
+    QWidget* frame = caption->parentWidget();
+    const int missing = caption->x() + wanted.width() + 2 - frame->width();
+    if (missing > 0 && frame->parentWidget()) {
+        const int spare = frame->parentWidget()->width() - frame->geometry().right() - 2;
+        frame->resize(frame->width() + qMin(missing, qMax(0, spare)), frame->height());
+    }
+    const int room = frame->width() - caption->x() - 2;
+    caption->resize(qMax(caption->width(), qMin(wanted.width(), room)),
+                    qMax(caption->height(), wanted.height()));
+}
+
 template <typename Work> void trapped(const Work& work) {
     try {
         work();
@@ -85,6 +100,7 @@ frmFind::frmFind()
     layout->setSpacing(0);
     layout->setMenuBar(mnuView->parentWidget());
     mClient = new QWidget(this);
+    mClient->resize(Twips::toPixelsX(kClientWidth), Twips::toPixelsY(kClientHeight));
     layout->addWidget(mClient);
     buildControls();
     resize(Twips::toPixelsX(kClientWidth),
@@ -205,6 +221,15 @@ void frmFind::buildControls() {
     ListView1->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
     tv1->installEventFilter(this);
+    fitCaptions();
+}
+
+void frmFind::fitCaptions() {
+    for (QWidget* caption : std::initializer_list<QWidget*>{
+             Label2, lblFromDate, lblToDate, Label3, Label1, optPatternMatching[0],
+             optPatternMatching[1], optActiveDocumentsOnly[0], optActiveDocumentsOnly[1],
+             optActiveDocumentsOnly[2]})
+        fitCaption(caption);
 }
 
 void frmFind::buildStatusBar() {
@@ -328,6 +353,9 @@ void frmFind::Form_Resize() {
                                mClient);
         mLastWidth = width;
         mLastHeight = height;
+        // A status bar keeps its height and lies along the foot of the window.
+        StatusBar1->setGeometry(0, mClient->height() - StatusBar1->height(), mClient->width(),
+                                StatusBar1->height());
         for (int panel = 1; panel < mStatusPanels.size(); ++panel)
             mStatusPanels.at(panel)->setText(TrimText(mStatusPanels.at(panel)->text()));
         StatusBar1->update();

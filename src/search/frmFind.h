@@ -116,6 +116,8 @@ private:
     void updateClock();
     void setCountText(const QString& text);
     void scaleToScreen();
+    // Widens the captions that their text does not fit.
+    void fitCaptions();
     // The rows that the result actions work on: selected and not ghosted, in list order.
     QList<int> availableRows() const;
     // Opens the entry dialog of the kind on gCurrentNode; false for no kind.

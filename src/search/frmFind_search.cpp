@@ -46,6 +46,7 @@ void frmFind::cmbFolderType_Click() {
             DTEnd->setEnabled(kind->dates);
             frmActiveDocuments->setEnabled(kind->documents());
         }
+        fitCaptions();
         // The headers and the count of the last search stay until the next search.
         mResults->clearRows();
     } catch (...) {

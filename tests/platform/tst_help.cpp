@@ -179,6 +179,26 @@ private slots:
         QTRY_VERIFY(!viewerOf(licence) && !viewerOf(application));
     }
 
+    // The contents show every title whole.
+    void contentsShowWholeTitles() {
+        QTemporaryDir folder;
+        const QString application = folder.path() + QStringLiteral("/quirewell.hlp");
+        QVERIFY(QFile::copy(shipped("quirewell.hlp"), application));
+        QWidget owner;
+        owner.show();
+        QVERIFY(HelpViewerService().winHelp(&owner, application, HELP_FINDER, 0));
+        HelpViewer* contents = viewerOf(application);
+        QVERIFY(contents);
+        QVERIFY(QTest::qWaitForWindowExposed(contents));
+        QListWidget* titles = contents->lstContents;
+        QVERIFY2(titles->sizeHintForColumn(0) <= titles->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(titles->sizeHintForColumn(0))
+                                .arg(titles->viewport()->width())));
+        QVERIFY(HelpViewerService().winHelp(&owner, QString(), HELP_QUIT, 0));
+        QTRY_VERIFY(!viewerOf(application));
+    }
+
     void aMissingFileShowsNothing() {
         QTemporaryDir folder;
         const QString missing = folder.path() + QStringLiteral("/quirewell.hlp");

@@ -51,6 +51,29 @@ private slots:
         QCOMPARE(window.mlocate->text(), QString(25, QLatin1Char('x')));
     }
 
+    // Every caption shows whole, also the longer caption of the comments search.
+    void captionsAreWhole() {
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        const auto clipped = [&window] {
+            QStringList found;
+            const QList<QWidget*> captions{window.Label2, window.lblFromDate, window.lblToDate,
+                                           window.Label3, window.Label1};
+            QList<QWidget*> all = captions;
+            for (QRadioButton* option : window.findChildren<QRadioButton*>())
+                all.append(option);
+            for (QWidget* caption : all) {
+                if (caption->width() < caption->sizeHint().width() ||
+                    caption->height() < caption->sizeHint().height())
+                    found.append(caption->objectName());
+            }
+            return found;
+        };
+        QCOMPARE(clipped(), QStringList());
+        find.chooseKind(QStringLiteral("Comments in Documents"));
+        QCOMPARE(clipped(), QStringList());
+    }
+
     // The tree keeps stored names in its keys and shows them decoded; names that run together
     // into the same text stay apart, and a name with two asterisks keeps its subtree.
     void buildsTheLookInTree() {
@@ -154,6 +177,14 @@ private slots:
         QTRY_VERIFY(window.ListView1->width() > list.width() * 3 / 2);
         QVERIFY(qAbs(window.cmdRun->x() - 2 * button.x()) <= 4);
         QCOMPARE(window.cmdRun->height(), button.height());
+        // The status bar keeps its height and stays at the foot of the window.
+        const int barHeight = window.StatusBar1->height();
+        window.resize(window.width(), window.height() * 3 / 2);
+        QTRY_VERIFY(window.ListView1->height() > list.height() * 5 / 4);
+        QCOMPARE(window.StatusBar1->height(), barHeight);
+        QCOMPARE(window.StatusBar1->geometry().bottom(),
+                 window.StatusBar1->parentWidget()->height() - 1);
+        QCOMPARE(window.StatusBar1->width(), window.StatusBar1->parentWidget()->width());
     }
 
     void helpAndF1OpenTopic56() {

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QUrl>
@@ -73,11 +74,15 @@ HelpViewer::HelpViewer(const QString& path, const HelpFile& file, QWidget* owner
     splitter->addWidget(tabNavigation);
     splitter->addWidget(txtTopic);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 560});
+    // The contents pane shows the longest title whole, beside a topic pane of its own width.
+    const int chrome = 2 * lstContents->frameWidth() +
+                       lstContents->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    const int contentsWidth = qMax(260, lstContents->sizeHintForColumn(0) + chrome);
+    splitter->setSizes({contentsWidth, 560});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(splitter);
-    resize(840, 560);
+    resize(contentsWidth + 580, 560);
 
     filterKeywords(QString());
     connect(lstContents, &QListWidget::itemActivated, this,

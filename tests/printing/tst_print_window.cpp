@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -233,6 +234,33 @@ private slots:
         QCOMPARE(boxes.at(0).icon(), int(vbCritical));
         QCOMPARE(markedAfterRun, 0);
         QCOMPARE(fixture.marked(), 0);
+    }
+
+    // Every caption shows whole, on the part of its frame that is drawn, on both tabs.
+    void captionsShowWhole() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.print(kFolder, [&](frmPrint& window) {
+            for (int tab : {0, 1}) {
+                clickTab(window, tab);
+                const QList<QWidget*> controls = window.findChildren<QWidget*>();
+                for (QWidget* control : controls) {
+                    const auto* button = qobject_cast<QAbstractButton*>(control);
+                    const auto* label = qobject_cast<QLabel*>(control);
+                    const QString caption = button  ? button->text()
+                                            : label ? label->text()
+                                                    : QString();
+                    if (!control->isVisible() || caption.isEmpty())
+                        continue;
+                    const QString name = control->objectName();
+                    QVERIFY2(control->width() >= control->sizeHint().width(), qPrintable(name));
+                    QVERIFY2(control->geometry().right() < control->parentWidget()->width(),
+                             qPrintable(name));
+                }
+            }
+            QVERIFY(window.fraLabels->geometry().right() < window.cmdPrint->x());
+            window.cmdCancel->click();
+        });
     }
 
     void closingClearsMarks() {

@@ -3,6 +3,7 @@
 #include "printing/print_fixture.h"
 #include "support/recording_help.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -131,6 +132,31 @@ private slots:
             QCOMPARE(window.txtRow->text(), QStringLiteral("0"));
             QVERIFY(!window.UpDnRow->isEnabled());
             QCOMPARE(window.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
+            window.cmdCancel->click();
+        });
+    }
+
+    // The keyboard reaches the pickers: the arrow keys step the value of the focused box while
+    // its picker is enabled.
+    void arrowKeysStepThePickers() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.print(kFolder, [&](frmPrint& window) {
+            window.optSelection->click();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTest::mouseClick(window.txtRow, Qt::LeftButton);
+            for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down})
+                QTest::keyClick(window.txtRow, key);
+            QCOMPARE(window.txtRow->text(), QStringLiteral("2"));
+            QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), window.txtColumn);
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(window.txtColumn, Qt::Key_Up);
+            QCOMPARE(window.txtColumn->text(), QStringLiteral("2"));
+            window.optMultipleLabels->click();
+            QTest::keyClick(window.txtRow, Qt::Key_Up);
+            QCOMPARE(window.txtRow->text(), QStringLiteral("0"));
             window.cmdCancel->click();
         });
     }

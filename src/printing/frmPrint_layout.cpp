@@ -41,13 +41,43 @@ QRadioButton* option(QWidget* frame, const char* name, const QString& caption, i
     return place(new QRadioButton(caption, frame), name, left, top, width, height);
 }
 
-// A caption wider than its designed room in this font gets the room it needs, within its frame.
+constexpr int kNeighbourGap = 120;
+
+// How far a frame may reach to the right: the inner edge of its container, or short of the
+// nearest control beside it.
+int freeRight(const QWidget* frame) {
+    const QWidget* container = frame->parentWidget();
+    int right = container->contentsRect().right();
+    const QRect own = frame->geometry();
+    for (const QWidget* sibling : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect other = sibling->geometry();
+        if (sibling != frame && other.left() > own.right() && other.top() <= own.bottom() &&
+            other.bottom() >= own.top())
+            right = qMin(right, other.left() - Twips::toPixelsX(kNeighbourGap));
+    }
+    return right;
+}
+
+// Widens a frame by up to extra pixels, its own container first when that is a frame too.
+void widenFrame(QWidget* frame, int extra) {
+    if (frame->isWindow() || extra <= 0)
+        return;
+    const int room = freeRight(frame) - frame->geometry().right();
+    if (room < extra)
+        widenFrame(frame->parentWidget(), extra - room);
+    frame->resize(frame->width() + qMin(extra, freeRight(frame) - frame->geometry().right()),
+                  frame->height());
+}
+
+// A caption wider than its designed room in this font gets the room it needs: first within its
+// frame, then by widening the frame into the room beside it.
 void fitCaption(QWidget* control) {
     const int wanted = control->sizeHint().width();
     if (wanted <= control->width())
         return;
-    const int room = control->parentWidget()->width() - control->x();
-    control->resize(qMin(wanted, room), control->height());
+    QWidget* frame = control->parentWidget();
+    widenFrame(frame, control->x() + wanted - frame->width());
+    control->resize(qMin(wanted, frame->width() - control->x()), control->height());
 }
 
 QHash<QString, QIcon> levelIcons() {

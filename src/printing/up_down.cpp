@@ -1,5 +1,6 @@
 #include "printing/up_down.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -16,6 +17,8 @@ UpDown::UpDown(QLineEdit* buddy, QWidget* parent)
     }
     connect(mUp, &QToolButton::clicked, this, [this] { setValue(mValue + 1); });
     connect(mDown, &QToolButton::clicked, this, [this] { setValue(mValue - 1); });
+    if (mBuddy)
+        mBuddy->installEventFilter(this);
 }
 
 void UpDown::setMin(int value) {
@@ -37,4 +40,16 @@ void UpDown::resizeEvent(QResizeEvent* event) {
     const int half = height() / 2;
     mUp->setGeometry(0, 0, width(), half);
     mDown->setGeometry(0, half, width(), height() - half);
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mBuddy && event->type() == QEvent::KeyPress && isEnabled()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier &&
+            (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            setValue(mValue + (key->key() == Qt::Key_Up ? 1 : -1));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -26,6 +26,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The arrow keys in the attached box step the value, as the arrows do.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* mBuddy;

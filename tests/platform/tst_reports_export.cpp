@@ -200,6 +200,34 @@ private slots:
                  QStringList{"receipts.csv"});
     }
 
+    // Every format gives a new file the access of any new file (others may read it), and keeps
+    // the access of a file it replaces.
+    void accessOfTheFile_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("text") << reportFormatText << "receipts.txt";
+        QTest::newRow("csv") << reportFormatCsv << "receipts.csv";
+        QTest::newRow("spreadsheet") << reportFormatSpreadsheet << "receipts.xlsx";
+    }
+    void accessOfTheFile() {
+        QFETCH(int, format);
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        const QString plain = folder.filePath(QStringLiteral("plain"));
+        writeFile(plain, "any new file");
+        reportOf(awkwardRows(), format, path)->Export(false);
+        QCOMPARE(QFile::permissions(path), QFile::permissions(plain));
+        QVERIFY(QFile::permissions(path) & QFileDevice::ReadOther);
+
+        const QFileDevice::Permissions earlier = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                 QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(path, earlier));
+        reportOf(awkwardRows(), format, path)->Export(false);
+        QCOMPARE(QFile::permissions(path), earlier);
+    }
+
     void fullDiskKeepsAnEarlierFile_data() {
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("name");

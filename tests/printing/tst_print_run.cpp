@@ -207,6 +207,63 @@ private slots:
         QCOMPARE(boxes.at(0).icon(), int(vbInformation));
     }
 
+    // The data file gone after the window opened: the run says so and opens no preview.
+    void dataFileGoneBeforeTheRun() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.print(kFolder, [&](frmPrint& window) {
+            clickTab(window, 1);
+            QVERIFY(QFile::remove(fixture.folder.dataFile()));
+            window.cmdPrint->click();
+            QVERIFY(!window.repWindow);
+            QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+            window.cmdCancel->click();
+        });
+        // The mark clearing reports its own failure, before and after the run.
+        QCOMPARE(boxes.count(), 3);
+        QCOMPARE(boxes.at(1).prompt,
+                 QStringLiteral("The Program encountered an error while accessing the "
+                                "database.\r\nCould not find file '") +
+                     fixture.folder.dataFile() +
+                     QStringLiteral("'.\r\nMake sure that the database files exist in ") +
+                     fixture.folder.path() +
+                     QStringLiteral(".\r\nAlso make sure that you have permissions to read, "
+                                    "write, and modify the directory ") +
+                     fixture.folder.path() + QLatin1Char('.'));
+        QCOMPARE(boxes.at(1).title, QStringLiteral("Printing Error!"));
+        QCOMPARE(boxes.at(1).icon(), int(vbCritical));
+    }
+
+    // A template that shows a field its kind's rows do not have: the preview fails and says so.
+    void reportErrorAfterThePreview() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        const QString path =
+            QDir(fixture.folder.path()).filePath(QStringLiteral("DocumentIdxRpt.rpt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray content = file.readAll();
+        file.close();
+        content.replace("\"name\": \"Comments\"", "\"name\": \"Remarks\"");
+        content.replace("\"field\": \"Comments\"", "\"field\": \"Remarks\"");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        fixture.print(kFolder, [&](frmPrint& window) {
+            clickTab(window, 1);
+            window.cmdPrint->click();
+            QVERIFY(!window.repWindow);
+            QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+            window.cmdCancel->click();
+        });
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.at(1).prompt,
+                 QStringLiteral("Unexpected report error:  20515 The report's data have no field "
+                                "'Remarks'."));
+        QCOMPARE(boxes.at(1).title, QStringLiteral("Printing Error!"));
+        QCOMPARE(boxes.at(1).icon(), int(vbCritical));
+    }
+
     void missingTemplate() {
         PrintFixture fixture;
         ScriptedMessages boxes;

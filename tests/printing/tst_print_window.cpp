@@ -3,9 +3,11 @@
 #include "printing/print_fixture.h"
 #include "support/recording_help.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -134,6 +136,31 @@ private slots:
         });
     }
 
+    // The keyboard reaches the pickers: the arrow keys step the value of the focused box while
+    // its picker is enabled.
+    void arrowKeysStepThePickers() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.print(kFolder, [&](frmPrint& window) {
+            window.optSelection->click();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTest::mouseClick(window.txtRow, Qt::LeftButton);
+            for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down})
+                QTest::keyClick(window.txtRow, key);
+            QCOMPARE(window.txtRow->text(), QStringLiteral("2"));
+            QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), window.txtColumn);
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(window.txtColumn, Qt::Key_Up);
+            QCOMPARE(window.txtColumn->text(), QStringLiteral("2"));
+            window.optMultipleLabels->click();
+            QTest::keyClick(window.txtRow, Qt::Key_Up);
+            QCOMPARE(window.txtRow->text(), QStringLiteral("0"));
+            window.cmdCancel->click();
+        });
+    }
+
     void recordListColumnsAndRows_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("headers");
@@ -233,6 +260,33 @@ private slots:
         QCOMPARE(boxes.at(0).icon(), int(vbCritical));
         QCOMPARE(markedAfterRun, 0);
         QCOMPARE(fixture.marked(), 0);
+    }
+
+    // Every caption shows whole, on the part of its frame that is drawn, on both tabs.
+    void captionsShowWhole() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.print(kFolder, [&](frmPrint& window) {
+            for (int tab : {0, 1}) {
+                clickTab(window, tab);
+                const QList<QWidget*> controls = window.findChildren<QWidget*>();
+                for (QWidget* control : controls) {
+                    const auto* button = qobject_cast<QAbstractButton*>(control);
+                    const auto* label = qobject_cast<QLabel*>(control);
+                    const QString caption = button  ? button->text()
+                                            : label ? label->text()
+                                                    : QString();
+                    if (!control->isVisible() || caption.isEmpty())
+                        continue;
+                    const QString name = control->objectName();
+                    QVERIFY2(control->width() >= control->sizeHint().width(), qPrintable(name));
+                    QVERIFY2(control->geometry().right() < control->parentWidget()->width(),
+                             qPrintable(name));
+                }
+            }
+            QVERIFY(window.fraLabels->geometry().right() < window.cmdPrint->x());
+            window.cmdCancel->click();
+        });
     }
 
     void closingClearsMarks() {

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -231,6 +232,15 @@ void writeAtomically(const QString& path, const QByteArray& bytes) {
         writeFailed(path, file.errorString());
 }
 
+mode_t accessFor(const QFileInfo& target) {
+    struct stat existing {};
+    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &existing) == 0)
+        return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 // The workbook is written by its library under a temporary name beside the target, flushed to
 // the disk, then renamed over the target.
 void writeWorkbookAtomically(const QString& path, const Exporter& exporter) {
@@ -243,8 +253,12 @@ void writeWorkbookAtomically(const QString& path, const Exporter& exporter) {
     temporary.close();
     exporter.xlsx(temporaryPath, path);
     QFile written(temporaryPath);
-    if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
+    if (!written.open(QIODevice::ReadWrite))
         writeFailed(path, written.errorString());
+    // The temporary file is private; the export gets the access of the file it replaces, or
+    // that of any new file, as the other formats do.
+    if (::fchmod(written.handle(), accessFor(target)) != 0 || ::fsync(written.handle()) != 0)
+        writeFailed(path, QString::fromLocal8Bit(strerror(errno)));
     written.close();
     if (std::rename(QFile::encodeName(temporaryPath).constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData()) != 0)

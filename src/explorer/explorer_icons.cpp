@@ -10,10 +10,7 @@
 namespace {
 
 QHash<QString, QIcon> pictures() {
-    QHash<QString, QIcon> images;
-    for (const char* level :
-         {"Database", "FolderOwner", "FileCabinet", "HangingFolder", "FileFolder", "Document"})
-        images.insert(QLatin1String(level), Pictures::level(QLatin1String(level)));
+    QHash<QString, QIcon> images = Pictures::levels();
     const std::pair<const char*, const char*> commands[] = {
         {"Cut", "edit-cut"},       {"Copy", "edit-copy"},     {"Paste", "edit-paste"},
         {"Delete", "edit-delete"}, {"Find", "system-search"}, {"Print", "document-print-preview"},

@@ -1,12 +1,12 @@
 // The print window's controls in twips, its scaling to the display at load and its resize.
 #include "printing/frmPrint.h"
 
+#include "platform/ui/pictures.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/twips.h"
 #include "printing/up_down.h"
 #include "shell/window_helpers.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <cmath>
@@ -78,17 +77,6 @@ void fitCaption(QWidget* control) {
     QWidget* frame = control->parentWidget();
     widenFrame(frame, control->x() + wanted - frame->width());
     control->resize(qMin(wanted, frame->width() - control->x()), control->height());
-}
-
-QHash<QString, QIcon> levelIcons() {
-    QStyle* style = QApplication::style();
-    return {
-        {QStringLiteral("FolderOwner"), style->standardIcon(QStyle::SP_DirHomeIcon)},
-        {QStringLiteral("FileCabinet"), style->standardIcon(QStyle::SP_DirIcon)},
-        {QStringLiteral("HangingFolder"), style->standardIcon(QStyle::SP_DirClosedIcon)},
-        {QStringLiteral("FileFolder"), style->standardIcon(QStyle::SP_DirOpenIcon)},
-        {QStringLiteral("Document"), style->standardIcon(QStyle::SP_FileIcon)},
-    };
 }
 
 } // namespace
@@ -189,8 +177,8 @@ void frmPrint::buildControls() {
              Label2})
         fitCaption(caption);
 
-    imlIcons = levelIcons();
-    imlSmallIcons = levelIcons();
+    imlIcons = Pictures::levels();
+    imlSmallIcons = Pictures::levels();
 }
 
 void frmPrint::ScaleToDisplay() {

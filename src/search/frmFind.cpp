@@ -5,6 +5,7 @@
 #include "platform/app/app.h"
 #include "platform/help/help.h"
 #include "platform/ui/events.h"
+#include "platform/ui/pictures.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/twips.h"
 #include "search/result_list_model.h"
@@ -12,7 +13,6 @@
 #include "shell/window_helpers.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -47,18 +46,6 @@ Control* place(Control* control, const char* name, int left, int top, int width,
     control->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
                          Twips::toPixelsY(height));
     return control;
-}
-
-QHash<QString, QIcon> levelPictures() {
-    QStyle* style = QApplication::style();
-    return {
-        {QStringLiteral("Database"), style->standardIcon(QStyle::SP_DriveHDIcon)},
-        {QStringLiteral("FolderOwner"), style->standardIcon(QStyle::SP_DirHomeIcon)},
-        {QStringLiteral("FileCabinet"), style->standardIcon(QStyle::SP_DirIcon)},
-        {QStringLiteral("HangingFolder"), style->standardIcon(QStyle::SP_DirClosedIcon)},
-        {QStringLiteral("FileFolder"), style->standardIcon(QStyle::SP_DirOpenIcon)},
-        {QStringLiteral("Document"), style->standardIcon(QStyle::SP_FileIcon)},
-    };
 }
 
 // The design's widths suit a narrower font: a caption that needs more room takes it, up to
@@ -282,7 +269,7 @@ void frmFind::Form_Load() {
     });
     DTStart->setEnabled(false);
     DTEnd->setEnabled(false);
-    imlSmallIcons = levelPictures();
+    imlSmallIcons = Pictures::levels();
     imlIcons = imlSmallIcons;
     trapped([this] { PopulateTree(); });
     trapped([this] { ShowSearchLocation(); });

@@ -98,10 +98,10 @@ QIcon themed(const QString& name) {
     return fadedWhenDisabled(QIcon::fromTheme(name));
 }
 
-QIcon level(const QString& imageKey) {
-    // No theme has pictures of an owner, a cabinet or a hanging folder that tell them apart
-    // from each other and from a plain folder, and a theme's document is too faint beside them:
-    // the levels are the program's own drawings.
+// No theme has pictures of an owner, a cabinet or a hanging folder that tell them apart from
+// each other and from a plain folder, and a theme's document is too faint beside them: the
+// levels are the program's own drawings.
+const QHash<QString, const char*>& levelDrawings() {
     static const QHash<QString, const char*> drawings{
         {QStringLiteral("Database"), "catalogue"},
         {QStringLiteral("FolderOwner"), "folder-owner"},
@@ -110,8 +110,19 @@ QIcon level(const QString& imageKey) {
         {QStringLiteral("FileFolder"), "file-folder"},
         {QStringLiteral("Document"), "document"},
     };
-    const char* own = drawings.value(imageKey);
+    return drawings;
+}
+
+QIcon level(const QString& imageKey) {
+    const char* own = levelDrawings().value(imageKey);
     return own ? fadedWhenDisabled(drawing(own)) : QIcon();
+}
+
+QHash<QString, QIcon> levels() {
+    QHash<QString, QIcon> pictures;
+    for (auto own = levelDrawings().cbegin(); own != levelDrawings().cend(); ++own)
+        pictures.insert(own.key(), fadedWhenDisabled(drawing(own.value())));
+    return pictures;
 }
 
 } // namespace Pictures

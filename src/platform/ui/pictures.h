@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QIcon>
 #include <QString>
 
@@ -14,5 +15,8 @@ QIcon themed(const QString& name);
 // "FolderOwner", "FileCabinet", "HangingFolder", "FileFolder" or "Document". Each looks unlike
 // the others; a null icon for any other key.
 QIcon level(const QString& imageKey);
+
+// The pictures of all six levels by their image keys.
+QHash<QString, QIcon> levels();
 
 } // namespace Pictures

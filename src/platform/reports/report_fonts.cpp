@@ -1,9 +1,9 @@
 #include "platform/reports/report_fonts.h"
 
-QFont ReportQFont(const ReportFontSpec& spec) {
-    QFont font(spec.family);
-    font.setPixelSize(qRound(spec.points * 20.0));
-    font.setBold(spec.bold);
+QFont ReportQFont(const ReportFontSpec& face) {
+    QFont font(face.family);
+    font.setPixelSize(qRound(face.points * 20.0));
+    font.setBold(face.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }

@@ -22,12 +22,12 @@ public:
     explicit FontTable(QList<ReportFontSpec>& specs)
         : mSpecs(specs) {}
 
-    int index(const ReportFontSpec& spec) {
-        const auto found = std::find(mSpecs.cbegin(), mSpecs.cend(), spec);
+    int index(const ReportFontSpec& face) {
+        const auto found = std::find(mSpecs.cbegin(), mSpecs.cend(), face);
         if (found != mSpecs.cend())
             return static_cast<int>(found - mSpecs.cbegin());
-        mSpecs << spec;
-        mMetrics.emplace_back(ReportQFont(spec));
+        mSpecs << face;
+        mMetrics.emplace_back(ReportQFont(face));
         return static_cast<int>(mSpecs.size() - 1);
     }
     const QFontMetricsF& metrics(int font) const { return mMetrics.at(font); }

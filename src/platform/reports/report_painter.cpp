@@ -26,8 +26,8 @@ void PaintReportPage(QPainter& painter, const ReportPages& pages, int page, cons
     for (const QLineF& rule : content.rules)
         painter.drawLine(rule);
     QList<QFont> fonts;
-    for (const ReportFontSpec& spec : pages.fonts)
-        fonts << ReportQFont(spec);
+    for (const ReportFontSpec& face : pages.fonts)
+        fonts << ReportQFont(face);
     for (const ReportText& text : content.texts) {
         painter.setFont(fonts.at(text.font));
         painter.drawText(text.rect, text.flags, text.text);

@@ -66,12 +66,12 @@ bool flag(const QJsonObject& parent, const QString& key, bool fallback) {
 }
 
 ReportFontSpec font(const QJsonObject& parent, const ReportFontSpec& fallback) {
-    ReportFontSpec spec = fallback;
+    ReportFontSpec face = fallback;
     if (parent.contains(QStringLiteral("font")))
-        spec.family = text(parent, QStringLiteral("font"));
-    spec.points = optionalNumber(parent, QStringLiteral("points"), 4, 72, fallback.points);
-    spec.bold = flag(parent, QStringLiteral("bold"), fallback.bold);
-    return spec;
+        face.family = text(parent, QStringLiteral("font"));
+    face.points = optionalNumber(parent, QStringLiteral("points"), 4, 72, fallback.points);
+    face.bold = flag(parent, QStringLiteral("bold"), fallback.bold);
+    return face;
 }
 
 const QRegularExpression& placeholder() {

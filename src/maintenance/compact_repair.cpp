@@ -1,6 +1,7 @@
 #include "maintenance/compact_repair.h"
 
 #include "platform/app/app.h"
+#include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
 #include "record_store/database_access.h"
@@ -45,6 +46,10 @@ void compact(const QString& base) {
     QFile::remove(copy);
     QFile::remove(copy + QStringLiteral("-journal"));
     try {
+        // A change another program has begun would go on in the file the rename replaces, and
+        // be lost: no one else may write from the copy until the copy is in place.
+        Connection writers(data, false);
+        writers.execute(QStringLiteral("BEGIN IMMEDIATE"));
         DBEngine().CompactDatabase(data, copy, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"),
                                    34, QStringLiteral(";pwd=") + WorkgroupPassword());
         DBEngine().RepairDatabase(copy);

@@ -145,7 +145,7 @@ SqlPiece MarkEntryStatement(const QVariantMap& stored, int kind) {
         if (date.isNull()) {
             terms.append(QStringLiteral("[Document_Date] IS NULL"));
         } else {
-            terms.append(QStringLiteral("[Document_Date] = ?"));
+            terms.append(QStringLiteral("substr([Document_Date], 1, 10) = ?"));
             piece.params.append(date);
         }
         // IFNULL drops the columns' collation: compare without regard to case as they do.

@@ -109,7 +109,7 @@ SearchQuery BuildSearchQuery(const SearchKind& kind, const SearchRequest& reques
         query.params.append(request.text + QLatin1Char('*'));
     }
     if (kind.dates) {
-        conditions.append(QStringLiteral("[Document_Date] Between ? and ?"));
+        conditions.append(QStringLiteral("substr([Document_Date], 1, 10) Between ? and ?"));
         query.params << request.start << request.end;
     }
     if (kind.documents() && request.active != ActiveFilter::All) {

@@ -146,6 +146,26 @@ private slots:
         QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/~Zivazuzazo.new")));
     }
 
+    // Another program in the middle of a change holds the file past the busy timeout: the
+    // compaction leaves the file to it, so that the change it then commits is kept.
+    void compactionWaitsForNoWriter() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("aa/bb")});
+        Connection other(folder.dataFile(), false);
+        other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        other.execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES ('written')"));
+        QString message;
+        const bool compacted = CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message);
+        other.execute(QStringLiteral("COMMIT"));
+        other.close();
+        QVERIFY(!compacted);
+        QCOMPARE(message, QStringLiteral("Compacting the database was not successful. The orignal "
+                                         "database is still intact. Could not update; currently "
+                                         "locked.\r\n\r\nExit and restart the program."));
+        QCOMPARE(folder.rows(), (QStringList{"aa", "aa/bb", "written"}));
+        QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/~Zivazuzazo.new")));
+    }
+
     void missingDataFile() {
         ProgramFolder folder;
         QFile::remove(folder.dataFile());

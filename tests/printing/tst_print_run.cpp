@@ -171,6 +171,26 @@ private slots:
         QCOMPARE(fixture.marked(), 0);
     }
 
+    // A document whose stored date holds a time of day (older and foreign files) is marked and
+    // printed as one selected in the list.
+    void selectedDocumentDatedWithATimeOfDay() {
+        PrintFixture fixture;
+        fixture.folder.sql(
+            QStringLiteral("UPDATE records SET Document_Date = ? WHERE Document = ?"),
+            {QStringLiteral("2006-05-06 09:15:00"), QStringLiteral("Statement")});
+        ScriptedMessages boxes;
+        fixture.print(kFolder, [&](frmPrint& window) {
+            window.optSelection->click();
+            clickRow(window, QStringLiteral("Ann|Tax|2006|Bank's|Statement"));
+            window.cmdPrint->click();
+            QCOMPARE(fixture.marked(), 1);
+            QVERIFY(allTexts(*window.crystalReport)
+                        .join(QLatin1Char('|'))
+                        .contains(QStringLiteral("Statement")));
+            window.cmdCancel->click();
+        });
+    }
+
     // All file folders of a hanging folder: nothing is marked; a second run replaces the first.
     void allItemsAndASecondRun() {
         PrintFixture fixture;

@@ -149,18 +149,28 @@ private slots:
         QCOMPARE(gSelectedRecordsText, QStringLiteral("File Cabinets = *"));
     }
 
-    // Both days of the range are included, and the user's locale changes nothing.
+    // Both days of the range are included, a date stored with a time of day (older and foreign
+    // files) by its day, and the user's locale changes nothing.
     void findsDocumentsDatedInTheRange_data() {
         QTest::addColumn<QString>("locale");
-        QTest::newRow("en_US") << "en_US";
-        QTest::newRow("de_DE") << "de_DE";
+        QTest::addColumn<QString>("lastDayStored");
+        QTest::newRow("en_US") << "en_US"
+                               << "2004-03-31";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "2004-03-31";
+        QTest::newRow("a time of day on the last day") << "en_US"
+                                                       << "2004-03-31 16:45:00";
     }
 
     void findsDocumentsDatedInTheRange() {
         QFETCH(QString, locale);
+        QFETCH(QString, lastDayStored);
         const QLocale previous;
         QLocale::setDefault(QLocale(locale));
         FindWindowUnderTest find;
+        find.folder.sql(QStringLiteral("UPDATE records SET Document_Date = ? WHERE Document_Date "
+                                       "= '2004-03-31'"),
+                        {lastDayStored});
         frmFind& window = find.open();
         find.chooseKind(QStringLiteral("Document with Document Dates"));
         QVERIFY(window.DTStart->isEnabled() && window.DTEnd->isEnabled());

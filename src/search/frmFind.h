@@ -18,6 +18,7 @@ class QStatusBar;
 class QTimer;
 class QTreeView;
 class QTreeWidget;
+struct RuntimeError;
 class QTreeWidgetItem;
 class ResultListModel;
 
@@ -124,6 +125,8 @@ private:
     bool openEntryDialog(const QString& kind);
     // Selects the node of a key again after a rebuild, else the root, and shows its place.
     void reselectLocation(const QString& key);
+    // The read-failure box of a look-in tree that could not be read.
+    void reportUnreadableTree(const RuntimeError& error);
 
     QWidget* mClient;
     ResultListModel* mResults;

@@ -4,6 +4,7 @@
 #include "platform/app/app.h"
 #include "platform/app/runtime_error.h"
 #include "platform/engine/dbengine.h"
+#include "platform/engine/errors.h"
 #include "platform/ui/events.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
@@ -58,6 +59,15 @@ QTreeWidgetItem* frmFind::nodeByKey(const QString& key) const {
     return mNodesByKey.value(key.toCaseFolded());
 }
 
+void frmFind::reportUnreadableTree(const RuntimeError& error) {
+    SetMousePointer(this, vbDefault);
+    // A file that another program holds locked is not damaged; say who has it.
+    const QString description = error.number == errLocked
+                                    ? QStringLiteral("The data file is in use by another program.")
+                                    : error.description;
+    MsgBox(ReaderFailureLines(description) + QStringLiteral("\r\n"), vbCritical, App::Title());
+}
+
 QTreeWidgetItem* frmFind::selectedNode() const {
     const QList<QTreeWidgetItem*> selected = tv1->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
@@ -83,9 +93,7 @@ void frmFind::PopulateTree() {
     } catch (const RuntimeError& error) {
         owners.reset();
         db.reset();
-        SetMousePointer(this, vbDefault);
-        MsgBox(ReaderFailureLines(error.description) + QStringLiteral("\r\n"), vbCritical,
-               App::Title());
+        reportUnreadableTree(error);
         return;
     }
     gDatabaseOpened = true;
@@ -113,23 +121,26 @@ void frmFind::PopulateTree() {
                     mNodesByKey.insert(key.toCaseFolded(), node);
                 }
                 if (depth + 1 < treeLevels().size()) {
-                    std::unique_ptr<Recordset> children;
-                    try {
-                        children =
-                            db->OpenRecordset(childrenQuery(depth + 1), dbOpenSnapshot, path);
-                    } catch (const RuntimeError&) {
-                    }
-                    if (children)
-                        addLevel(node, depth + 1, path, *children);
+                    const std::unique_ptr<Recordset> children =
+                        db->OpenRecordset(childrenQuery(depth + 1), dbOpenSnapshot, path);
+                    addLevel(node, depth + 1, path, *children);
                 }
                 DBEngine().Idle();
             }
         };
+    // A level that cannot be read fails the whole tree: a place shown without what lies below
+    // it would look empty, and a search there would find nothing.
     try {
         QTreeWidgetItem detachedRoot;
         addLevel(&detachedRoot, 0, {}, *owners);
         root->addChildren(detachedRoot.takeChildren());
-    } catch (...) {
+    } catch (const RuntimeError& error) {
+        mNodesByKey.clear();
+        mNodesByKey.insert(TreeKeys::Root, root);
+        owners.reset();
+        db.reset();
+        reportUnreadableTree(error);
+        return;
     }
     tv1->expandAll();
     owners.reset();

@@ -1,5 +1,6 @@
 #include "find_window_under_test.h"
 #include "platform/app/app.h"
+#include "platform/engine/connection.h"
 #include "platform/help/help.h"
 #include "record_store/database_access.h"
 #include "record_store/node_record.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <memory>
 
 class TestFindWindow : public QObject {
     Q_OBJECT
@@ -127,6 +129,39 @@ private slots:
         QCOMPARE(window.tv1->topLevelItem(0)->childCount(), 0);
         QVERIFY(!gDatabaseOpened);
         QVERIFY(!QFile::exists(find.folder.dataFile()));
+    }
+
+    // A level that cannot be read leaves no place in the look-in tree that looks empty.
+    void anUnreadableTreeIsReportedWhole_data() {
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("a level without its column") << false << QString();
+        QTest::newRow("a lock held past the busy timeout")
+            << true << QStringLiteral("The data file is in use by another program.");
+    }
+
+    void anUnreadableTreeIsReportedWhole() {
+        QFETCH(bool, locked);
+        QFETCH(QString, description);
+        FindWindowUnderTest find;
+        std::unique_ptr<Connection> other;
+        if (locked) {
+            other = std::make_unique<Connection>(find.folder.dataFile(), false);
+            other->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        } else {
+            find.folder.sql(QStringLiteral("DROP INDEX records_path"));
+            find.folder.sql(QStringLiteral("ALTER TABLE records DROP COLUMN Hanging_Folder"));
+        }
+        ScriptedMessages boxes;
+        frmFind& window = find.open();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).title, App::Title());
+        QCOMPARE(boxes.at(0).icon(), int(vbCritical));
+        if (!description.isEmpty())
+            QCOMPARE(boxes.at(0).prompt, ReaderFailureLines(description) + QStringLiteral("\r\n"));
+        QCOMPARE(window.tv1->topLevelItemCount(), 1);
+        QCOMPARE(window.tv1->topLevelItem(0)->childCount(), 0);
+        QVERIFY(!window.nodeByKey(QStringLiteral("Folder Owner: Ann")));
     }
 
     // The popup names its rename item by the kind of rows the list shows.

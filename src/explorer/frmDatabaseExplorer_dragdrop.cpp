@@ -67,8 +67,14 @@ void frmDatabaseExplorer::installDragAndDrop() {
     list->setDragDropMode(QAbstractItemView::DragOnly);
     tree->onDragStart = [this](QMimeData& data) { tv1_OLEStartDrag(data); };
     list->onDragStart = [this](QMimeData&) { ListView1_OLEStartDrag(); };
-    tree->onDragEnd = [this] { TmrTreeScroll->stop(); };
-    list->onDragEnd = tree->onDragEnd;
+    list->onDragEnd = [this] { TmrTreeScroll->stop(); };
+    tree->onDragEnd = [this] {
+        TmrTreeScroll->stop();
+        // The press that started the drag selected the node, and the drag took the button's
+        // release that would have followed: list and menus follow the selection as after a
+        // click, also when nothing was dropped.
+        tv1_Click();
+    };
     connect(TmrTreeScroll, &QTimer::timeout, this, &frmDatabaseExplorer::TmrTreeScroll_Timer);
     tv1->viewport()->installEventFilter(new EventHook(this, [this](QEvent* event) {
         switch (event->type()) {

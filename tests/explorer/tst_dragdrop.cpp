@@ -5,8 +5,10 @@
 #include "record_store/fill_node_record.h"
 
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -226,6 +228,33 @@ private slots:
         QCOMPARE(explorer.folder.rows(QStringLiteral("Document = 'Minutes'")).size(), 2);
         QCOMPARE(explorer.window->selectedNode(), explorer.node(kPower));
         QCOMPARE(explorer.listed(), (QStringList{"Feb", "Jan"}));
+    }
+
+    // The press that starts a drag selects the node; once the drag is over, whether it was
+    // dropped nowhere or cancelled, list and menus show that node as after a click on it.
+    void aDragThatEndsUndroppedLeavesListAndMenusOnTheDraggedNode() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        frmDatabaseExplorer& window = *explorer.window;
+        explorer.press(QStringLiteral("Folder Owner: Ann"));
+        QVERIFY(!window.mnuCut->isEnabled());
+        window.mDragFromTree = false;
+        window.tv1->expandAll();
+        const QPoint water = window.tv1->visualItemRect(explorer.node(kWater)).center();
+        QTest::mousePress(window.tv1->viewport(), Qt::LeftButton, {}, water);
+        // The first move readies the view to drag, the next one past the distance starts it.
+        for (int step = 1; step <= 2; ++step)
+            QTest::mouseMove(window.tv1->viewport(),
+                             water + QPoint(0, 3 * step * QApplication::startDragDistance()));
+        // The button comes up where nothing takes a drop: the tree never sees it.
+        QTest::mouseRelease(window.StatusBar1, Qt::LeftButton);
+        QVERIFY(window.mDragFromTree);
+        QCOMPARE(window.selectedNode(), explorer.node(kWater));
+        QCOMPARE(explorer.listed(), QStringList{"Jan"});
+        QCOMPARE(window.lblMediaContent->text(),
+                 QStringLiteral("Contents of: Ann\\Desk\\Bills\\Water"));
+        QVERIFY(window.mnuCut->isEnabled());
+        QVERIFY(window.mnuCopy->isEnabled());
+        QVERIFY(window.mnuNewDocument->isEnabled());
     }
 
     void aDragFromAnotherProgramIsRefused() {

@@ -1,5 +1,6 @@
 #include "shown_catalogue.h"
 
+#include "explorer/catalogue_view.h"
 #include "explorer/tree_item_node.h"
 #include "explorer/tree_scroll_zones.h"
 #include "record_store/fill_node_record.h"
@@ -255,6 +256,48 @@ private slots:
         QVERIFY(window.mnuCut->isEnabled());
         QVERIFY(window.mnuCopy->isEnabled());
         QVERIFY(window.mnuNewDocument->isEnabled());
+    }
+
+    // The drop's question and work wait for the drag to end; the end of the drag must not
+    // show the dragged node's documents over the dropped ones.
+    void aDropEndsWithTheTargetShown() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes/Gas/Feb"});
+        frmDatabaseExplorer& window = *explorer.window;
+        explorer.press(kWater);
+        const auto data = dragFrom(window.tv1);
+        const TreeDrag drag{window.tv1, data.get()};
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        drag.moveTo(explorer.node(kTaxes));
+        QVERIFY(drag.dropAt(drag.at(explorer.node(kTaxes))));
+        static_cast<CatalogueView*>(window.tv1)->onDragEnd();
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water'")),
+                 (QStringList{"Ann/Desk/Taxes/Water", "Ann/Desk/Taxes/Water/Jan"}));
+        QCOMPARE(window.selectedNode(), explorer.node(kTaxes));
+        QCOMPARE(window.lblMediaContent->text(), QStringLiteral("Contents of: Ann\\Desk\\Taxes\\"));
+        QCOMPARE(explorer.listed(), QStringList());
+    }
+
+    // Answered No, a tree drag changes nothing, and list and menus show the dragged node.
+    void aDropAnsweredNoLeavesListAndMenusOnTheDraggedNode() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        frmDatabaseExplorer& window = *explorer.window;
+        explorer.press(QStringLiteral("Folder Owner: Ann"));
+        window.selectNode(explorer.node(kWater));
+        const auto data = dragFrom(window.tv1);
+        const TreeDrag drag{window.tv1, data.get()};
+        ScriptedMessages boxes;
+        boxes.answer(vbNo);
+        drag.moveTo(explorer.node(kTaxes));
+        QVERIFY(drag.dropAt(drag.at(explorer.node(kTaxes))));
+        static_cast<CatalogueView*>(window.tv1)->onDragEnd();
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(window.selectedNode(), explorer.node(kWater));
+        QCOMPARE(explorer.listed(), QStringList{"Jan"});
+        QVERIFY(window.mnuCut->isEnabled());
     }
 
     void aDragFromAnotherProgramIsRefused() {

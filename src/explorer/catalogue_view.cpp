@@ -34,8 +34,22 @@ Qt::DropActions CatalogueView::supportedDropActions() const {
     return Qt::CopyAction;
 }
 
+void CatalogueView::mousePressEvent(QMouseEvent* event) {
+    mPressSeen = true;
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CatalogueView::mouseReleaseEvent(QMouseEvent* event) {
+    mPressSeen = false;
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
 void CatalogueView::startDrag(Qt::DropActions) {
+    if (!mPressSeen)
+        return;
     QTreeWidget::startDrag(Qt::CopyAction);
+    // The drag has taken the button's release.
+    mPressSeen = false;
     if (onDragEnd)
         onDragEnd();
 }

@@ -24,4 +24,11 @@ protected:
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
     Qt::DropActions supportedDropActions() const override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // A press that the window keeps from the view (beside every node) leaves the view holding
+    // the item pressed before: only a press the view itself has seen may start a drag.
+    bool mPressSeen = false;
 };

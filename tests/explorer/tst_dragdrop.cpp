@@ -300,6 +300,23 @@ private slots:
         QVERIFY(window.mnuCut->isEnabled());
     }
 
+    // A press beside every node keeps the selection; moving on from there drags nothing.
+    void aPressBesideTheNodesStartsNoDrag() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        frmDatabaseExplorer& window = *explorer.window;
+        explorer.press(kWater);
+        window.mDragFromTree = false;
+        const QPoint beside(10, window.tv1->viewport()->height() - 5);
+        QVERIFY(!window.tv1->itemAt(beside));
+        QTest::mousePress(window.tv1->viewport(), Qt::LeftButton, {}, beside);
+        for (int step = 1; step <= 2; ++step)
+            QTest::mouseMove(window.tv1->viewport(),
+                             beside - QPoint(0, 3 * step * QApplication::startDragDistance()));
+        QTest::mouseRelease(window.StatusBar1, Qt::LeftButton);
+        QVERIFY(!window.mDragFromTree);
+        QCOMPARE(window.selectedNode(), explorer.node(kWater));
+    }
+
     void aDragFromAnotherProgramIsRefused() {
         Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
         explorer.press(kWater);

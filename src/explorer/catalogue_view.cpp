@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 
 namespace {
 
@@ -44,9 +45,13 @@ void CatalogueView::mouseReleaseEvent(QMouseEvent* event) {
     QTreeWidget::mouseReleaseEvent(event);
 }
 
-void CatalogueView::startDrag(Qt::DropActions) {
-    if (!mPressSeen)
+void CatalogueView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() != Qt::NoButton && !mPressSeen)
         return;
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+void CatalogueView::startDrag(Qt::DropActions) {
     QTreeWidget::startDrag(Qt::CopyAction);
     // The drag has taken the button's release.
     mPressSeen = false;

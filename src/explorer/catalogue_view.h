@@ -25,10 +25,12 @@ protected:
     Qt::DropActions supportedDropActions() const override;
     void startDrag(Qt::DropActions supportedActions) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // A press that the window keeps from the view (beside every node) leaves the view holding
-    // the item pressed before: only a press the view itself has seen may start a drag.
+    // the item pressed before: only after a press the view itself has seen may moving with a
+    // button held drag or select.
     bool mPressSeen = false;
 };

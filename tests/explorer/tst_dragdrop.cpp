@@ -300,7 +300,8 @@ private slots:
         QVERIFY(window.mnuCut->isEnabled());
     }
 
-    // A press beside every node keeps the selection; moving on from there drags nothing.
+    // A press beside every node keeps the selection; moving on from there over a node with
+    // the button held neither drags nor selects anything.
     void aPressBesideTheNodesStartsNoDrag() {
         Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
         frmDatabaseExplorer& window = *explorer.window;
@@ -309,9 +310,10 @@ private slots:
         const QPoint beside(10, window.tv1->viewport()->height() - 5);
         QVERIFY(!window.tv1->itemAt(beside));
         QTest::mousePress(window.tv1->viewport(), Qt::LeftButton, {}, beside);
-        for (int step = 1; step <= 2; ++step)
-            QTest::mouseMove(window.tv1->viewport(),
-                             beside - QPoint(0, 3 * step * QApplication::startDragDistance()));
+        const QPoint taxes = window.tv1->visualItemRect(explorer.node(kTaxes)).center();
+        for (const QPoint& to : {beside - QPoint(0, 3 * QApplication::startDragDistance()), taxes,
+                                 taxes + QPoint(1, 0)})
+            QTest::mouseMove(window.tv1->viewport(), to);
         QTest::mouseRelease(window.StatusBar1, Qt::LeftButton);
         QVERIFY(!window.mDragFromTree);
         QCOMPARE(window.selectedNode(), explorer.node(kWater));

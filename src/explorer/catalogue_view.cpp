@@ -41,6 +41,10 @@ void CatalogueView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CatalogueView::mouseReleaseEvent(QMouseEvent* event) {
+    // The release of a press the view never saw must not finish what an earlier press left
+    // open, such as the selection a drag kept for its release: it would clear the selection.
+    if (!mPressSeen)
+        return;
     mPressSeen = false;
     QTreeWidget::mouseReleaseEvent(event);
 }

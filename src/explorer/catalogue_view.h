@@ -31,6 +31,6 @@ protected:
 private:
     // A press that the window keeps from the view (beside every node) leaves the view holding
     // the item pressed before: only after a press the view itself has seen may moving with a
-    // button held drag or select.
+    // button held drag or select, and the release act.
     bool mPressSeen = false;
 };

@@ -319,6 +319,27 @@ private slots:
         QCOMPARE(window.selectedNode(), explorer.node(kWater));
     }
 
+    // The drag takes the release of the press that started it; a later click beside every
+    // node still keeps the selection.
+    void aClickBesideTheNodesAfterADragKeepsTheSelection() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        frmDatabaseExplorer& window = *explorer.window;
+        explorer.press(kTaxes);
+        window.tv1->expandAll();
+        const QPoint water = window.tv1->visualItemRect(explorer.node(kWater)).center();
+        QTest::mousePress(window.tv1->viewport(), Qt::LeftButton, {}, water);
+        for (int step = 1; step <= 2; ++step)
+            QTest::mouseMove(window.tv1->viewport(),
+                             water + QPoint(0, 3 * step * QApplication::startDragDistance()));
+        QTest::mouseRelease(window.StatusBar1, Qt::LeftButton);
+        QVERIFY(window.mDragFromTree);
+        const QPoint beside(10, window.tv1->viewport()->height() - 5);
+        QVERIFY(!window.tv1->itemAt(beside));
+        QTest::mouseClick(window.tv1->viewport(), Qt::LeftButton, {}, beside);
+        QCOMPARE(window.selectedNode(), explorer.node(kWater));
+        QCOMPARE(explorer.listed(), QStringList{"Jan"});
+    }
+
     void aDragFromAnotherProgramIsRefused() {
         Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
         explorer.press(kWater);

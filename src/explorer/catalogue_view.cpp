@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 
 namespace {
 
@@ -34,8 +35,30 @@ Qt::DropActions CatalogueView::supportedDropActions() const {
     return Qt::CopyAction;
 }
 
+void CatalogueView::mousePressEvent(QMouseEvent* event) {
+    mPressSeen = true;
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CatalogueView::mouseReleaseEvent(QMouseEvent* event) {
+    // The release of a press the view never saw must not finish what an earlier press left
+    // open, such as the selection a drag kept for its release: it would clear the selection.
+    if (!mPressSeen)
+        return;
+    mPressSeen = false;
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
+void CatalogueView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() != Qt::NoButton && !mPressSeen)
+        return;
+    QTreeWidget::mouseMoveEvent(event);
+}
+
 void CatalogueView::startDrag(Qt::DropActions) {
     QTreeWidget::startDrag(Qt::CopyAction);
+    // The drag has taken the button's release.
+    mPressSeen = false;
     if (onDragEnd)
         onDragEnd();
 }

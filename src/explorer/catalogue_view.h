@@ -24,4 +24,13 @@ protected:
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
     Qt::DropActions supportedDropActions() const override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // A press that the window keeps from the view (beside every node) leaves the view holding
+    // the item pressed before: only after a press the view itself has seen may moving with a
+    // button held drag or select, and the release act.
+    bool mPressSeen = false;
 };

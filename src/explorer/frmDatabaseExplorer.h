@@ -302,6 +302,8 @@ private:
     Qt::SortOrder mListSortOrder = Qt::AscendingOrder;
     bool mExiting = false;
     QString mDropHighlightKey;
+    // A drop is taken and its question and work wait for the drag to end.
+    bool mDropPending = false;
 };
 
 // The main window's one instance while it exists.

@@ -67,8 +67,15 @@ void frmDatabaseExplorer::installDragAndDrop() {
     list->setDragDropMode(QAbstractItemView::DragOnly);
     tree->onDragStart = [this](QMimeData& data) { tv1_OLEStartDrag(data); };
     list->onDragStart = [this](QMimeData&) { ListView1_OLEStartDrag(); };
-    tree->onDragEnd = [this] { TmrTreeScroll->stop(); };
-    list->onDragEnd = tree->onDragEnd;
+    list->onDragEnd = [this] { TmrTreeScroll->stop(); };
+    tree->onDragEnd = [this] {
+        TmrTreeScroll->stop();
+        // The press that started the drag selected the node, and the drag took the button's
+        // release that would have followed: list and menus follow the selection as after a
+        // click when nothing was dropped. A drop brings them up to date itself.
+        if (!mDropPending)
+            tv1_Click();
+    };
     connect(TmrTreeScroll, &QTimer::timeout, this, &frmDatabaseExplorer::TmrTreeScroll_Timer);
     tv1->viewport()->installEventFilter(new EventHook(this, [this](QEvent* event) {
         switch (event->type()) {
@@ -165,6 +172,7 @@ void frmDatabaseExplorer::tv1_OLEDragDrop(const QMimeData* data, Qt::DropAction&
             // The target is fixed here; the question and the work wait until the drag has
             // ended, so that the pointer is free to answer.
             const QString key = target->data(0, kTreeKeyRole).toString();
+            mDropPending = true;
             QTimer::singleShot(0, this, [this, key, shift] { finishDrop(key, shift); });
         } else {
             effect = Qt::IgnoreAction;
@@ -177,9 +185,13 @@ void frmDatabaseExplorer::tv1_OLEDragDrop(const QMimeData* data, Qt::DropAction&
 }
 
 void frmDatabaseExplorer::finishDrop(const QString& targetKey, int shift) {
+    mDropPending = false;
     try {
         QTreeWidgetItem* node = nodeByKey(targetKey);
-        if (node && confirmReplace() == vbYes) {
+        const bool confirmed = node && confirmReplace() == vbYes;
+        if (!confirmed && mDragFromTree)
+            tv1_Click();
+        if (confirmed) {
             NodeRecord target;
             FillNodeRecordFromTree(TreeItemNode(node), target);
             bool success = false;

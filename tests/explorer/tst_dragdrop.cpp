@@ -1,12 +1,15 @@
 #include "shown_catalogue.h"
 
+#include "explorer/catalogue_view.h"
 #include "explorer/tree_item_node.h"
 #include "explorer/tree_scroll_zones.h"
 #include "record_store/fill_node_record.h"
 
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -226,6 +229,115 @@ private slots:
         QCOMPARE(explorer.folder.rows(QStringLiteral("Document = 'Minutes'")).size(), 2);
         QCOMPARE(explorer.window->selectedNode(), explorer.node(kPower));
         QCOMPARE(explorer.listed(), (QStringList{"Feb", "Jan"}));
+    }
+
+    // The press that starts a drag selects the node; once the drag is over, whether it was
+    // dropped nowhere or cancelled, list and menus show that node as after a click on it.
+    void aDragThatEndsUndroppedLeavesListAndMenusOnTheDraggedNode() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        frmDatabaseExplorer& window = *explorer.window;
+        explorer.press(QStringLiteral("Folder Owner: Ann"));
+        QVERIFY(!window.mnuCut->isEnabled());
+        window.mDragFromTree = false;
+        window.tv1->expandAll();
+        const QPoint water = window.tv1->visualItemRect(explorer.node(kWater)).center();
+        QTest::mousePress(window.tv1->viewport(), Qt::LeftButton, {}, water);
+        // The first move readies the view to drag, the next one past the distance starts it.
+        for (int step = 1; step <= 2; ++step)
+            QTest::mouseMove(window.tv1->viewport(),
+                             water + QPoint(0, 3 * step * QApplication::startDragDistance()));
+        // The button comes up where nothing takes a drop: the tree never sees it.
+        QTest::mouseRelease(window.StatusBar1, Qt::LeftButton);
+        QVERIFY(window.mDragFromTree);
+        QCOMPARE(window.selectedNode(), explorer.node(kWater));
+        QCOMPARE(explorer.listed(), QStringList{"Jan"});
+        QCOMPARE(window.lblMediaContent->text(),
+                 QStringLiteral("Contents of: Ann\\Desk\\Bills\\Water"));
+        QVERIFY(window.mnuCut->isEnabled());
+        QVERIFY(window.mnuCopy->isEnabled());
+        QVERIFY(window.mnuNewDocument->isEnabled());
+    }
+
+    // The drop's question and work wait for the drag to end; the end of the drag must not
+    // show the dragged node's documents over the dropped ones.
+    void aDropEndsWithTheTargetShown() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes/Gas/Feb"});
+        frmDatabaseExplorer& window = *explorer.window;
+        explorer.press(kWater);
+        const auto data = dragFrom(window.tv1);
+        const TreeDrag drag{window.tv1, data.get()};
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        drag.moveTo(explorer.node(kTaxes));
+        QVERIFY(drag.dropAt(drag.at(explorer.node(kTaxes))));
+        static_cast<CatalogueView*>(window.tv1)->onDragEnd();
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water'")),
+                 (QStringList{"Ann/Desk/Taxes/Water", "Ann/Desk/Taxes/Water/Jan"}));
+        QCOMPARE(window.selectedNode(), explorer.node(kTaxes));
+        QCOMPARE(window.lblMediaContent->text(), QStringLiteral("Contents of: Ann\\Desk\\Taxes\\"));
+        QCOMPARE(explorer.listed(), QStringList());
+    }
+
+    // Answered No, a tree drag changes nothing, and list and menus show the dragged node.
+    void aDropAnsweredNoLeavesListAndMenusOnTheDraggedNode() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        frmDatabaseExplorer& window = *explorer.window;
+        explorer.press(QStringLiteral("Folder Owner: Ann"));
+        window.selectNode(explorer.node(kWater));
+        const auto data = dragFrom(window.tv1);
+        const TreeDrag drag{window.tv1, data.get()};
+        ScriptedMessages boxes;
+        boxes.answer(vbNo);
+        drag.moveTo(explorer.node(kTaxes));
+        QVERIFY(drag.dropAt(drag.at(explorer.node(kTaxes))));
+        static_cast<CatalogueView*>(window.tv1)->onDragEnd();
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(window.selectedNode(), explorer.node(kWater));
+        QCOMPARE(explorer.listed(), QStringList{"Jan"});
+        QVERIFY(window.mnuCut->isEnabled());
+    }
+
+    // A press beside every node keeps the selection; moving on from there over a node with
+    // the button held neither drags nor selects anything.
+    void aPressBesideTheNodesStartsNoDrag() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        frmDatabaseExplorer& window = *explorer.window;
+        explorer.press(kWater);
+        window.mDragFromTree = false;
+        const QPoint beside(10, window.tv1->viewport()->height() - 5);
+        QVERIFY(!window.tv1->itemAt(beside));
+        QTest::mousePress(window.tv1->viewport(), Qt::LeftButton, {}, beside);
+        const QPoint taxes = window.tv1->visualItemRect(explorer.node(kTaxes)).center();
+        for (const QPoint& to : {beside - QPoint(0, 3 * QApplication::startDragDistance()), taxes,
+                                 taxes + QPoint(1, 0)})
+            QTest::mouseMove(window.tv1->viewport(), to);
+        QTest::mouseRelease(window.StatusBar1, Qt::LeftButton);
+        QVERIFY(!window.mDragFromTree);
+        QCOMPARE(window.selectedNode(), explorer.node(kWater));
+    }
+
+    // The drag takes the release of the press that started it; a later click beside every
+    // node still keeps the selection.
+    void aClickBesideTheNodesAfterADragKeepsTheSelection() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        frmDatabaseExplorer& window = *explorer.window;
+        explorer.press(kTaxes);
+        window.tv1->expandAll();
+        const QPoint water = window.tv1->visualItemRect(explorer.node(kWater)).center();
+        QTest::mousePress(window.tv1->viewport(), Qt::LeftButton, {}, water);
+        for (int step = 1; step <= 2; ++step)
+            QTest::mouseMove(window.tv1->viewport(),
+                             water + QPoint(0, 3 * step * QApplication::startDragDistance()));
+        QTest::mouseRelease(window.StatusBar1, Qt::LeftButton);
+        QVERIFY(window.mDragFromTree);
+        const QPoint beside(10, window.tv1->viewport()->height() - 5);
+        QVERIFY(!window.tv1->itemAt(beside));
+        QTest::mouseClick(window.tv1->viewport(), Qt::LeftButton, {}, beside);
+        QCOMPARE(window.selectedNode(), explorer.node(kWater));
+        QCOMPARE(explorer.listed(), QStringList{"Jan"});
     }
 
     void aDragFromAnotherProgramIsRefused() {

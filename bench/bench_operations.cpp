@@ -359,21 +359,23 @@ void benchmarkCatalogue(int owners, int runs, QTextStream& out) {
                    .arg(megabytes(m.baseKb));
         out.flush();
     };
-    const double paths = sqliteTool(dataFile, kPaths, runs);
+    const QString referenceFile =
+        ReferenceCopy(dataFile, base.filePath(QStringLiteral("reference.db")));
+    const double paths = sqliteTool(referenceFile, kPaths, runs);
     row(QStringLiteral("tree load (one scan)"), measure(QStringLiteral("tree"), folder, runs),
         paths);
     out << "    the former per-parent queries in sqlite3: "
-        << figure(sqliteTool(dataFile, perParentQueries(dataFile), runs)) << " s\n";
+        << figure(sqliteTool(referenceFile, perParentQueries(dataFile), runs)) << " s\n";
     row(QStringLiteral("5,000-document list"), measure(QStringLiteral("list"), folder, runs),
-        sqliteTool(dataFile, kList, runs));
+        sqliteTool(referenceFile, kList, runs));
     row(QStringLiteral("add a document"), measure(QStringLiteral("add"), folder, runs), -1);
     row(QStringLiteral("rename a 10,000-row cabinet"),
         measure(QStringLiteral("rename"), folder, runs), -1);
     row(QStringLiteral("delete a document"), measure(QStringLiteral("delete"), folder, runs), -1);
     row(QStringLiteral("update of stored names"), measure(QStringLiteral("update"), folder, runs),
-        sqliteTool(dataFile, kRewriteAll, runs));
+        sqliteTool(referenceFile, kRewriteAll, runs));
     row(QStringLiteral("export to text"), measure(QStringLiteral("export"), folder, runs),
-        sqliteTool(dataFile, kExportRows, runs,
+        sqliteTool(referenceFile, kExportRows, runs,
                    {QStringLiteral("-noheader"), QStringLiteral("-separator"), QStringLiteral("^"),
                     QStringLiteral("-newline"), QStringLiteral("\r\n")}));
     out << "  the edits run through the main window's handlers, each with the refresh of the tree "

@@ -90,6 +90,8 @@ int main(int argc, char* argv[]) {
 
     ProgramFolder folder;
     const int catalogueRows = WriteLargeCatalogue(folder.dataFile());
+    const QString referenceFile =
+        ReferenceCopy(folder.dataFile(), folder.path() + QStringLiteral("/reference.db"));
     frmFind window;
     const double loaded = peakResidentMB();
 
@@ -111,8 +113,7 @@ int main(int argc, char* argv[]) {
         for (int run = 0; run < kRuns; ++run) {
             qint64 elapsed = 0;
             listed = find(window, search, elapsed);
-            const qint64 toolTime =
-                timeCommandLineTool(folder.dataFile(), search.sameQuery, toolRows);
+            const qint64 toolTime = timeCommandLineTool(referenceFile, search.sameQuery, toolRows);
             if (listed < 0 || toolTime < 0) {
                 out << "bench_search: the search or the sqlite3 command-line tool failed\n";
                 return 1;

@@ -1,9 +1,11 @@
 #include "bench/catalogue.h"
 
+#include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "record_store/encoding.h"
 
 #include <QDate>
+#include <QFile>
 #include <QStringList>
 
 namespace {
@@ -89,4 +91,15 @@ int WriteLargeCatalogue(const QString& dataFile, int owners) {
     }
     db.commit();
     return writer.rows();
+}
+
+QString ReferenceCopy(const QString& dataFile, const QString& copy) {
+    QFile::remove(copy);
+    QFile::copy(dataFile, copy);
+    Connection db(copy, false);
+    db.execute(QStringLiteral("PRAGMA writable_schema = ON"));
+    db.execute(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, ?, 'NOCASE') "
+                              "WHERE sql IS NOT NULL"),
+               {QLatin1String(kCatalogueCollation)});
+    return copy;
 }

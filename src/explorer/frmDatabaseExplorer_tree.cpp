@@ -41,15 +41,51 @@ const QList<Level>& treeLevels() {
 // A key as the node index files it, without regard to letter case. Keys are mostly ASCII, which
 // folds by itself far faster than through the Unicode tables.
 QString foldedKey(const QString& key) {
-    QString folded = key;
-    for (QChar& c : folded) {
-        const char16_t u = c.unicode();
+    const qsizetype size = key.size();
+    const QChar* chars = key.constData();
+    qsizetype first = 0;
+    for (; first < size; ++first) {
+        const char16_t u = chars[first].unicode();
         if (u >= 0x80)
             return key.toCaseFolded();
         if (u >= u'A' && u <= u'Z')
-            c = QChar(u + 32);
+            break;
+    }
+    if (first == size)
+        return key;
+    QString folded = key;
+    QChar* out = folded.data();
+    for (qsizetype i = first; i < size; ++i) {
+        const char16_t u = out[i].unicode();
+        if (u >= 0x80)
+            return key.toCaseFolded();
+        if (u >= u'A' && u <= u'Z')
+            out[i] = QChar(u + 32);
     }
     return folded;
+}
+
+// Whether two names are one name to the catalogue, as CompareNoCase tells. Names met one after
+// the other mostly repeat letter for letter or differ in ASCII, which needs no Unicode tables;
+// texts are folded character by character, so texts of two lengths always differ.
+bool sameName(const QString& a, const QString& b) {
+    if (a.size() != b.size())
+        return false;
+    const QChar* ca = a.constData();
+    const QChar* cb = b.constData();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t ua = ca[i].unicode();
+        const char16_t ub = cb[i].unicode();
+        if (ua == ub)
+            continue;
+        if (ua >= 0x80 || ub >= 0x80)
+            return CompareNoCase(a, b) == 0;
+        const char16_t la = (ua >= u'A' && ua <= u'Z') ? ua + 32 : ua;
+        const char16_t lb = (ub >= u'A' && ub <= u'Z') ? ub + 32 : ub;
+        if (la != lb)
+            return false;
+    }
+    return true;
 }
 
 // Every distinct path of the four folder levels, in tree order: each level sorted under its
@@ -78,7 +114,7 @@ void addPaths(QTreeWidgetItem* top, Recordset& paths, QHash<QString, QTreeWidget
     for (; !paths.Eof(); paths.MoveNext()) {
         int depth = 0;
         while (depth < names.size() && !paths.Fields(depth).isNull() &&
-               CompareNoCase(paths.Fields(depth).toString(), names.at(depth)) == 0)
+               sameName(paths.Fields(depth).toString(), names.at(depth)))
             ++depth;
         names.resize(depth);
         nodes.resize(depth);

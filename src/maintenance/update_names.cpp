@@ -62,12 +62,8 @@ bool isPlain(const QString& text) {
 }
 
 // The stored value in the current encoding, shortened when it no longer fits. A value that has
-// to be replaced gets the same replacement on every row, so one owner stays one owner. A plain
-// value is its own rewritten form, however long: shortening only drops special characters.
-QString rewritten(const QVariant& stored, int limit, QHash<QString, QString>& replacements) {
-    const QString text = stored.toString();
-    if (isPlain(text))
-        return text;
+// to be replaced gets the same replacement on every row, so one owner stays one owner.
+QString rewrittenOnce(const QVariant& stored, int limit, QHash<QString, QString>& replacements) {
     const QString decoded = DecodeSpecialChars(stored);
     const QString encoded = EncodeSpecialChars(decoded);
     if (encoded.size() <= limit)
@@ -80,6 +76,27 @@ QString rewritten(const QVariant& stored, int limit, QHash<QString, QString>& re
         shortened = replacements.value(original);
     }
     return EncodeSpecialChars(shortened);
+}
+
+// How many rewritten values of one column are remembered before they are forgotten together.
+constexpr qsizetype kRememberedValues = 1024;
+
+// The rewritten form of one column's value. Names and comments repeat from row to row, and
+// decoding and encoding them is most of the update's own work: the forms found are remembered
+// for the column, a bounded number at a time. A plain value is its own rewritten form, however
+// long: shortening only drops special characters.
+QString rewritten(const QVariant& stored, int limit, QHash<QString, QString>& remembered,
+                  QHash<QString, QString>& replacements) {
+    const QString text = stored.toString();
+    if (isPlain(text))
+        return text;
+    auto found = remembered.constFind(text);
+    if (found == remembered.cend()) {
+        if (remembered.size() >= kRememberedValues)
+            remembered.clear();
+        found = remembered.insert(text, rewrittenOnce(stored, limit, replacements));
+    }
+    return *found;
 }
 
 void report(const QString& text) {
@@ -109,12 +126,14 @@ bool UpdateDatabaseNames(QString& status) {
             places[i] = static_cast<int>(found - names.cbegin());
         }
         QHash<QString, QString> replacements;
+        std::array<QHash<QString, QString>, kColumns.size()> remembered;
         while (!rows->Eof()) {
             rows->Edit();
             for (std::size_t i = 0; i < kColumns.size(); ++i) {
                 const QVariant stored = rows->Fields(places[i]);
                 if (!stored.isNull())
-                    rows->SetField(places[i], rewritten(stored, kColumns[i].limit, replacements));
+                    rows->SetField(places[i], rewritten(stored, kColumns[i].limit, remembered[i],
+                                                        replacements));
             }
             rows->Update();
             rows->MoveNext();

@@ -95,15 +95,17 @@ class TestTreeLoad : public QObject {
     Q_OBJECT
 
 private slots:
-    // Names equal but for letter case, accented letters, encoded characters, two asterisks,
-    // Null levels, values stored before the encoding (a bare apostrophe) and two paths that
-    // give one key: the one-scan load builds the tree that one query per parent built.
+    // Names equal but for letter case (a Kelvin sign against a k included), accented letters,
+    // encoded characters, two asterisks, Null levels, values stored before the encoding (a bare
+    // apostrophe) and two paths that give one key: the one-scan load builds the tree that one
+    // query per parent built.
     void oneScanBuildsThePerParentTree() {
         ExplorerUnderTest explorer;
         explorer.folder.addTree({"Smith/Desk/Bills/Water", "smith/desk/Tax/2004", "SMITH/Drawer",
                                  "Smith/DESK/bills/Gas", "Élan/Ärmel/x", "élan/ärmel/Y", "Zoë/Öl",
                                  "O'Brien/[Box] #1/50%/a|b", "O'Brien/[box] #1/51%",
-                                 "**Star*/two **/*", "Ann/Desk", "ann"});
+                                 "**Star*/two **/*", "Ann/Desk", "ann",
+                                 "Smith/Desk/Bills/Heat 5\u212A", "smith/desk/bills/HEAT 5k"});
         const QString insert = QStringLiteral(
             "INSERT INTO records (Folder_Owner, File_Cabinet, Hanging_Folder, File_Folder) "
             "VALUES (?, ?, ?, ?)");

@@ -316,6 +316,59 @@ private slots:
                  (QStringList{QStringLiteral("\u00C9mile"), QStringLiteral("\u00E9MILE")}));
     }
 
+    // The collation compares ASCII byte by byte and hands the rest to the Unicode case folding:
+    // pairs that differ across its eight-byte steps, inside a character's bytes, or in
+    // characters beyond ASCII that fold to ASCII letters order as CompareNoCase orders them.
+    void collationOrdersAsCompareNoCase_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("case only, past eight bytes") << "Hanging Folder 12"
+                                                     << "hanging folder 12";
+        QTest::newRow("differs in the ninth byte") << "Cabinet 01"
+                                                   << "Cabinet 02";
+        QTest::newRow("ASCII before punctuation") << "Owner_1"
+                                                  << "owner 1";
+        QTest::newRow("prefix") << "Invoice 1"
+                                << "INVOICE 10";
+        QTest::newRow("empty") << ""
+                               << "a";
+        QTest::newRow("accent in other case at a step") << "1234567\u00C9mile"
+                                                        << "1234567\u00E9MILE";
+        QTest::newRow("accents differing inside their bytes") << "1234567\u00E9"
+                                                              << "1234567\u00EA";
+        QTest::newRow("accent against ASCII") << "Ren\u00E9e"
+                                              << "Renee";
+        QTest::newRow("accent against a later letter") << "\u00C9mile"
+                                                       << "Zoe";
+        QTest::newRow("Kelvin sign") << "Temperature 5\u212A"
+                                     << "temperature 5k";
+        QTest::newRow("long s") << "Wa\u017Fser"
+                                << "WASSER";
+        QTest::newRow("Greek final sigma") << "\u03A3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2"
+                                           << "\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C3";
+        QTest::newRow("beyond the first plane")
+            << QStringLiteral("Note \U00010400") << QStringLiteral("note \U00010428");
+        QTest::newRow("beyond the first plane, ordered")
+            << QStringLiteral("Note \U00010401") << QStringLiteral("note \U00010428");
+        QTest::newRow("long equal stretch, accent last")
+            << QString(QString(40, QLatin1Char('x')) + QChar(0xC5))
+            << QString(40, QLatin1Char('X')) + QChar(0xE5);
+    }
+
+    void collationOrdersAsCompareNoCase() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        ProgramFolder folder;
+        Connection db(folder.dataFile(), true);
+        const QString order =
+            QStringLiteral("SELECT CASE WHEN ?1 < ?2 COLLATE UNICODE_NOCASE THEN -1 "
+                           "WHEN ?1 = ?2 COLLATE UNICODE_NOCASE THEN 0 ELSE 1 END");
+        QCOMPARE(db.query(order, {first, second}).rows.first().first().toInt(),
+                 CompareNoCase(first, second));
+        QCOMPARE(db.query(order, {second, first}).rows.first().first().toInt(),
+                 CompareNoCase(second, first));
+    }
+
     void valuesKeepTheirTypes() {
         ProgramFolder folder;
         folder.addRow(QStringLiteral("A/B/C/D/E"),

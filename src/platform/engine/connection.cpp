@@ -8,6 +8,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QVarLengthArray>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <sqlite3.h>
 
@@ -15,22 +18,45 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
-// Compares UTF-8 texts as CompareNoCase does. ASCII letters fold the same way in ASCII as in
-// Unicode, so the common all-ASCII prefix is compared byte by byte and only the rest of a text
-// with other characters is decoded.
+// ASCII as the Unicode tables fold it: letters to lower case, every other character to itself.
+constexpr std::array<unsigned char, 128> kAsciiFolded = [] {
+    std::array<unsigned char, 128> folded{};
+    for (int c = 0; c < 128; ++c)
+        folded[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return folded;
+}();
+
+// Compares UTF-8 texts as CompareNoCase does. Each character folds on its own, so a stretch of
+// equal bytes orders nothing and ASCII folds through a table; only from the first character
+// that differs and is not ASCII are the rests decoded and compared through the Unicode tables.
 int nocaseCollation(void*, int length1, const void* text1, int length2, const void* text2) {
     const auto* a = static_cast<const unsigned char*>(text1);
     const auto* b = static_cast<const unsigned char*>(text2);
     const int common = qMin(length1, length2);
     int i = 0;
-    for (; i < common && a[i] < 0x80 && b[i] < 0x80; ++i) {
-        const int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
-        const int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
+    for (; i + 8 <= common; i += 8) {
+        std::uint64_t wordA;
+        std::uint64_t wordB;
+        std::memcpy(&wordA, a + i, 8);
+        std::memcpy(&wordB, b + i, 8);
+        if (wordA != wordB)
+            break;
     }
-    if (i == length1 || i == length2)
+    for (; i < common; ++i) {
+        const unsigned char ca = a[i];
+        const unsigned char cb = b[i];
+        if (ca == cb)
+            continue;
+        if ((ca | cb) >= 0x80)
+            break;
+        if (kAsciiFolded[ca] != kAsciiFolded[cb])
+            return kAsciiFolded[ca] < kAsciiFolded[cb] ? -1 : 1;
+    }
+    if (i == common)
         return length1 == length2 ? 0 : (length1 < length2 ? -1 : 1);
+    // Back to the first byte of the character that differs.
+    while (i > 0 && ((a[i] & 0xC0) == 0x80 || (b[i] & 0xC0) == 0x80))
+        --i;
     return CompareNoCase(QString::fromUtf8(reinterpret_cast<const char*>(a + i), length1 - i),
                          QString::fromUtf8(reinterpret_cast<const char*>(b + i), length2 - i));
 }
@@ -227,6 +253,15 @@ bool sameAsciiText(const QVariant& before, sqlite3_stmt* statement, int index) {
             return false;
     }
     return true;
+}
+
+// True when an integer of a row is what a value read before from the column holds.
+bool sameInteger(const QVariant& before, sqlite3_stmt* statement, int index,
+                 DeclaredType declared) {
+    const qint64 value = sqlite3_column_int64(statement, index);
+    if (declared == DeclaredType::Boolean)
+        return before.typeId() == QMetaType::Bool && before.toBool() == (value != 0);
+    return before.typeId() == QMetaType::LongLong && before.toLongLong() == value;
 }
 
 // A statement in use: on every exit path a kept one is reset for its next use and any other
@@ -480,9 +515,21 @@ bool RowCursor::next(QVariantList& row) {
         mDone = true;
         EngineErrors::raiseFromSqlite(db, rc, mConnection.path());
     }
+    // A Null, a number or a text equal to what the row held before is kept as it is: a walk
+    // over the table meets the same names, marks and empty columns row after row.
     const int columns = static_cast<int>(mColumns.size());
     row.resize(columns);
-    for (int i = 0; i < columns; ++i)
-        row[i] = columnValue(mStatement, i, static_cast<DeclaredType>(mTypes.at(i)));
+    for (int i = 0; i < columns; ++i) {
+        const auto type = static_cast<DeclaredType>(mTypes.at(i));
+        const int stored = sqlite3_column_type(mStatement, i);
+        if (stored == SQLITE_NULL && !row.at(i).isValid())
+            continue;
+        if (stored == SQLITE_INTEGER && sameInteger(row.at(i), mStatement, i, type))
+            continue;
+        if (type == DeclaredType::Other && stored == SQLITE_TEXT &&
+            sameAsciiText(row.at(i), mStatement, i))
+            continue;
+        row[i] = columnValue(mStatement, i, type);
+    }
     return true;
 }

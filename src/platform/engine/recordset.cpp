@@ -2,6 +2,8 @@
 
 #include "platform/engine/errors.h"
 
+#include <algorithm>
+
 Recordset::Recordset(ResultRows rows, int type, std::shared_ptr<Connection> connection,
                      QString table)
     : mRows(std::move(rows))
@@ -55,7 +57,7 @@ void Recordset::MoveLast() {
 void Recordset::MoveNext() {
     requireCurrent();
     mEditing = false;
-    mPending.clear();
+    clearPending();
     if (!mCursor) {
         ++mPosition;
         return;
@@ -88,8 +90,9 @@ QVariant Recordset::Fields(int index) const {
     if (index < 0 || index >= mRows.columns.size())
         EngineErrors::raise(errItemNotFound);
     requireCurrent();
-    if (mPending.contains(index))
-        return mPending.value(index);
+    const qsizetype pending = mPendingColumns.indexOf(index);
+    if (pending >= 0)
+        return mPendingValues.at(pending);
     return mRows.rows.at(mPosition).at(index);
 }
 
@@ -99,13 +102,13 @@ void Recordset::Edit() {
     counterIndex();
     requireCurrent();
     mEditing = true;
-    mPending.clear();
+    clearPending();
 }
 
 void Recordset::SetField(const QString& name, const QVariant& value) {
     if (!mEditing)
         EngineErrors::raise(errUpdateWithoutEdit);
-    mPending.insert(columnIndex(name), value);
+    SetField(columnIndex(name), value);
 }
 
 void Recordset::SetField(int index, const QVariant& value) {
@@ -113,7 +116,20 @@ void Recordset::SetField(int index, const QVariant& value) {
         EngineErrors::raise(errUpdateWithoutEdit);
     if (index < 0 || index >= mRows.columns.size())
         EngineErrors::raise(errItemNotFound);
-    mPending.insert(index, value);
+    const auto found = std::lower_bound(mPendingColumns.cbegin(), mPendingColumns.cend(), index);
+    const qsizetype place = found - mPendingColumns.cbegin();
+    if (found != mPendingColumns.cend() && *found == index) {
+        mPendingValues[place] = value;
+        return;
+    }
+    mPendingColumns.insert(place, index);
+    mPendingValues.insert(place, value);
+}
+
+// Kept lists keep their room: a walk over a whole table sets the same columns on every row.
+void Recordset::clearPending() {
+    mPendingColumns.clear();
+    mPendingValues.clear();
 }
 
 // "UPDATE <table> SET <column> = ?, ... WHERE Counter = ?" for the columns given, made once
@@ -137,16 +153,22 @@ const QString& Recordset::updateStatement(const QList<int>& columns) {
 void Recordset::Update() {
     if (!mEditing)
         EngineErrors::raise(errUpdateWithoutEdit);
-    if (!mPending.isEmpty()) {
-        QVariantList values = mPending.values();
-        values.append(Fields(counterIndex()));
-        mConnection->execute(updateStatement(mPending.keys()), values);
+    if (!mPendingColumns.isEmpty()) {
+        // The values are bound in the columns' order, the row's Counter last.
+        mPendingValues.append(Fields(counterIndex()));
+        try {
+            mConnection->execute(updateStatement(mPendingColumns), mPendingValues);
+        } catch (...) {
+            mPendingValues.removeLast();
+            throw;
+        }
+        mPendingValues.removeLast();
         QVariantList& row = mRows.rows[mPosition];
-        for (auto it = mPending.cbegin(); it != mPending.cend(); ++it)
-            row[it.key()] = it.value();
+        for (qsizetype i = 0; i < mPendingColumns.size(); ++i)
+            row[mPendingColumns.at(i)] = mPendingValues.at(i);
     }
     mEditing = false;
-    mPending.clear();
+    clearPending();
 }
 
 void Recordset::Close() {
@@ -154,5 +176,5 @@ void Recordset::Close() {
     mRows = {};
     mConnection.reset();
     mEditing = false;
-    mPending.clear();
+    clearPending();
 }

@@ -3,7 +3,6 @@
 #include "platform/engine/connection.h"
 
 #include <QHash>
-#include <QMap>
 #include <memory>
 
 enum RecordsetType : int {
@@ -51,6 +50,7 @@ private:
     int counterIndex();
     const QString& updateStatement(const QList<int>& columns);
     void requireCurrent() const;
+    void clearPending();
 
     ResultRows mRows;
     int mType;
@@ -60,7 +60,9 @@ private:
     QString mTable;
     qsizetype mPosition = 0;
     bool mEditing = false;
-    QMap<int, QVariant> mPending; // by column, in the columns' order
+    // The values set since Edit: the columns in their order, and each one's value beside it.
+    QList<int> mPendingColumns;
+    QVariantList mPendingValues;
     int mCounterIndex = -1;
     QHash<QList<int>, QString> mUpdateStatements;
 };

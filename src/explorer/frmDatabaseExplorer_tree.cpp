@@ -22,22 +22,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-struct Level {
-    QString column;
-    QString image;
-};
-
-// The folder levels below the root, in tree order.
-const QList<Level>& treeLevels() {
-    static const QList<Level> levels{
-        {NodeLevels::FolderOwner, QStringLiteral("FolderOwner")},
-        {NodeLevels::FileCabinet, QStringLiteral("FileCabinet")},
-        {NodeLevels::HangingFolder, QStringLiteral("HangingFolder")},
-        {NodeLevels::FileFolder, QStringLiteral("FileFolder")},
-    };
-    return levels;
-}
-
 // A key as the node index files it, without regard to letter case. Keys are mostly ASCII, which
 // folds by itself far faster than through the Unicode tables.
 QString foldedKey(const QString& key) {
@@ -92,7 +76,7 @@ bool sameName(const QString& a, const QString& b) {
 // parent as the catalogue compares names, a Null before any name.
 QString pathsQuery() {
     QStringList columns;
-    for (const Level& level : treeLevels())
+    for (const TreeLevel& level : TreeLevels())
         columns.append(QLatin1Char('[') + level.column + QLatin1Char(']'));
     const QString list = columns.join(QStringLiteral(", "));
     return QStringLiteral("Select Distinct %1 from records ").arg(list) +
@@ -108,7 +92,7 @@ void addPaths(QTreeWidgetItem* top, Recordset& paths, QHash<QString, QTreeWidget
     // takes the stored name of the first row that reaches it, and its children's keys are built
     // from it. A level that is Null ends its row; a node whose key already exists is not added
     // twice, and what lies below it goes under the node that has the key.
-    const int depths = static_cast<int>(treeLevels().size());
+    const int depths = static_cast<int>(TreeLevels().size());
     QStringList names;
     QList<QTreeWidgetItem*> nodes;
     for (; !paths.Eof(); paths.MoveNext()) {
@@ -122,7 +106,7 @@ void addPaths(QTreeWidgetItem* top, Recordset& paths, QHash<QString, QTreeWidget
             const QVariant stored = paths.Fields(depth);
             if (stored.isNull())
                 break;
-            const Level& level = treeLevels().at(depth);
+            const TreeLevel& level = TreeLevels().at(depth);
             names.append(stored.toString());
             const QString key = TreeNodeKey(level.column, names);
             const QString folded = foldedKey(key);

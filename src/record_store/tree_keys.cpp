@@ -40,3 +40,13 @@ QString TreeNodeKey(const NodeRecord& node) {
         stored.append(EncodeSpecialChars(name));
     return TreeNodeKey(node.NodeLevel, stored);
 }
+
+const QList<TreeLevel>& TreeLevels() {
+    static const QList<TreeLevel> levels{
+        {NodeLevels::FolderOwner, QStringLiteral("FolderOwner")},
+        {NodeLevels::FileCabinet, QStringLiteral("FileCabinet")},
+        {NodeLevels::HangingFolder, QStringLiteral("HangingFolder")},
+        {NodeLevels::FileFolder, QStringLiteral("FileFolder")},
+    };
+    return levels;
+}

@@ -2,6 +2,7 @@
 
 #include "record_store/node_record.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,15 @@ QString PrefixOf(const QString& level);
 // The folder level a key names ("My Folders" for the root or an unknown key).
 QString LevelOf(const QString& key);
 } // namespace TreeKeys
+
+// One folder level of the catalogue trees: its column and the image key of its picture.
+struct TreeLevel {
+    QString column;
+    QString image;
+};
+
+// The four folder levels below the root, in tree order.
+const QList<TreeLevel>& TreeLevels();
 
 // The key of an entry from its stored names, owner first.
 QString TreeNodeKey(const QString& level, const QStringList& storedNames);

@@ -21,29 +21,14 @@
 
 namespace {
 
-struct Level {
-    QString column;
-    QString image;
-};
-
-const QList<Level>& treeLevels() {
-    static const QList<Level> levels{
-        {NodeLevels::FolderOwner, QStringLiteral("FolderOwner")},
-        {NodeLevels::FileCabinet, QStringLiteral("FileCabinet")},
-        {NodeLevels::HangingFolder, QStringLiteral("HangingFolder")},
-        {NodeLevels::FileFolder, QStringLiteral("FileFolder")},
-    };
-    return levels;
-}
-
 // The names of one level under the stored names of its ancestors, which are bound as they
 // were read, so a stored name is never encoded a second time.
 QString childrenQuery(int depth) {
-    const QString column = treeLevels().at(depth).column;
+    const QString column = TreeLevels().at(depth).column;
     QString sql = QStringLiteral("Select Distinct [%1] from records ").arg(column);
     for (int above = 0; above < depth; ++above)
         sql += (above == 0 ? QStringLiteral(" where [%1] = ?") : QStringLiteral(" and [%1] = ?"))
-                   .arg(treeLevels().at(above).column);
+                   .arg(TreeLevels().at(above).column);
     return sql + QStringLiteral(" Order by [%1]").arg(column);
 }
 
@@ -101,7 +86,7 @@ void frmFind::PopulateTree() {
     // to another but for letter case) keeps its node, which takes the children found for it.
     const std::function<void(QTreeWidgetItem*, int, const QVariantList&, Recordset&)> addLevel =
         [&](QTreeWidgetItem* parent, int depth, const QVariantList& above, Recordset& rows) {
-            const Level& level = treeLevels().at(depth);
+            const TreeLevel& level = TreeLevels().at(depth);
             for (; !rows.Eof(); rows.MoveNext()) {
                 const QVariant stored = rows.Fields(level.column);
                 if (stored.isNull())
@@ -120,7 +105,7 @@ void frmFind::PopulateTree() {
                     node->setIcon(0, imlSmallIcons.value(level.image));
                     mNodesByKey.insert(key.toCaseFolded(), node);
                 }
-                if (depth + 1 < treeLevels().size()) {
+                if (depth + 1 < TreeLevels().size()) {
                     const std::unique_ptr<Recordset> children =
                         db->OpenRecordset(childrenQuery(depth + 1), dbOpenSnapshot, path);
                     addLevel(node, depth + 1, path, *children);

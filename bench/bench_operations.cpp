@@ -3,6 +3,7 @@
 // the same run. Each operation runs in a process of its own, which reports its time and its
 // peak resident size.
 #include "bench/catalogue.h"
+#include "bench/process_memory.h"
 #include "entry_dialogs/frmAddDocument.h"
 #include "explorer/frmDatabaseExplorer.h"
 #include "maintenance/export_text.h"
@@ -39,26 +40,6 @@ namespace {
 
 const QString kLargeFolderKey = TreeNodeKey(NodeLevels::FileFolder, kLargeFolder);
 const QString kLargeCabinetKey = TreeNodeKey(NodeLevels::FileCabinet, kLargeCabinet);
-
-// The process's resident size now, or at its peak since the last resetPeak(), in kB.
-qint64 statusKb(const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// Lets the peak start again from the size now: start-up work before the operation (the
-// account check's password hash takes 64 MB for a moment) is not the operation's.
-void resetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 double seconds(const QElapsedTimer& timer) {
     return timer.nsecsElapsed() / 1e9;
@@ -394,10 +375,11 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 5 && arguments.at(1) == QLatin1String("--run")) {
         useProgramFolder(arguments.at(3), arguments.at(4));
-        const qint64 base = statusKb("VmRSS");
-        resetPeak();
+        const qint64 base = ProcessStatusKb("VmRSS");
+        ResetPeakResident();
         const double time = runOperation(arguments.at(2));
-        QTextStream(stdout) << "RESULT " << time << ' ' << base << ' ' << statusKb("VmHWM") << '\n';
+        QTextStream(stdout) << "RESULT " << time << ' ' << base << ' ' << ProcessStatusKb("VmHWM")
+                            << '\n';
         gProgramRunning = false;
         return 0;
     }

@@ -2,6 +2,7 @@
 // hand-over of its rows, the layout of all its pages and its PDF, and prints the peak resident
 // size of the process.
 #include "bench/catalogue.h"
+#include "bench/process_memory.h"
 #include "platform/engine/dbengine.h"
 #include "platform/reports/report.h"
 #include "platform/reports/report_layout.h"
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
-#include <sys/resource.h>
 
 namespace {
 
@@ -32,12 +32,6 @@ const QString kDocumentIndex = QStringLiteral(
 
 double milliseconds(const QElapsedTimer& timer) {
     return timer.nsecsElapsed() / 1e6;
-}
-
-long peakResidentKiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 } // namespace
@@ -100,6 +94,6 @@ int main(int argc, char* argv[]) {
         << " ms (target: under 500 ms)\n";
     out << "  PDF of all pages:            " << QString::number(pdf, 'f', 1)
         << " ms (target: under 3000 ms), " << QFileInfo(pdfFile).size() / 1024 << " KiB\n";
-    out << "  peak resident size:          " << peakResidentKiB() / 1024 << " MiB\n";
+    out << "  peak resident size:          " << ProcessStatusKb("VmHWM") / 1024 << " MiB\n";
     return 0;
 }

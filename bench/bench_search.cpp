@@ -2,6 +2,7 @@
 // the comments, and the pattern "*" that lists every document) beside the sqlite3
 // command-line tool running the same queries, in the same run, and prints the peak memory.
 #include "bench/catalogue.h"
+#include "bench/process_memory.h"
 #include "search/frmFind.h"
 #include "search/result_list_model.h"
 #include "support/program_folder.h"
@@ -68,18 +69,6 @@ qint64 best(qint64 sofar, qint64 time) {
     return sofar < 0 ? time : std::min(sofar, time);
 }
 
-// The peak resident size of this process, in MB.
-double peakResidentMB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -93,7 +82,7 @@ int main(int argc, char* argv[]) {
     const QString referenceFile =
         ReferenceCopy(folder.dataFile(), folder.path() + QStringLiteral("/reference.db"));
     frmFind window;
-    const double loaded = peakResidentMB();
+    const double loaded = ProcessStatusKb("VmHWM") / 1024.0;
 
     const Search searches[] = {
         {"Document, pattern \"Letter 1\"", 0, QStringLiteral("Letter 1"),
@@ -125,7 +114,7 @@ int main(int argc, char* argv[]) {
             << " ms; sqlite3: " << toolRows << " rows in " << tool << " ms; ratio "
             << QString::number(double(program) / double(std::max<qint64>(tool, 1)), 'f', 2) << "\n";
     }
-    out << "  peak resident size: " << QString::number(peakResidentMB(), 'f', 1)
+    out << "  peak resident size: " << QString::number(ProcessStatusKb("VmHWM") / 1024.0, 'f', 1)
         << " MB (after the window's load: " << QString::number(loaded, 'f', 1) << " MB)\n";
     return 0;
 }

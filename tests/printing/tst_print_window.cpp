@@ -331,8 +331,8 @@ private slots:
 
         // Toolbar button 13 and the popup item open the window for a selected entry.
         fixture.click(kHanging);
-        fixture.window->Toolbar1_ButtonClick(13);
-        fixture.window->mnuPopupPrintPreview_Click();
+        fixture.window->toolbarButton(13)->trigger();
+        fixture.window->mnuPopupPrintPreview->trigger();
         QCOMPARE(fixture.modal.shown, QStringList(2, QStringLiteral("frmPrint")));
         QCOMPARE(gCurrentNode.Hanging_Folder, QStringLiteral("2006"));
         QCOMPARE(gCurrentNode.NodeLevel, QStringLiteral("Hanging_Folder"));
@@ -340,7 +340,7 @@ private slots:
 
         fixture.folder.sql(QStringLiteral("DELETE FROM records"));
         fixture.window->PopulateTree();
-        fixture.window->mnuPopupPrintPreview_Click();
+        fixture.window->mnuPopupPrintPreview->trigger();
         QCOMPARE(boxes.count(), 2);
         QCOMPARE(boxes.at(1).prompt, QStringLiteral("No records to print."));
         QCOMPARE(boxes.at(1).title, QStringLiteral("Printing..."));

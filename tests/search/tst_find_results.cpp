@@ -272,15 +272,15 @@ private slots:
             window.cmbFolderType->setCurrentIndex(3);
             window.cmbFolderType_Click();
             window.mlocate->setText(QStringLiteral("Shelf"));
-            window.cmdRun_Click();
+            window.cmdRun->click();
             QCOMPARE(window.results()->rowCount(), 1);
             window.ListView1->selectionModel()->select(window.results()->index(0, 0),
                                                        QItemSelectionModel::Select |
                                                            QItemSelectionModel::Rows);
             ScriptedMessages boxes;
             boxes.answer(vbYes);
-            window.mnuPopupDelete_Click();
-            window.cmdReturn_Click();
+            window.mnuPopupDelete->trigger();
+            window.cmdReturn->click();
         };
         main.mnuFindFiles->trigger();
         QCOMPARE(explorer.modal.shown, QStringList{QStringLiteral("frmFind")});
@@ -290,7 +290,7 @@ private slots:
 
         // The toolbar button and the popup's Find item open the same window.
         explorer.modal.script = [](QDialog& shown) {
-            dynamic_cast<frmFind&>(shown).cmdReturn_Click();
+            dynamic_cast<frmFind&>(shown).cmdReturn->click();
         };
         main.toolbarButton(12)->trigger();
         main.mnuPopupFind->trigger();

@@ -2,9 +2,15 @@
 #include "platform/reports/report_layout.h"
 #include "platform/reports/report_window.h"
 #include "printing/print_fixture.h"
+#include "support/file_size_limit.h"
+#include "support/small_disk.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace PrintTesting;
 
@@ -47,6 +53,54 @@ void answerSaveDialog(FakeDesktop& desktop, const QString& file, int filter) {
         ofn.nFilterIndex = filter;
         return true;
     };
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// Writes a file until the file system has no room left.
+void fillUp(const QString& folder) {
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    while (filler.write("x", 1) == 1) {
+    }
+}
+
+// Prints the node's kind of the tab (0 labels, all items; 1 the report) and exports the preview
+// through its Export button to the file with the Save dialog's filter. A file-size limit, when
+// given, holds only while the export runs.
+void printAndExport(PrintFixture& fixture, const QString& node, int tab, const QString& file,
+                    int filter, std::optional<rlim_t> sizeLimit = std::nullopt) {
+    fixture.print(node, [&](frmPrint& window) {
+        if (tab != window.TabStrip1->currentIndex())
+            clickTab(window, tab);
+        window.cmdPrint->click();
+        QVERIFY(window.repWindow);
+        answerSaveDialog(fixture.desktop, file, filter);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (sizeLimit)
+                limit.emplace(*sizeLimit);
+            QTest::mouseClick(window.repWindow->cmdExport, Qt::LeftButton);
+        }
+        window.cmdCancel->click();
+    });
 }
 
 } // namespace
@@ -134,6 +188,105 @@ private slots:
             window.cmdCancel->click();
             QVERIFY(!preview);
         });
+    }
+
+    // An export puts the whole report in place of the user's file or leaves the file as it
+    // was and says why: the same for every format, on a full disk, onto a read-only file, and
+    // through a link to the file.
+    void exportReplacesTheFileWholeOrNotAtAll_data() {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("target");
+        const std::pair<const char*, int> formats[] = {{"text", 1}, {"spreadsheet", 2}, {"csv", 3}};
+        for (const auto& [format, filter] : formats)
+            for (const char* target : {"full disk", "read-only file", "link"})
+                QTest::addRow("%s, %s", format, target) << filter << QString::fromLatin1(target);
+    }
+
+    void exportReplacesTheFileWholeOrNotAtAll() {
+        QFETCH(int, filter);
+        QFETCH(QString, target);
+        const QString extension =
+            QStringList{QStringLiteral(".txt"), QStringLiteral(".xlsx"), QStringLiteral(".csv")}.at(
+                filter - 1);
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        SmallDisk disk("64k");
+        QTemporaryDir plain;
+        const QString folder = disk.mounted() ? disk.path() : plain.path();
+        const QString file = folder + QStringLiteral("/index") + extension;
+        const QByteArray earlier("an earlier export\r\n");
+        writeFile(file, earlier);
+        QString chosen = file;
+        QString reason;
+        std::optional<rlim_t> sizeLimit;
+        if (target == QLatin1String("full disk")) {
+            if (disk.mounted()) {
+                fillUp(folder);
+                reason = QStringLiteral("No space left on device");
+            } else {
+                sizeLimit = 64;
+                reason = QStringLiteral("File too large");
+            }
+        } else if (target == QLatin1String("read-only file")) {
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser |
+                                                    QFileDevice::ReadGroup));
+            reason = QStringLiteral("Permission denied");
+        } else {
+            chosen = folder + QStringLiteral("/link") + extension;
+            QVERIFY(QFile::link(file, chosen));
+        }
+        const QStringList before = entries(folder);
+
+        printAndExport(fixture, kFolder, 1, chosen, filter, sizeLimit);
+        const QString prompt = boxes.last().prompt;
+        if (reason.isEmpty()) {
+            QCOMPARE(prompt.section(QStringLiteral("\r\n"), 2, 2),
+                     QStringLiteral("File name: ") + chosen);
+            QCOMPARE(boxes.last().icon(), int(vbInformation));
+            QVERIFY(QFileInfo(chosen).isSymLink());
+            const QByteArray written = contents(file);
+            QVERIFY2(written.startsWith(filter == 1   ? "Document Index Report"
+                                        : filter == 2 ? "PK"
+                                                      : "'Folder Owner'"),
+                     written.left(40).constData());
+        } else {
+            const QString start = QStringLiteral("20545: The export file '") + chosen +
+                                  QStringLiteral("' could not be written: ");
+            QVERIFY2(prompt.startsWith(start) && prompt.endsWith(reason + QLatin1Char('.')),
+                     qPrintable(prompt));
+            QCOMPARE(boxes.last().icon(), int(vbCritical));
+            QCOMPARE(contents(file), earlier);
+        }
+        QCOMPARE(entries(folder), before);
+    }
+
+    // An export killed half-way left its temporary beside the user's file: the next export of
+    // that file removes it, and nothing else, not the one of an export still running.
+    void aKilledExportsTemporaryGoesAtTheNextExport() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        QTemporaryDir out;
+        const QStringList kept{
+            QStringLiteral(".index.csv.tessaleaf-export-Ab12C"),
+            QStringLiteral(".index.csv.tessaleaf-export-Ab12Cd7"),
+            QStringLiteral(".index.csv.tessaleaf-export-Held01"),
+            QStringLiteral(".other.csv.tessaleaf-export-Ab12Cd"),
+            QStringLiteral("index.csv.tessaleaf-export-Ab12Cd"),
+        };
+        for (const QString& name :
+             kept + QStringList{QStringLiteral(".index.csv.tessaleaf-export-Ab12Cd")})
+            writeFile(out.filePath(name), "part of an export");
+        const int running =
+            ::open(QFile::encodeName(out.filePath(kept.at(2))).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(running >= 0);
+        QCOMPARE(::flock(running, LOCK_EX), 0);
+        printAndExport(fixture, kFolder, 1, out.filePath(QStringLiteral("index.csv")), 3);
+        ::close(running);
+        QStringList expected = kept + QStringList{QStringLiteral("index.csv")};
+        expected.sort();
+        QStringList found = entries(out.path());
+        found.sort();
+        QCOMPARE(found, expected);
     }
 
     // Selected documents from the last row, column 2 of a used 5160 sheet: every selected

@@ -1,15 +1,14 @@
 #include "platform/reports/report_export.h"
 
 #include "platform/app/runtime_error.h"
+#include "platform/reports/export_file.h"
 #include "platform/reports/report_values.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 #include <QTemporaryFile>
-#include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <xlsxwriter.h>
 
 namespace {
@@ -72,8 +71,8 @@ public:
 
     QByteArray text() const;
     QByteArray csv() const;
-    // Writes the workbook to file; failures name target, the file the user chose.
-    void xlsx(const QString& file, const QString& target) const;
+    // The workbook's bytes; failures name target, the file the user chose.
+    QByteArray workbook(const QString& target) const;
 
 private:
     QString line(const QString& text) const {
@@ -180,8 +179,14 @@ QString sheetName(const QString& title) {
     return name.isEmpty() ? QStringLiteral("Report") : name;
 }
 
-void Exporter::xlsx(const QString& file, const QString& target) const {
-    const QByteArray name = QFile::encodeName(file);
+// The library writes the workbook into a private temporary file of its own; the bytes then go
+// to the user's file like those of the other formats.
+QByteArray Exporter::workbook(const QString& target) const {
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tessaleaf-workbook-XXXXXX.xlsx"));
+    if (!file.open())
+        writeFailed(target, file.errorString());
+    file.close();
+    const QByteArray name = QFile::encodeName(file.fileName());
     lxw_workbook* workbook = workbook_new(name.constData());
     if (!workbook)
         writeFailed(target, QStringLiteral("the workbook could not be created"));
@@ -209,11 +214,11 @@ void Exporter::xlsx(const QString& file, const QString& target) const {
             } else {
                 // Always a text cell, never a formula: a value that starts with "=" is shown,
                 // not run. A line break in a cell is a line feed alone.
-                QString lines = value.text;
-                lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                QString text = value.text;
+                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                     .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-                const QByteArray text = lines.toUtf8();
-                worksheet_write_string(sheet, sheetRow, column, text.constData(), nullptr);
+                const QByteArray bytes = text.toUtf8();
+                worksheet_write_string(sheet, sheetRow, column, bytes.constData(), nullptr);
             }
             widths[c] = std::max(widths.at(c), value.text.size());
         }
@@ -221,49 +226,19 @@ void Exporter::xlsx(const QString& file, const QString& target) const {
     for (int c = 0; c < fields.size(); ++c)
         worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                              std::min<double>(60, widths.at(c) + 2), nullptr);
+    errno = 0;
     const lxw_error error = workbook_close(workbook);
-    if (error != LXW_NO_ERROR)
-        writeFailed(target, QString::fromUtf8(lxw_strerror(error)));
-}
-
-void writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        writeFailed(path, file.errorString());
-}
-
-mode_t accessFor(const QFileInfo& target) {
-    struct stat existing {};
-    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &existing) == 0)
-        return existing.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// The workbook is written by its library under a temporary name beside the target, flushed to
-// the disk, then renamed over the target.
-void writeWorkbookAtomically(const QString& path, const Exporter& exporter) {
-    const QFileInfo target(path);
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                             QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        writeFailed(path, temporary.errorString());
-    const QString temporaryPath = temporary.fileName();
-    temporary.close();
-    exporter.xlsx(temporaryPath, path);
-    QFile written(temporaryPath);
-    if (!written.open(QIODevice::ReadWrite))
-        writeFailed(path, written.errorString());
-    // The temporary file is private; the export gets the access of the file it replaces, or
-    // that of any new file, as the other formats do.
-    if (::fchmod(written.handle(), accessFor(target)) != 0 || ::fsync(written.handle()) != 0)
-        writeFailed(path, QString::fromLocal8Bit(strerror(errno)));
-    written.close();
-    if (std::rename(QFile::encodeName(temporaryPath).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        writeFailed(path, QString::fromLocal8Bit(strerror(errno)));
-    temporary.setAutoRemove(false);
+    if (error != LXW_NO_ERROR) {
+        const int system = errno;
+        writeFailed(target, QString::fromUtf8(lxw_strerror(error)) +
+                                (system != 0 ? QStringLiteral(": ") +
+                                                   QString::fromLocal8Bit(std::strerror(system))
+                                             : QString()));
+    }
+    QFile written(file.fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        writeFailed(target, written.errorString());
+    return written.readAll();
 }
 
 } // namespace
@@ -279,13 +254,13 @@ void WriteReportExport(const ReportExportInput& input, const ReportExportOptions
     const Exporter exporter(input, options);
     switch (options.FormatType()) {
     case reportFormatText:
-        writeAtomically(path, exporter.text());
+        WriteExportFile(path, exporter.text());
         break;
     case reportFormatCsv:
-        writeAtomically(path, exporter.csv());
+        WriteExportFile(path, exporter.csv());
         break;
     case reportFormatSpreadsheet:
-        writeWorkbookAtomically(path, exporter);
+        WriteExportFile(path, exporter.workbook(path));
         break;
     default:
         throw RuntimeError(

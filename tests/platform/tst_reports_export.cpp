@@ -51,7 +51,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // The cells of the workbook's first sheet as a spreadsheet reader sees them: per row, per
-// cell, [value, type].
+// cell, [value, type, whether its text wraps].
 QJsonArray readWorkbook(const QString& path) {
     // Debian's own interpreter, which has the reader that scripts/deps.sh installs.
     const QString interpreter = QFile::exists(QStringLiteral("/usr/bin/python3"))
@@ -64,8 +64,9 @@ QJsonArray readWorkbook(const QString& path) {
          QStringLiteral("import json, sys, openpyxl\n"
                         "book = openpyxl.load_workbook(sys.argv[1])\n"
                         "sheet = book.worksheets[0]\n"
-                        "print(json.dumps({'title': sheet.title, 'rows': [[[c.value, c.data_type] "
-                        "for c in row] for row in sheet.iter_rows()]}))\n"),
+                        "print(json.dumps({'title': sheet.title, 'rows': [[[c.value, c.data_type, "
+                        "bool(c.alignment.wrap_text)] for c in row] "
+                        "for row in sheet.iter_rows()]}))\n"),
          path});
     if (!python.waitForFinished(60000) || python.exitCode() != 0) {
         qWarning() << python.readAllStandardError();
@@ -159,6 +160,22 @@ private slots:
                 QCOMPARE(cell.at(1).toString(), QStringLiteral("s")); // a text, never a formula
             }
         }
+    }
+
+    // A cell of several lines shows them all: it wraps; a cell of one line does not.
+    void spreadsheetWrapsCellsOfSeveralLines() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("receipts.xlsx"));
+        reportOf(awkwardRows(), reportFormatSpreadsheet, path)->Export(false);
+        const QJsonArray rows = readWorkbook(path);
+        QCOMPARE(rows.size(), 5);
+        for (int r = 1; r < rows.size(); ++r) {
+            for (const QJsonValue cell : rows.at(r).toArray()) {
+                const QJsonArray value = cell.toArray();
+                QCOMPARE(value.at(2).toBool(), value.at(0).toString().contains(QLatin1Char('\n')));
+            }
+        }
+        QCOMPARE(rows.at(3).toArray().at(5).toArray().at(2).toBool(), true);
     }
 
     // Labels: the text has one block per label as printed; the CSV one row per label.

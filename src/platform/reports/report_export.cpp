@@ -194,6 +194,9 @@ QByteArray Exporter::workbook(const QString& target) const {
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, title.constData());
     lxw_format* heading = workbook_add_format(workbook);
     format_set_bold(heading);
+    // A cell of several lines shows them all.
+    lxw_format* lines = workbook_add_format(workbook);
+    format_set_text_wrap(lines);
 
     const QList<ReportField>& fields = mInput.reportTemplate.fields;
     QList<qsizetype> widths;
@@ -218,7 +221,8 @@ QByteArray Exporter::workbook(const QString& target) const {
                 text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                     .replace(QLatin1Char('\r'), QLatin1Char('\n'));
                 const QByteArray bytes = text.toUtf8();
-                worksheet_write_string(sheet, sheetRow, column, bytes.constData(), nullptr);
+                worksheet_write_string(sheet, sheetRow, column, bytes.constData(),
+                                       text.contains(QLatin1Char('\n')) ? lines : nullptr);
             }
             widths[c] = std::max(widths.at(c), value.text.size());
         }

@@ -1,4 +1,5 @@
 #include "platform/reports/print_dialogs.h"
+#include "platform/reports/report_layout.h"
 #include "platform/reports/report_window.h"
 #include "platform/ui/pointer.h"
 #include "support/scripted_messages.h"
@@ -121,6 +122,32 @@ std::unique_ptr<Report> documentLabels(std::unique_ptr<Recordset>& data) {
     return report;
 }
 
+// The template of that name with three rows of the index reports' columns, the documents
+// Label01 to Label03.
+std::unique_ptr<Report> threeRows(const QString& name, std::unique_ptr<Recordset>& data) {
+    auto report = openTemplate(name);
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 3; ++i)
+        rows << QVariantList{QStringLiteral("Smith"),
+                             QStringLiteral("Taxes"),
+                             QStringLiteral("2024"),
+                             QStringLiteral("Receipts"),
+                             labelName(i),
+                             QStringLiteral("Paid")};
+    data = snapshot(kReportColumns, rows);
+    report->Database().Tables().Item(1).SetPrivateData(3, *data);
+    return report;
+}
+
+// Every text of every page, joined.
+QString pageText(const ReportPages& pages) {
+    QStringList texts;
+    for (const ReportPage& page : pages.pages)
+        for (const ReportText& text : page.texts)
+            texts << text.text;
+    return texts.join(QLatin1Char('|'));
+}
+
 } // namespace
 
 class TestReportsWindow : public QObject {
@@ -185,18 +212,10 @@ private slots:
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("printed.pdf"));
         PdfPrintDialogs dialogs(pdf);
-        dialogs.paper = QPageSize(QPageSize::PageSizeId(paper));
-        auto report = openTemplate(name);
-        QList<QVariantList> rows;
-        for (int i = 1; i <= 3; ++i)
-            rows << QVariantList{QStringLiteral("Smith"),
-                                 QStringLiteral("Taxes"),
-                                 QStringLiteral("2024"),
-                                 QStringLiteral("Receipts"),
-                                 labelName(i),
-                                 QStringLiteral("Paid")};
-        const auto data = snapshot(kReportColumns, rows);
-        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        if (paper >= 0)
+            dialogs.paper = QPageSize(QPageSize::PageSizeId(paper));
+        std::unique_ptr<Recordset> data;
+        auto report = threeRows(name, data);
         const auto view = report->Preview(QStringLiteral("Preview"));
         QTest::mouseClick(view->Window()->cmdPrint, Qt::LeftButton);
         const QSizeF size = pdfPageSize(pdf);
@@ -206,6 +225,47 @@ private slots:
         for (const PdfWord& word : pdfWords(pdf))
             QVERIFY2(word.box.right() <= size.width() - 9 && word.box.bottom() <= size.height() - 9,
                      qPrintable(word.text));
+    }
+
+    // The pages are laid out once and kept until the report changes: its data, a margin, a
+    // formula field or the way values are shown.
+    void pagesAreKeptUntilTheReportChanges() {
+        std::unique_ptr<Recordset> data;
+        auto report = threeRows(QStringLiteral("DocumentIdxRpt.rpt"), data);
+        const auto view = report->Preview(QStringLiteral("Preview"));
+        const ReportPages& shown = report->Pages();
+        QCOMPARE(&report->Pages(), &shown);
+        QCOMPARE(&report->Pages(), &shown);
+        QVERIFY(pageText(shown).contains(QStringLiteral("Label01")));
+
+        report->SetMargin(QStringLiteral("TopMargin"), 720.0);
+        const ReportPages& moved = report->Pages();
+        QCOMPARE(moved.pages.at(0).texts.at(0).rect.top(),
+                 shown.pages.at(0).texts.at(0).rect.top() + 360.0);
+        QCOMPARE(&report->Pages(), &moved);
+
+        const auto other =
+            snapshot(kReportColumns, {{QStringLiteral("Smith"), QStringLiteral("Taxes"),
+                                       QStringLiteral("2024"), QStringLiteral("Receipts"),
+                                       QStringLiteral("Refund"), QStringLiteral("Paid")}});
+        report->Database().Tables().Item(1).SetPrivateData(3, *other);
+        QVERIFY(pageText(report->Pages()).contains(QStringLiteral("Refund")));
+        QVERIFY(!pageText(report->Pages()).contains(QStringLiteral("Label01")));
+
+        report->SetValueFormatter(
+            [](const QString&, const QVariant& value) { return value.toString().toUpper(); });
+        QVERIFY(pageText(report->Pages()).contains(QStringLiteral("REFUND")));
+
+        FormulaField* selection = nullptr;
+        for (int i = 1; i <= report->FormulaFields().Count(); ++i)
+            if (report->FormulaFields().Item(i).Name() == QLatin1String("SelectedRecords"))
+                selection = &report->FormulaFields().Item(i);
+        QVERIFY(selection);
+        selection->SetText(QStringLiteral("'Paid in 2024'"));
+        QVERIFY(pageText(report->Pages()).contains(QStringLiteral("Paid in 2024")));
+
+        // The preview keeps showing the pages it opened with.
+        QCOMPARE(view->Window()->PageCount(), shown.pages.size());
     }
 
     void cancelledPrintDialogPrintsNothing() {

@@ -70,6 +70,7 @@ void ReportTable::SetPrivateData(int tag, Recordset& recordset) {
         }
     }
     *mData = std::move(data);
+    ++mRevision;
 }
 
 void ReportTable::SetLogOnInfo(const QString&, const QString& database, const QString&,
@@ -141,6 +142,7 @@ Report::~Report() {
 
 void Report::SetValueFormatter(ReportValueFormatter formatter) {
     mFormatter = formatter ? std::move(formatter) : ReportValueFormatter(defaultFormat);
+    ++mFormatterRevision;
 }
 
 void Report::SetMargin(const QString& name, double twips) {
@@ -180,15 +182,20 @@ bool Report::EventOption(const QString& name) const {
 }
 
 const ReportPages& Report::Pages() {
+    LayoutInputs inputs{mMargins, mFormulaFields.Values(), Clock::today(), mTable.mRevision,
+                        mFormatterRevision};
+    if (mPages && inputs == mPagesInputs)
+        return *mPages;
     ReportLayoutInput input;
     input.topMargin = mMargins.value(QStringLiteral("TopMargin"));
     input.leftMargin = mMargins.value(QStringLiteral("LeftMargin"));
     input.bottomMargin = mMargins.value(QStringLiteral("BottomMargin"));
     input.rightMargin = mMargins.value(QStringLiteral("RightMargin"));
-    input.formulaValues = mFormulaFields.Values();
+    input.formulaValues = inputs.formulaValues;
     input.formatter = mFormatter;
-    input.today = Clock::today();
+    input.today = inputs.today;
     mPages = std::make_shared<ReportPages>(LayOutReport(*mTemplate, *mData, input));
+    mPagesInputs = std::move(inputs);
     return *mPages;
 }
 

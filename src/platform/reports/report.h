@@ -2,6 +2,7 @@
 
 #include "platform/reports/report_data.h"
 
+#include <QDate>
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -83,6 +84,7 @@ private:
         : mData(std::move(data)) {}
 
     std::shared_ptr<ReportData> mData;
+    int mRevision = 0; // counts the data handed over
     QString mDatabase;
 };
 
@@ -228,7 +230,9 @@ public:
     // as target).
     void Export(bool promptUser);
 
-    // The laid-out pages for the current data and margins (laid out again after a change).
+    // The laid-out pages for the current data, margins, formula fields, value formatter and
+    // date. They are laid out once and kept, so the reference stays valid, until one of those
+    // changes; the next call then lays the report out again.
     const ReportPages& Pages();
     const ReportTemplate& Template() const { return *mTemplate; }
 
@@ -247,7 +251,18 @@ private:
     ReportExportOptions mExportOptions;
     QHash<QString, bool> mWindowOptions;
     QHash<QString, bool> mEventOptions;
+    // What mPages were laid out from.
+    struct LayoutInputs {
+        QHash<QString, double> margins;
+        QHash<QString, QString> formulaValues;
+        QDate today;
+        int dataRevision = 0;
+        int formatterRevision = 0;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    int mFormatterRevision = 0;
     std::shared_ptr<ReportPages> mPages;
+    LayoutInputs mPagesInputs;
     int mLastErrorCode = 0;
     QString mLastErrorString;
     bool mCancelled = false;

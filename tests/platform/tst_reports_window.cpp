@@ -201,6 +201,10 @@ private slots:
         QTest::newRow("labels on A4") << "lbl5160.rpt" << int(QPageSize::A4) << QSizeF(612, 792);
         QTest::newRow("report on A4")
             << "DocumentIdxRpt.rpt" << int(QPageSize::A4) << QSizeF(595, 842);
+        // Without a choice the printer starts on the page the preview shows, whatever paper
+        // the system's default printer would take.
+        QTest::newRow("report, no paper chosen") << "DocumentIdxRpt.rpt" << -1 << QSizeF(612, 792);
+        QTest::newRow("labels, no paper chosen") << "lbl5160.rpt" << -1 << QSizeF(612, 792);
         QTest::newRow("report on Letter")
             << "DocumentIdxRpt.rpt" << int(QPageSize::Letter) << QSizeF(612, 792);
     }
@@ -225,6 +229,41 @@ private slots:
         for (const PdfWord& word : pdfWords(pdf))
             QVERIFY2(word.box.right() <= size.width() - 9 && word.box.bottom() <= size.height() - 9,
                      qPrintable(word.text));
+    }
+
+    // A report shrunk to fit a smaller paper lies in the middle of it: on A4 the Letter page
+    // fills the width and keeps equal room above and below.
+    void reportShrunkToSmallerPaperIsCentred() {
+        QTemporaryDir folder;
+        QList<PdfWord> printed[2];
+        const QPageSize::PageSizeId papers[2] = {QPageSize::Letter, QPageSize::A4};
+        for (int i = 0; i < 2; ++i) {
+            const QString pdf = folder.filePath(QStringLiteral("printed%1.pdf").arg(i));
+            PdfPrintDialogs dialogs(pdf);
+            dialogs.paper = QPageSize(papers[i]);
+            std::unique_ptr<Recordset> data;
+            auto report = threeRows(QStringLiteral("DocumentIdxRpt.rpt"), data);
+            const auto view = report->Preview(QStringLiteral("Preview"));
+            QTest::mouseClick(view->Window()->cmdPrint, Qt::LeftButton);
+            printed[i] = pdfWords(pdf);
+        }
+        const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+        const double scale = a4.width() / 612.0;
+        const QPointF offset(0, (a4.height() - 792.0 * scale) / 2);
+        QVERIFY(!printed[0].isEmpty());
+        QCOMPARE(printed[1].size(), printed[0].size());
+        for (int w = 0; w < printed[0].size(); ++w) {
+            const QPointF expected = printed[0].at(w).box.topLeft() * scale + offset;
+            const QPointF actual = printed[1].at(w).box.topLeft();
+            QVERIFY2(std::abs(actual.x() - expected.x()) < 1.5 &&
+                         std::abs(actual.y() - expected.y()) < 1.5,
+                     qPrintable(QStringLiteral("%1 at %2,%3, expected %4,%5")
+                                    .arg(printed[1].at(w).text)
+                                    .arg(actual.x())
+                                    .arg(actual.y())
+                                    .arg(expected.x())
+                                    .arg(expected.y())));
+        }
     }
 
     // The pages are laid out once and kept until the report changes: its data, a margin, a

@@ -58,10 +58,15 @@ bool PrintReport(const ReportPages& pages, QPrinter& printer) {
     const QSizeF trueSize = pages.pageSize / 1440.0 * double(printer.resolution());
     const double scale =
         std::min({1.0, paper.width() / trueSize.width(), paper.height() / trueSize.height()});
+    // A page shrunk to a smaller paper lies in its middle.
+    const QSizeF printed = trueSize * scale;
+    const QPointF origin = scale < 1.0 ? QPointF((paper.width() - printed.width()) / 2,
+                                                 (paper.height() - printed.height()) / 2)
+                                       : QPointF(0, 0);
     for (int page = first; page <= last; ++page) {
         if (page > first)
             printer.newPage();
-        PaintReportPage(painter, pages, page - 1, QRectF(QPointF(0, 0), trueSize * scale), false);
+        PaintReportPage(painter, pages, page - 1, QRectF(origin, printed), false);
     }
     return painter.end();
 }

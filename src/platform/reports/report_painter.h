@@ -12,6 +12,6 @@ void PaintReportPage(QPainter& painter, const ReportPages& pages, int page, cons
 
 // Prints every page (or the printer's page range), the paper's top left corner as the origin.
 // A label sheet prints at its true size on its own paper size; a report keeps the paper chosen
-// for the printer and is scaled down when that paper is smaller. False when the printer cannot
-// be started.
+// for the printer and is scaled down, centred, when that paper is smaller. False when the
+// printer cannot be started.
 bool PrintReport(const ReportPages& pages, QPrinter& printer);

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPageSize>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -80,6 +81,12 @@ ReportWindow::ReportWindow(std::shared_ptr<const ReportPages> pages,
     , mExportEvent(exportEvent) {
     setObjectName(QStringLiteral("ReportWindow"));
     setWindowTitle(title);
+    // Printing starts on the paper the preview shows, not on the default printer's own paper
+    // (A4 in much of the world); Print Setup and the Print dialog may choose another.
+    const QSizeF points = mPages->pageSize / 20.0;
+    const bool landscape = points.width() > points.height();
+    mPrinter->setPageSize(QPageSize(landscape ? points.transposed() : points, QPageSize::Point));
+    mPrinter->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* bar = new QHBoxLayout;

@@ -103,6 +103,26 @@ void printAndExport(PrintFixture& fixture, const QString& node, int tab, const Q
     });
 }
 
+// The fields of a row of an export in comma-separated values, texts between apostrophes.
+QStringList csvFields(const QString& line) {
+    QStringList fields{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == u'\'' && quoted && i + 1 < line.size() && line.at(i + 1) == u'\'') {
+            fields.last() += c;
+            ++i;
+        } else if (c == u'\'') {
+            quoted = !quoted;
+        } else if (c == u',' && !quoted) {
+            fields.append(QString());
+        } else {
+            fields.last() += c;
+        }
+    }
+    return fields;
+}
+
 } // namespace
 
 class TestPrintRun : public QObject {
@@ -188,6 +208,87 @@ private slots:
             window.cmdCancel->click();
             QVERIFY(!preview);
         });
+    }
+
+    // Each kind prints the rows of its node alone, though another owner, another cabinet and
+    // another hanging folder hold entries of the same names (and the other owner some of its
+    // own). Rows as exported, the names joined by "|" (reports without their comments).
+    void printedRowsOfEachKind_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("file cabinet labels")
+            << QStringLiteral("Folder Owner: Bob") << 0 << QStringList{"Tax"};
+        QTest::newRow("hanging folder labels")
+            << kCabinet << 0 << QStringList{"2006|Tax", "2007|Tax"};
+        QTest::newRow("file folder labels")
+            << kHanging << 0 << QStringList{"Bank's|2006|Tax", "Cards|2006|Tax"};
+        QTest::newRow("document labels")
+            << kFolder << 0
+            << QStringList{"Statement|Bank's|2006|Tax", "Receipt #1|Bank's|2006|Tax",
+                           "Loose|Bank's|2006|Tax"};
+        QTest::newRow("file cabinet report") << QStringLiteral("Folder Owner: Bob") << 1
+                                             << QStringList{"Bob|Tax|||",
+                                                            "Bob|Tax|2005||",
+                                                            "Bob|Tax|2006||",
+                                                            "Bob|Tax|2006|Bank's|",
+                                                            "Bob|Tax|2006|Bank's|Other",
+                                                            "Bob|Tax|2006|Loans|"};
+        QTest::newRow("hanging folder report") << kCabinet << 1
+                                               << QStringList{"Ann|Tax|2006||",
+                                                              "Ann|Tax|2006|Bank's|",
+                                                              "Ann|Tax|2006|Bank's|Statement",
+                                                              "Ann|Tax|2006|Bank's|Receipt #1",
+                                                              "Ann|Tax|2006|Bank's|Loose",
+                                                              "Ann|Tax|2006|Cards|",
+                                                              "Ann|Tax|2006|Cards|Visa",
+                                                              "Ann|Tax|2007||",
+                                                              "Ann|Tax|2007|Car|",
+                                                              "Ann|Tax|2007|Car|Insurance",
+                                                              "Ann|Tax|2007|Bank's|",
+                                                              "Ann|Tax|2007|Bank's|Premium"};
+        QTest::newRow("file folder report")
+            << kHanging << 1 << QStringList{"Ann|Tax|2006|Bank's|",
+                                            "Ann|Tax|2006|Bank's|Statement",
+                                            "Ann|Tax|2006|Bank's|Receipt #1",
+                                            "Ann|Tax|2006|Bank's|Loose",
+                                            "Ann|Tax|2006|Cards|",
+                                            "Ann|Tax|2006|Cards|Visa"};
+        QTest::newRow("document index report")
+            << kFolder << 1
+            << QStringList{"Ann|Tax|2006|Bank's|Statement", "Ann|Tax|2006|Bank's|Receipt #1",
+                           "Ann|Tax|2006|Bank's|Loose"};
+    }
+
+    void printedRowsOfEachKind() {
+        QFETCH(QString, node);
+        QFETCH(int, tab);
+        QFETCH(QStringList, rows);
+        PrintFixture fixture;
+        for (const char* path :
+             {"Ann/Home/2006", "Ann/Home/2006/Bank's", "Ann/Home/2006/Bank's/Mortgage",
+              "Ann/Tax/2007/Bank's", "Ann/Tax/2007/Bank's/Premium", "Bob", "Bob/Tax",
+              "Bob/Tax/2005", "Bob/Tax/2006", "Bob/Tax/2006/Bank's", "Bob/Tax/2006/Bank's/Other",
+              "Bob/Tax/2006/Loans"})
+            fixture.folder.addRow(QString::fromUtf8(path));
+        fixture.window->PopulateTree();
+        ScriptedMessages boxes;
+        QTemporaryDir out;
+        const QString file = out.filePath(QStringLiteral("rows.csv"));
+        printAndExport(fixture, node, tab, file, 3);
+        QVERIFY2(boxes.last().prompt.startsWith(QStringLiteral("The following export file")),
+                 qPrintable(boxes.last().prompt));
+        QStringList lines = QString::fromUtf8(contents(file)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.takeLast(), QString());
+        lines.removeFirst(); // the headings
+        QStringList printed;
+        for (const QString& line : std::as_const(lines)) {
+            const QStringList fields = csvFields(line);
+            printed << (tab == 1 ? fields.mid(0, 5) : fields).join(QLatin1Char('|'));
+        }
+        printed.sort();
+        rows.sort();
+        QCOMPARE(printed, rows);
     }
 
     // An export puts the whole report in place of the user's file or leaves the file as it

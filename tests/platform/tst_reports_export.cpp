@@ -217,6 +217,16 @@ private slots:
                  QStringList{"receipts.csv"});
     }
 
+    // A name as long as a file system allows: the temporary beside it must fit the limit too.
+    void aNameOfTheLongestLengthIsExported() {
+        QTemporaryDir folder;
+        const QString name = QString(250, u'a') + QStringLiteral(".csv");
+        const QString path = folder.filePath(name);
+        reportOf(awkwardRows(), reportFormatCsv, path)->Export(false);
+        QVERIFY(contents(path).startsWith("'Folder Owner'"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
     // Every format gives a new file the access of any new file (others may read it), and keeps
     // the access of a file it replaces.
     void accessOfTheFile_data() {

@@ -42,10 +42,19 @@ QString followLinks(const QString& path) {
     failed(path, reason(ELOOP));
 }
 
+// The start of a temporary's name: the target's name, shortened so that the whole name stays
+// within the file system's limit of 255 bytes.
+QString temporaryStem(const QString& fileName) {
+    QString stem = QLatin1Char('.') + fileName;
+    while (QFile::encodeName(stem).size() > 200)
+        stem.chop(stem.back().isLowSurrogate() ? 2 : 1);
+    return stem + kMarker;
+}
+
 QString temporaryName(const QString& fileName) {
     static const QString letters =
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
-    QString name = QLatin1Char('.') + fileName + kMarker;
+    QString name = temporaryStem(fileName);
     for (int i = 0; i < kRandomLetters; ++i)
         name += letters.at(QRandomGenerator::global()->bounded(letters.size()));
     return name;
@@ -54,9 +63,9 @@ QString temporaryName(const QString& fileName) {
 // A killed export leaves its temporary behind. One whose lock can be taken has no export
 // writing it any more.
 void removeStaleTemporaries(const QDir& folder, const QString& fileName) {
-    const QRegularExpression ours(
-        QLatin1Char('^') + QRegularExpression::escape(QLatin1Char('.') + fileName + kMarker) +
-        QStringLiteral("[A-Za-z0-9]{%1}$").arg(kRandomLetters));
+    const QRegularExpression ours(QLatin1Char('^') +
+                                  QRegularExpression::escape(temporaryStem(fileName)) +
+                                  QStringLiteral("[A-Za-z0-9]{%1}$").arg(kRandomLetters));
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         if (!ours.match(name).hasMatch())

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -225,6 +226,41 @@ private slots:
         reportOf(awkwardRows(), reportFormatCsv, path)->Export(false);
         QVERIFY(contents(path).startsWith("'Folder Owner'"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
+    // A name that stands for a folder or a pipe is no file to replace: the export is refused
+    // and the entry stays what it was.
+    void notARegularFile_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("pipe");
+        const std::pair<const char*, int> formats[] = {{"text", reportFormatText},
+                                                       {"spreadsheet", reportFormatSpreadsheet},
+                                                       {"csv", reportFormatCsv}};
+        for (const auto& [name, format] : formats) {
+            QTest::addRow("%s onto a folder", name) << format << false;
+            QTest::addRow("%s onto a pipe", name) << format << true;
+        }
+    }
+    void notARegularFile() {
+        QFETCH(int, format);
+        QFETCH(bool, pipe);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("receipts"));
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("receipts")));
+        QString description;
+        QCOMPARE(errorNumberOf([&] { reportOf(awkwardRows(), format, path)->Export(false); },
+                               &description),
+                 reportErrorExportFailed);
+        QVERIFY2(description.contains(path), qPrintable(description));
+        const QFileInfo entry(path);
+        QVERIFY(pipe ? !entry.isFile() && !entry.isDir() && entry.exists() : entry.isDir());
+        QCOMPARE(
+            QDir(folder.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            QStringList{"receipts"});
     }
 
     // Every format gives a new file the access of any new file (others may read it), and keeps

@@ -219,6 +219,15 @@ void frmFind::fitCaptions() {
         fitCaption(caption);
 }
 
+void frmFind::shareColumnWidths() {
+    const int columns = mResults->columnCount();
+    if (columns == 0)
+        return;
+    const int width = ListView1->viewport()->width() / columns;
+    for (int column = 0; column < columns; ++column)
+        ListView1->setColumnWidth(column, width);
+}
+
 void frmFind::buildStatusBar() {
     for (QLabel* panel : mStatusPanels)
         delete panel;
@@ -346,6 +355,7 @@ void frmFind::Form_Resize() {
         for (int panel = 1; panel < mStatusPanels.size(); ++panel)
             mStatusPanels.at(panel)->setText(TrimText(mStatusPanels.at(panel)->text()));
         StatusBar1->update();
+        shareColumnWidths();
     });
     SetMousePointer(this, vbDefault);
 }

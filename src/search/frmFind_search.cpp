@@ -127,9 +127,7 @@ void frmFind::RunSearch(const QString& kindText, const QString& searchText, cons
 
     gSelectedRecordsText = kind->prefix + searchText;
     mResults->setHeaders(ResultHeaders(*kind));
-    const int width = ListView1->viewport()->width() / kind->columnCount;
-    for (int column = 0; column < kind->columnCount; ++column)
-        ListView1->setColumnWidth(column, width);
+    shareColumnWidths();
 
     qint32 count = 0;
     try {

@@ -94,20 +94,24 @@ void dragSelectedNodeTo(Catalogue& explorer, const QString& key) {
     QCoreApplication::processEvents();
 }
 
-// Types a new name into the tree's label editor and presses Enter; the handler runs once the
-// editor has closed.
+// The tree's open label editor, if any.
+QLineEdit* labelEditor(const Catalogue& explorer) {
+    for (QLineEdit* editor : explorer.window->tv1->findChildren<QLineEdit*>()) {
+        if (!editor->isHidden())
+            return editor;
+    }
+    return nullptr;
+}
+
+// Renames the selected node in place: File > Rename, the new name, Enter. The handler runs
+// once the editor has closed.
 void renameInPlace(Catalogue& explorer, const QString& name) {
     explorer.window->mnuRename->trigger();
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* open : explorer.window->tv1->findChildren<QLineEdit*>()) {
-        if (!open->isHidden())
-            editor = open;
-    }
+    QLineEdit* editor = labelEditor(explorer);
     QVERIFY(editor);
     editor->setText(name);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(explorer.window->tv1->findChildren<QLineEdit*>().isEmpty() ||
-                explorer.window->tv1->findChildren<QLineEdit*>().first()->isHidden());
+    QTRY_VERIFY(!labelEditor(explorer));
     QCoreApplication::processEvents();
 }
 

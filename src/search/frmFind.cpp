@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
@@ -355,7 +356,6 @@ void frmFind::Form_Resize() {
         for (int panel = 1; panel < mStatusPanels.size(); ++panel)
             mStatusPanels.at(panel)->setText(TrimText(mStatusPanels.at(panel)->text()));
         StatusBar1->update();
-        shareColumnWidths();
     });
     SetMousePointer(this, vbDefault);
 }
@@ -408,6 +408,13 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
     };
+    if (watched == ListView1->viewport() && event->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(event)->size().width() !=
+            static_cast<QResizeEvent*>(event)->oldSize().width()) {
+        // The columns share the list's width again whenever it changes: with the window's
+        // size, or when a scroll bar comes or goes.
+        shareColumnWidths();
+    }
     if (watched == ListView1) {
         if (event->type() == QEvent::FocusIn && focusChange())
             ListView1_GotFocus();

@@ -222,7 +222,8 @@ private slots:
         QCOMPARE(window.StatusBar1->width(), window.StatusBar1->parentWidget()->width());
     }
 
-    // The columns share the list's width again whenever the window's size changes.
+    // The columns share the list's width, and share it again whenever the window's size
+    // changes.
     void theColumnsFillTheListAfterAResize() {
         FindWindowUnderTest find;
         frmFind& window = find.open();
@@ -236,6 +237,7 @@ private slots:
             const int room = window.ListView1->viewport()->width();
             return sum <= room && sum > room - columns;
         };
+        QVERIFY(filled());
         const int width = window.ListView1->width();
         window.resize(window.width() * 3 / 2, window.height());
         QTRY_VERIFY(window.ListView1->width() > width * 5 / 4);

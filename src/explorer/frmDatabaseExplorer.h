@@ -149,6 +149,12 @@ public:
     QTreeWidgetItem* nodeByKey(const QString& key) const;
     QTreeWidgetItem* selectedNode() const;
     void selectNode(QTreeWidgetItem* node);
+    // Which nodes a command sorts when it selects a node again after a rebuild.
+    enum class SortOnReselect { Children, Siblings };
+    // After a rebuild: selects the node of the first of keys that still names one, else the
+    // root, makes it the current node, sorts its children or siblings, and brings list,
+    // titles, menus and toolbar in line with it.
+    void reselectAfterRebuild(const QStringList& keys, SortOnReselect sort);
 
     // Document list.
     void ShowDocuments(const NodeRecord& folder);

@@ -5,7 +5,6 @@
 #include "explorer/frmDatabaseExplorer.h"
 #include "explorer/ghosted_rows.h"
 #include "explorer/tree_item_node.h"
-#include "explorer/tree_order.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "record_store/copy_and_paste.h"
@@ -129,14 +128,7 @@ void frmDatabaseExplorer::PasteRecords(bool& success) {
         ShowDocuments(target);
     } else {
         PopulateTree();
-        if (QTreeWidgetItem* parent = nodeByKey(targetKey)) {
-            // Sorting takes the children out and back, so it comes before the selection.
-            SortChildrenByText(parent->parent());
-            mCurrentNode = parent->data(0, kTreeKeyRole).toString();
-            selectNode(parent);
-        }
-        SetMenusForLevel(target);
-        clearList();
+        reselectAfterRebuild({targetKey}, SortOnReselect::Siblings);
     }
     success = true;
 }

@@ -4,7 +4,6 @@
 #include "explorer/document_row_record.h"
 #include "explorer/frmDatabaseExplorer.h"
 #include "explorer/tree_item_node.h"
-#include "explorer/tree_order.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "record_store/fill_node_record.h"
@@ -22,9 +21,7 @@ bool deleteInTree(frmDatabaseExplorer& window, bool& ask) {
     if (!node)
         return false;
     const QTreeWidgetItem* current = CurrentOrSelectedNode(window);
-    QString parentKey = current && current->parent()
-                            ? current->parent()->data(0, kTreeKeyRole).toString()
-                            : QString();
+    QStringList parentKeys = KeysUpToRoot(current ? current->parent() : nullptr);
     NodeRecord record;
     FillNodeRecordFromTree(TreeItemNode(node), record);
     bool deleted = false;
@@ -33,7 +30,7 @@ bool deleteInTree(frmDatabaseExplorer& window, bool& ask) {
         ask = false;
         if (deleted) {
             window.PopulateTree();
-            parentKey = TreeKeys::Root;
+            parentKeys = QStringList{TreeKeys::Root};
         }
     } else if (record.NodeLevel.isEmpty() || record.NodeLevel == NodeLevels::Root) {
         window.SetMenusForLevel(record);
@@ -44,12 +41,7 @@ bool deleteInTree(frmDatabaseExplorer& window, bool& ask) {
         if (deleted)
             window.PopulateTree();
     }
-    if (QTreeWidgetItem* parent = window.nodeByKey(parentKey)) {
-        window.mCurrentNode = parent->data(0, kTreeKeyRole).toString();
-        window.selectNode(parent);
-        SortChildrenByText(parent);
-    }
-    window.tv1_Click();
+    window.reselectAfterRebuild(parentKeys, frmDatabaseExplorer::SortOnReselect::Children);
     return true;
 }
 

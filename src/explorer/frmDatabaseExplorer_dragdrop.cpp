@@ -5,7 +5,6 @@
 #include "explorer/document_row_record.h"
 #include "explorer/frmDatabaseExplorer.h"
 #include "explorer/tree_item_node.h"
-#include "explorer/tree_order.h"
 #include "explorer/tree_scroll_zones.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
@@ -209,14 +208,7 @@ void frmDatabaseExplorer::finishDrop(const QString& targetKey, int shift) {
             setListTitle(QString());
             setStatusText(QString());
             PopulateTree();
-            if (QTreeWidgetItem* dropped = nodeByKey(targetKey)) {
-                // Sorting takes the children out and back, so it comes before the selection.
-                SortChildrenByText(dropped->parent());
-                mCurrentNode = dropped->data(0, kTreeKeyRole).toString();
-                selectNode(dropped);
-            }
-            SetMenusForLevel(target);
-            ShowDocuments(target);
+            reselectAfterRebuild({targetKey}, SortOnReselect::Siblings);
         }
     } catch (...) {
     }

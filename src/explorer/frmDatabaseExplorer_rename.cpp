@@ -7,7 +7,6 @@
 #include "explorer/frmDatabaseExplorer.h"
 #include "explorer/label_edit_delegate.h"
 #include "explorer/tree_item_node.h"
-#include "explorer/tree_order.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
@@ -153,9 +152,7 @@ void frmDatabaseExplorer::tv1_AfterLabelEdit(bool& cancel, QString& newString) {
             return;
         }
         const QTreeWidgetItem* current = CurrentOrSelectedNode(*this);
-        const QString parentKey = current && current->parent()
-                                      ? current->parent()->data(0, kTreeKeyRole).toString()
-                                      : QString();
+        const QStringList parentKeys = KeysUpToRoot(current ? current->parent() : nullptr);
         NodeRecord record;
         FillNodeRecordFromTree(TreeItemNode(node), record);
         qint16 maximum = 0;
@@ -183,13 +180,8 @@ void frmDatabaseExplorer::tv1_AfterLabelEdit(bool& cancel, QString& newString) {
             SetMousePointer(this, vbDefault);
             return;
         }
-        // The menus, toolbar and list keep their state until the user selects a node.
         PopulateTree();
-        if (QTreeWidgetItem* parent = nodeByKey(parentKey)) {
-            mCurrentNode = parent->data(0, kTreeKeyRole).toString();
-            selectNode(parent);
-            SortChildrenByText(parent);
-        }
+        reselectAfterRebuild(parentKeys, SortOnReselect::Children);
     } catch (...) {
     }
     SetMousePointer(this, vbDefault);

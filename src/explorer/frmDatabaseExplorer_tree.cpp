@@ -3,6 +3,7 @@
 #include "explorer/frmDatabaseExplorer.h"
 
 #include "explorer/tree_item_node.h"
+#include "explorer/tree_order.h"
 #include "maintenance/compact_repair.h"
 #include "platform/app/app.h"
 #include "platform/app/runtime_error.h"
@@ -151,6 +152,24 @@ void frmDatabaseExplorer::selectNode(QTreeWidgetItem* node) {
     tv1->setCurrentItem(node);
     node->setSelected(true);
     tv1->scrollToItem(node);
+}
+
+void frmDatabaseExplorer::reselectAfterRebuild(const QStringList& keys, SortOnReselect sort) {
+    QTreeWidgetItem* node = nullptr;
+    for (const QString& key : keys) {
+        node = key.isEmpty() ? nullptr : nodeByKey(key);
+        if (node)
+            break;
+    }
+    if (!node)
+        node = nodeByKey(TreeKeys::Root);
+    if (node) {
+        // Sorting takes the children out and back, so it comes before the selection.
+        SortChildrenByText(sort == SortOnReselect::Children ? node : node->parent());
+        mCurrentNode = node->data(0, kTreeKeyRole).toString();
+        selectNode(node);
+    }
+    tv1_Click();
 }
 
 void frmDatabaseExplorer::PopulateTree() {

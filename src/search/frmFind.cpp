@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
@@ -219,6 +220,15 @@ void frmFind::fitCaptions() {
         fitCaption(caption);
 }
 
+void frmFind::shareColumnWidths() {
+    const int columns = mResults->columnCount();
+    if (columns == 0)
+        return;
+    const int width = ListView1->viewport()->width() / columns;
+    for (int column = 0; column < columns; ++column)
+        ListView1->setColumnWidth(column, width);
+}
+
 void frmFind::buildStatusBar() {
     for (QLabel* panel : mStatusPanels)
         delete panel;
@@ -398,6 +408,13 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
     };
+    if (watched == ListView1->viewport() && event->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(event)->size().width() !=
+            static_cast<QResizeEvent*>(event)->oldSize().width()) {
+        // The columns share the list's width again whenever it changes: with the window's
+        // size, or when a scroll bar comes or goes.
+        shareColumnWidths();
+    }
     if (watched == ListView1) {
         if (event->type() == QEvent::FocusIn && focusChange())
             ListView1_GotFocus();

@@ -119,6 +119,8 @@ private:
     void scaleToScreen();
     // Widens the captions that their text does not fit.
     void fitCaptions();
+    // Gives each result column an equal share of the list's width.
+    void shareColumnWidths();
     // The rows that the result actions work on: selected and not ghosted, in list order.
     QList<int> availableRows() const;
     // Opens the entry dialog of the kind on gCurrentNode; false for no kind.

@@ -13,6 +13,7 @@
 #include "search/look_in_node.h"
 #include "search/result_list_model.h"
 #include "search/search_kinds.h"
+#include "search/search_pattern.h"
 #include "shell/window_helpers.h"
 
 #include <QComboBox>
@@ -65,7 +66,10 @@ void frmFind::cmdRun_Click() {
         }
         mlocate->setText(TrimText(mlocate->text()));
         const QString text = mlocate->text();
-        if (text.isEmpty() || !IsValidSearchPattern(text)) {
+        // A pattern that the engine cannot read is the user's entry, not the data file's fault.
+        const bool unreadable =
+            !optPatternMatching[0]->isChecked() && !StoredSearchPattern(text).has_value();
+        if (text.isEmpty() || !IsValidSearchPattern(text) || unreadable) {
             SetMousePointer(this, vbDefault);
             mlocate->setSelection(0, static_cast<int>(text.size()));
             mlocate->setFocus();
@@ -123,9 +127,7 @@ void frmFind::RunSearch(const QString& kindText, const QString& searchText, cons
 
     gSelectedRecordsText = kind->prefix + searchText;
     mResults->setHeaders(ResultHeaders(*kind));
-    const int width = ListView1->viewport()->width() / kind->columnCount;
-    for (int column = 0; column < kind->columnCount; ++column)
-        ListView1->setColumnWidth(column, width);
+    shareColumnWidths();
 
     qint32 count = 0;
     try {

@@ -6,10 +6,20 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QRegularExpression>
 
 namespace {
 
 enum Column { Owner, Active = 5, Date, Comments };
+
+// A row is one line high, so that the list shows as many rows as it has room for: a line break
+// in a value is shown as a mark, and the whole comment is the row's tooltip.
+QString oneLine(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    return QString(text).replace(lineBreak, QStringLiteral(" \u00B6 "));
+}
 
 } // namespace
 
@@ -100,10 +110,12 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
         case Date:
             return FormatDocumentDate(row.date);
         case Comments:
-            return DecodeSpecialChars(row.comments);
+            return oneLine(DecodeSpecialChars(row.comments));
         default:
-            return DecodeSpecialChars(row.names[index.column()]);
+            return oneLine(DecodeSpecialChars(row.names[index.column()]));
         }
+    case Qt::ToolTipRole:
+        return row.comments.isEmpty() ? QVariant() : QVariant(DecodeSpecialChars(row.comments));
     case Qt::DecorationRole:
         return index.column() == Owner ? QVariant(mIcon) : QVariant();
     case Qt::ForegroundRole:

@@ -2,6 +2,7 @@
 
 #include "record_store/encoding.h"
 #include "record_store/sql_fragments.h"
+#include "search/search_pattern.h"
 
 namespace {
 
@@ -103,10 +104,11 @@ SearchQuery BuildSearchQuery(const SearchKind& kind, const SearchRequest& reques
     QStringList conditions;
     if (request.wholeWord) {
         conditions.append(QStringLiteral("[%1] = ?").arg(kind.column));
-        query.params.append(request.text);
+        query.params.append(StoredSearchText(request.text));
     } else {
         conditions.append(QStringLiteral("[%1] Like ?").arg(kind.column));
-        query.params.append(request.text + QLatin1Char('*'));
+        query.params.append(StoredSearchPattern(request.text).value_or(request.text) +
+                            QLatin1Char('*'));
     }
     if (kind.dates) {
         conditions.append(QStringLiteral("substr([Document_Date], 1, 10) Between ? and ?"));

@@ -60,8 +60,8 @@ struct SearchQuery {
     QVariantList params;
 };
 
-// The one query of a search. The search text is a bound value, never part of the statement;
-// a pattern search appends "*" to it.
+// The one query of a search. The search text is a bound value in the stored form of the names
+// it is compared with, never part of the statement; a pattern search appends "*" to it.
 SearchQuery BuildSearchQuery(const SearchKind& kind, const SearchRequest& request);
 
 // " 1 object found.", " 2 objects found.": the count after a search.

@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water'")),
                  (QStringList{"Ann/Desk/Taxes/Water", "Ann/Desk/Taxes/Water/Jan"}));
         QCOMPARE(window.selectedNode(), explorer.node(kTaxes));
-        QCOMPARE(window.lblMediaContent->text(), QStringLiteral("Contents of: Ann\\Desk\\Taxes\\"));
+        QCOMPARE(window.lblMediaContent->text(), QString());
         QCOMPARE(explorer.listed(), QStringList());
     }
 

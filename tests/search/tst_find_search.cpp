@@ -1,6 +1,7 @@
 #include "find_window_under_test.h"
 #include "platform/app/app.h"
 #include "record_store/database_access.h"
+#include "record_store/encoding.h"
 #include "record_store/node_record.h"
 #include "support/scripted_messages.h"
 
@@ -44,8 +45,8 @@ private slots:
             << doc << true << "Smith" << 0 << kTaxes2003 << QStringList{taxes("Smith")};
         QTest::newRow("whole word Smi is not Smith")
             << doc << true << "smi" << 0 << kTaxes2003 << QStringList{taxes("Smi")};
-        QTest::newRow("whole word 50% finds nothing")
-            << doc << true << "50%" << 0 << QString() << QStringList{};
+        QTest::newRow("whole word 50% finds it")
+            << doc << true << "50%" << 0 << QString() << QStringList{taxes("50%")};
         QTest::newRow("pattern 50 finds 50%")
             << doc << false << "50" << 0 << QString() << QStringList{taxes("50%")};
         QTest::newRow("percent sign is no wildcard")
@@ -112,6 +113,62 @@ private slots:
                      (expected.size() <= 1 ? QStringLiteral(" object found.")
                                            : QStringLiteral(" objects found.")));
         QCOMPARE(window.statusPanelText(1), window.lblObjectCount->text());
+    }
+
+    // Names are stored with their special characters written as letter codes; the search text
+    // finds them as the user reads them. In a pattern, a set of one character stands for that
+    // character itself, the only way to write a [, * or ? that is no wildcard.
+    void findsNamesThatHoldSpecialCharacters_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        const QString doc = QStringLiteral("Document");
+        QTest::newRow("whole word 50% off") << doc << true << "50% off" << QStringList{"50% off"};
+        QTest::newRow("pattern 50% off") << doc << false << "50% off" << QStringList{"50% off"};
+        QTest::newRow("pattern 50%") << doc << false << "50%" << QStringList{"50%", "50% off"};
+        QTest::newRow("pattern holding %") << doc << false << "*% o" << QStringList{"50% off"};
+        QTest::newRow("whole word Box [A]") << doc << true << "Box [A]" << QStringList{"Box [A]"};
+        QTest::newRow("pattern Box [[]A]") << doc << false << "Box [[]A]" << QStringList{"Box [A]"};
+        QTest::newRow("pattern Box [[]") << doc << false << "Box [[]" << QStringList{"Box [A]"};
+        QTest::newRow("a set keeps its meaning")
+            << doc << false << "Box [A]" << QStringList{"Box A1"};
+        QTest::newRow("a ] outside a set") << doc << false << "*A]" << QStringList{"Box [A]"};
+        QTest::newRow("whole word Letter [")
+            << doc << true << "Letter [" << QStringList{"Letter ["};
+        QTest::newRow("whole word with asterisks")
+            << doc << true << "2*3*4" << QStringList{"2*3*4"};
+        QTest::newRow("pattern with both asterisks")
+            << doc << false << "2[*]3[*]" << QStringList{"2*3*4"};
+        QTest::newRow("pattern with a later asterisk")
+            << doc << false << "2[*]3[*]5" << QStringList{};
+        QTest::newRow("comments") << QStringLiteral("Comments in Documents") << false
+                                  << "[[]urgent]" << QStringList{"Letter ["};
+    }
+
+    void findsNamesThatHoldSpecialCharacters() {
+        QFETCH(QString, kind);
+        QFETCH(bool, wholeWord);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        FindWindowUnderTest find;
+        for (const char* name : {"50% off", "Box [A]", "Box A1", "2*3*4"})
+            find.folder.addRow(QStringLiteral("Cy/Files/Misc/2006/") + QLatin1String(name));
+        find.folder.addRow(
+            QStringLiteral("Cy/Files/Misc/2006/Letter ["),
+            {{QStringLiteral("Comments"), EncodeSpecialChars(QStringLiteral("[urgent] reply"))}});
+        frmFind& window = find.open();
+        find.chooseKind(kind);
+        find.typeText(text);
+        QTest::mouseClick(window.optPatternMatching[wholeWord ? 0 : 1], Qt::LeftButton);
+        ScriptedMessages boxes;
+        find.pressFind();
+        QCOMPARE(boxes.count(), 0);
+        QStringList found;
+        for (int row = 0; row < find.rowCount(); ++row)
+            found.append(find.rowText(row).section(QLatin1Char('\\'), 4, 4));
+        found.sort();
+        QCOMPARE(found, expected);
     }
 
     // The columns of each kind and the description that the print window takes over.
@@ -209,6 +266,8 @@ private slots:
                                    << "a.b";
         QTest::newRow("dollar sign") << "$5"
                                      << "$5";
+        QTest::newRow("a [ without its ]") << "Letter ["
+                                           << "Letter [";
     }
 
     void refusesAnInvalidSearchText() {

@@ -222,6 +222,54 @@ private slots:
         QCOMPARE(window.StatusBar1->width(), window.StatusBar1->parentWidget()->width());
     }
 
+    // The columns share the list's width, and share it again whenever the window's size
+    // changes.
+    void theColumnsFillTheListAfterAResize() {
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        find.pressFind();
+        QCOMPARE(find.headers().size(), 8);
+        const auto filled = [&window] {
+            const int columns = window.results()->columnCount();
+            int sum = 0;
+            for (int column = 0; column < columns; ++column)
+                sum += window.ListView1->columnWidth(column);
+            const int room = window.ListView1->viewport()->width();
+            return sum <= room && sum > room - columns;
+        };
+        QVERIFY(filled());
+        const int width = window.ListView1->width();
+        window.resize(window.width() * 3 / 2, window.height());
+        QTRY_VERIFY(window.ListView1->width() > width * 5 / 4);
+        QVERIFY(filled());
+        window.resize(window.width() * 2 / 3, window.height());
+        QTRY_VERIFY(window.ListView1->width() < width * 5 / 4);
+        QVERIFY(filled());
+    }
+
+    // A comment of several lines keeps its row one line high: its line breaks show as marks,
+    // and the whole comment is the row's tooltip.
+    void aCommentOfTwoLinesGivesARowOfOneLine() {
+        FindWindowUnderTest find;
+        const QString comment = QStringLiteral("First line\r\nsecond");
+        find.folder.addRow(QStringLiteral("Cy/Files/Misc/2006/Note"),
+                           {{QStringLiteral("Comments"), comment}});
+        frmFind& window = find.open();
+        find.chooseKind(QStringLiteral("Comments in Documents"));
+        find.typeText(QStringLiteral("invoice"));
+        find.pressFind();
+        QVERIFY(find.rowCount() > 0);
+        const int oneLine = window.ListView1->visualRect(window.results()->index(0, 0)).height();
+        find.typeText(QStringLiteral("First"));
+        find.pressFind();
+        QCOMPARE(find.rowCount(), 1);
+        const QModelIndex comments = window.results()->index(0, 7);
+        QCOMPARE(comments.data().toString(), QStringLiteral("First line \u00B6 second"));
+        QCOMPARE(window.results()->index(0, 0).data(Qt::ToolTipRole).toString(), comment);
+        QCOMPARE(comments.data(Qt::ToolTipRole).toString(), comment);
+        QCOMPARE(window.ListView1->visualRect(comments).height(), oneLine);
+    }
+
     void helpAndF1OpenTopic56() {
         FindWindowUnderTest find;
         RecordingHelp help;

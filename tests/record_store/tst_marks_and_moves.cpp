@@ -159,7 +159,7 @@ private slots:
         bool ok = false;
         SetRecordMarked(Entry(entry), true, ok);
         QVERIFY(ok);
-        MoveMarkedRecords(Entry(target), ok);
+        MoveMarkedRecords(Entry(entry), Entry(target), ok);
         QVERIFY(ok);
         QCOMPARE(folder.rows(), Moved(before, entry, target));
         QCOMPARE(markedRows(folder), QStringList());
@@ -170,7 +170,7 @@ private slots:
         folder.addTree(kSampleTree);
         const QStringList before = folder.rows();
         bool ok = false;
-        MoveMarkedRecords(Entry(QStringLiteral("Pia")), ok);
+        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk")), Entry(QStringLiteral("Pia")), ok);
         QVERIFY(ok);
         QCOMPARE(folder.rows(), before);
     }
@@ -191,7 +191,7 @@ private slots:
         NodeRecord target = Entry(QStringLiteral("Otto/Desk/Bills/Water/Jan"));
         target.NodeLevel = level;
         ok = true;
-        MoveMarkedRecords(target, ok);
+        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills/Water/Jan")), target, ok);
         QVERIFY(!ok);
         QCOMPARE(folder.rows(), before);
         QCOMPARE(markedRows(folder), QStringList{"Mona/Desk/Bills/Water/Jan"});
@@ -207,7 +207,8 @@ private slots:
                                   "END"));
         const QStringList before = folder.rows();
         ScriptedMessages boxes;
-        MoveMarkedRecords(Entry(QStringLiteral("Otto/Attic")), ok);
+        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills")),
+                          Entry(QStringLiteral("Otto/Attic")), ok);
         QVERIFY(!ok);
         QCOMPARE(folder.rows(), before);
         QCOMPARE(markedRows(folder).size(), 6);
@@ -230,7 +231,7 @@ private slots:
         QCOMPARE(boxes.at(0).prompt, WriterFailureMessage(description));
         QCOMPARE(boxes.at(0).title, QStringLiteral("Error!."));
         ok = true;
-        MoveMarkedRecords(Entry(QStringLiteral("Pia")), ok);
+        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk")), Entry(QStringLiteral("Pia")), ok);
         QVERIFY(!ok);
         QCOMPARE(boxes.count(), 2);
         QCOMPARE(boxes.at(1).title, App::Title());

@@ -1,5 +1,6 @@
 #include "shown_catalogue.h"
 
+#include "explorer/document_rows.h"
 #include "platform/app/app.h"
 #include "record_store/database_access.h"
 
@@ -306,6 +307,36 @@ private slots:
         QVERIFY(!explorer.window->mnuPaste->isEnabled());
         QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water'")),
                  (QStringList{"Ann/Desk/Taxes/Water", "Ann/Desk/Taxes/Water/Jan"}));
+    }
+
+    // Of two documents that differ only in Null against empty comments, the one cut is the
+    // one pasted.
+    void aCutOfOneOfTwoDocumentsThatDifferOnlyInNullPastesThatOne() {
+        Catalogue explorer({"Ann/Desk/Bills/Water", "Ann/Desk/Bills/Power/Apr"});
+        for (const QVariant& comments : {QVariant(), QVariant(QStringLiteral(""))})
+            explorer.folder.addRow(QStringLiteral("Ann/Desk/Bills/Water/Jan"),
+                                   {{QStringLiteral("Active_Document"), QStringLiteral("YES")},
+                                    {QStringLiteral("Document_Date"), QDate(2004, 1, 2)},
+                                    {QStringLiteral("Comments"), comments}});
+        explorer.press(kWater);
+        QTreeWidget* list = explorer.window->ListView1;
+        list->setFocus(Qt::MouseFocusReason);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = list->topLevelItem(i);
+            row->setSelected(
+                row->data(0, kDocumentRowRole).toMap().value(QStringLiteral("Comments")).isNull());
+        }
+        explorer.key(Qt::Key_X);
+        QCOMPARE(explorer.marked(), QStringList{"Ann/Desk/Bills/Water/Jan"});
+        explorer.press(kPower);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(explorer.sorted(QStringLiteral("Document = 'Jan' AND Comments IS NULL")),
+                 QStringList{"Ann/Desk/Bills/Power/Jan"});
+        QCOMPARE(explorer.sorted(QStringLiteral("Document = 'Jan' AND Comments = ''")),
+                 QStringList{"Ann/Desk/Bills/Water/Jan"});
     }
 
     // Documents kept on purpose under one name elsewhere are both still there after a paste.

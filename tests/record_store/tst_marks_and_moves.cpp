@@ -165,6 +165,46 @@ private slots:
         QCOMPARE(markedRows(folder), QStringList());
     }
 
+    // Marks of other entries, left by another program or an earlier run, are not the entry's:
+    // their rows neither move nor lose their marks.
+    void moveTakesOnlyTheEntrysMarkedRows_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("elsewhere");
+        QTest::newRow("file folder") << "Mona/Desk/Bills/Water"
+                                     << "Otto/Desk/Bills"
+                                     << "Mona/Shelf";
+        QTest::newRow("cabinet") << "Mona/Desk"
+                                 << "Pia"
+                                 << "Otto/Desk";
+        QTest::newRow("documents of a file folder") << "Mona/Desk/Bills/Water/Jan"
+                                                    << "Otto/Desk/Bills/Water"
+                                                    << "Mona/Desk/Bills/Power";
+    }
+
+    void moveTakesOnlyTheEntrysMarkedRows() {
+        QFETCH(QString, entry);
+        QFETCH(QString, target);
+        QFETCH(QString, elsewhere);
+        ProgramFolder folder;
+        folder.addTree(kSampleTree);
+        const QStringList before = folder.rows();
+        bool ok = false;
+        SetRecordMarked(Entry(entry), true, ok);
+        SetRecordMarked(Entry(elsewhere), true, ok);
+        const QStringList stale = Without(markedRows(folder), entry);
+        NodeRecord clipboard = Entry(entry);
+        if (clipboard.NodeLevel == NodeLevels::Document) {
+            // Documents cut from the list: the record names their file folder only.
+            clipboard = Entry(entry.section(QLatin1Char('/'), 0, 3));
+            clipboard.NodeLevel = NodeLevels::Document;
+        }
+        MoveMarkedRecords(clipboard, Entry(target), ok);
+        QVERIFY(ok);
+        QCOMPARE(folder.rows(), Moved(before, entry, target));
+        QCOMPARE(markedRows(folder), stale);
+    }
+
     void moveWithoutMarkedRows() {
         ProgramFolder folder;
         folder.addTree(kSampleTree);

@@ -15,8 +15,8 @@ namespace {
 
 const QString kErrorTitle = QStringLiteral("Error!.");
 const QString kNothingToPaste =
-    QStringLiteral("The entries that were cut or copied are no longer marked; printing or another "
-                   "program has changed the marks. Please cut or copy them again.");
+    QStringLiteral("The entries that were cut or copied are no longer marked in their place. "
+                   "Please cut or copy them again.");
 
 // Inserts an unmarked copy of every row of marked: every column but Counter, links and file
 // information included, so that the copy is the row as it was.

@@ -17,8 +17,8 @@ const QString kConfirmReplace =
                    "target folder, they will be replaced. Do you still want to continue?");
 
 const QString kNothingToPaste =
-    QStringLiteral("The entries that were cut or copied are no longer marked; printing or another "
-                   "program has changed the marks. Please cut or copy them again.");
+    QStringLiteral("The entries that were cut or copied are no longer marked in their place. "
+                   "Please cut or copy them again.");
 
 void verifyConfirmReplace(const MessageBoxRequest& box) {
     QCOMPARE(box.prompt, kConfirmReplace);

@@ -122,6 +122,28 @@ private slots:
         QCOMPARE(markedRows(folder), QStringList());
     }
 
+    // Marks of another cabinet are not those of the entry pasted: nothing moves, and a message
+    // asks for a new cut or copy.
+    void pastingAnEntryWithoutMarkedRowsChangesNothing() {
+        ProgramFolder folder;
+        folder.addTree(kSampleTree);
+        bool ok = false;
+        SetRecordMarked(Entry(QStringLiteral("Otto/Desk")), true, ok);
+        const QStringList before = contents(folder);
+        ScriptedMessages boxes;
+        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk")), Entry(QStringLiteral("Pia")), false,
+                           ok);
+        QVERIFY(!ok);
+        QCOMPARE(contents(folder), before);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt,
+                 WriterFailureMessage(QStringLiteral("The entries that were cut or copied are no "
+                                                     "longer marked in their place. Please cut or "
+                                                     "copy them again.")));
+        QCOMPARE(boxes.at(0).title, App::Title());
+        QCOMPARE(boxes.at(0).icon(), int(vbCritical));
+    }
+
     // What shares a path with a pasted row is replaced by it; the rest of the target stays,
     // and same-named documents elsewhere, or among the pasted ones, are all kept.
     void pastingReplacesOnlyWhatThePasteDoubled() {

@@ -121,7 +121,7 @@ void frmDatabaseExplorer::PasteRecords(bool& success) {
         return;
     }
     bool pasted = false;
-    PasteMarkedRecords(target, mCopyMode, pasted);
+    PasteMarkedRecords(mClipboardRecord, target, mCopyMode, pasted);
     if (!pasted)
         return;
     if (target.NodeLevel == NodeLevels::Document || target.NodeLevel == NodeLevels::FileFolder) {

@@ -193,16 +193,28 @@ void frmDatabaseExplorer::finishDrop(const QString& targetKey, int shift) {
         if (confirmed) {
             NodeRecord target;
             FillNodeRecordFromTree(TreeItemNode(node), target);
-            bool success = false;
             if (const QTreeWidgetItem* selected = selectedNode()) {
+                QList<NodeRecord> sources;
                 if (mDragFromTree) {
                     NodeRecord source;
                     FillNodeRecordFromTree(TreeItemNode(selected), source);
-                    DropRecords(source, target, shift, success);
+                    sources.append(source);
                 } else {
                     for (const QTreeWidgetItem* row : SelectedRows(*ListView1))
-                        DropRecords(DocumentOfRow(*selected, *row), target, shift, success);
+                        sources.append(DocumentOfRow(*selected, *row));
                 }
+                // One drop is one action: the first document that fails ends it with its one
+                // message, and none has moved. The documents share target and keys, so when
+                // one is refused or left alone by the keys, all of them are.
+                RunAsOneAction([&] {
+                    for (const NodeRecord& source : sources) {
+                        bool success = false;
+                        DropRecords(source, target, shift, success);
+                        if (!success)
+                            return false;
+                    }
+                    return true;
+                });
             }
             clearList();
             setListTitle(QString());

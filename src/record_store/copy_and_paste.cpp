@@ -1,7 +1,9 @@
 #include "record_store/copy_and_paste.h"
 
+#include "platform/app/app.h"
 #include "platform/app/runtime_error.h"
 #include "platform/engine/dbengine.h"
+#include "platform/engine/recordset.h"
 #include "platform/ui/msgbox.h"
 #include "record_store/database_access.h"
 #include "record_store/encoding.h"
@@ -9,21 +11,16 @@
 #include "record_store/node_statements.h"
 #include "record_store/sql_fragments.h"
 
-#include <functional>
-
 namespace {
 
 const QString kErrorTitle = QStringLiteral("Error!.");
+const QString kNothingToPaste =
+    QStringLiteral("The entries that were cut or copied are no longer marked in their place. "
+                   "Please cut or copy them again.");
 
-// The rows of the Record_Marked selection.
-const SqlPiece& markedRows() {
-    static const SqlPiece marked{QStringLiteral("[Record_Marked] = ?"), {true}};
-    return marked;
-}
-
-// Inserts an unmarked copy of every marked row: every column but Counter, links and file
+// Inserts an unmarked copy of every row of marked: every column but Counter, links and file
 // information included, so that the copy is the row as it was.
-bool copyMarkedRowsInPlace() {
+bool copyRowsInPlace(const SqlPiece& marked) {
     static const QString columns = QStringLiteral(
         "[Folder_Owner], [File_Cabinet], [Hanging_Folder], [File_Folder], [Document], "
         "[Active_Document], [Document_Date], [Comments], [Document_Link], [Document_Link_Size], "
@@ -35,8 +32,8 @@ bool copyMarkedRowsInPlace() {
     bool ok = false;
     ExecuteSQL(QStringLiteral("Insert Into records (") + columns +
                    QStringLiteral(", [Record_Marked]) Select ") + columns +
-                   QStringLiteral(", 0 from records where ") + markedRows().text,
-               ok, markedRows().params);
+                   QStringLiteral(", 0 from records where ") + marked.text,
+               ok, marked.params);
     return ok;
 }
 
@@ -70,9 +67,24 @@ bool removeRowsReplacedBy(const SqlPiece& arriving, const NodeRecord& target) {
     return ok;
 }
 
-// Runs the steps of one action in one transaction. Each step is a writer that reports its own
-// failure; the first that fails ends the action, and the steps before it are rolled back.
-bool runAsOneAction(const std::function<bool()>& steps) {
+// True when at least one row meets the condition. Read inside the action's transaction, so
+// that what it finds is what the action's statements will change.
+bool anyRow(const SqlPiece& rows) {
+    const std::unique_ptr<Recordset> found =
+        OpenDataFile()->OpenRecordset(QStringLiteral("Select Counter from records where ") +
+                                          rows.text + QStringLiteral(" limit 1"),
+                                      dbOpenSnapshot, rows.params);
+    return !found->Eof();
+}
+
+bool isParentLevel(const QString& level) {
+    return level == NodeLevels::FolderOwner || level == NodeLevels::FileCabinet ||
+           level == NodeLevels::HangingFolder || level == NodeLevels::FileFolder;
+}
+
+} // namespace
+
+bool RunAsOneAction(const std::function<bool()>& steps) {
     try {
         DBEngine().BeginTrans();
         // The data file stays open across the steps, so that each writer's own transaction
@@ -94,29 +106,30 @@ bool runAsOneAction(const std::function<bool()>& steps) {
     return false;
 }
 
-bool isParentLevel(const QString& level) {
-    return level == NodeLevels::FolderOwner || level == NodeLevels::FileCabinet ||
-           level == NodeLevels::HangingFolder || level == NodeLevels::FileFolder;
-}
-
-} // namespace
-
 void ClearRecordMarks(bool& ok) {
-    ExecuteSQL(QStringLiteral("Update Records Set [Record_Marked] = ? where  ") + markedRows().text,
-               ok, QVariantList{false} + markedRows().params);
+    ExecuteSQL(QStringLiteral("Update Records Set [Record_Marked] = ? where  [Record_Marked] = ?"),
+               ok, QVariantList{false, true});
 }
 
-void PasteMarkedRecords(const NodeRecord& target, bool copyMode, bool& ok) {
+void PasteMarkedRecords(const NodeRecord& source, const NodeRecord& target, bool copyMode,
+                        bool& ok) {
     ok = false;
-    if (!isParentLevel(target.NodeLevel))
+    const SqlPiece marked = MarkedRowsOf(source);
+    if (!isParentLevel(target.NodeLevel) || marked.text.isEmpty())
         return;
-    ok = runAsOneAction([&] {
-        if (copyMode && !copyMarkedRowsInPlace())
+    ok = RunAsOneAction([&] {
+        if (!anyRow(marked)) {
+            // The marks no longer describe what was cut or copied: pasting whatever else is
+            // marked would move rows the user never chose.
+            MsgBox(WriterFailureMessage(kNothingToPaste), vbCritical, App::Title());
             return false;
-        if (!removeRowsReplacedBy(markedRows(), target))
+        }
+        if (copyMode && !copyRowsInPlace(marked))
+            return false;
+        if (!removeRowsReplacedBy(marked, target))
             return false;
         bool moved = false;
-        MoveMarkedRecords(target, moved);
+        MoveMarkedRecords(source, target, moved);
         return moved;
     });
 }
@@ -130,12 +143,13 @@ void CopyMarkedRecords(const NodeRecord& source, const NodeRecord& target, bool&
     CanMoveNodeTo(source, target, legal);
     if (!legal)
         return;
-    ok = runAsOneAction([&] {
+    const SqlPiece marked = MarkedRowsOf(source);
+    ok = RunAsOneAction([&] {
         bool done = false;
         SetRecordMarked(source, true, done);
-        if (!done || !copyMarkedRowsInPlace() || !removeRowsReplacedBy(markedRows(), target))
+        if (!done || !copyRowsInPlace(marked) || !removeRowsReplacedBy(marked, target))
             return false;
-        MoveMarkedRecords(target, done);
+        MoveMarkedRecords(source, target, done);
         return done;
     });
 }
@@ -148,7 +162,7 @@ void MoveNodeRecord(const NodeRecord& source, const NodeRecord& target, bool& ok
         return;
     const bool document = source.NodeLevel == NodeLevels::Document;
     const SqlPiece moving = document ? DocumentCondition(source) : PathCondition(source);
-    ok = runAsOneAction([&] {
+    ok = RunAsOneAction([&] {
         if (!removeRowsReplacedBy(moving, target))
             return false;
         bool moved = false;

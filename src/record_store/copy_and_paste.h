@@ -2,6 +2,8 @@
 
 #include "record_store/node_record.h"
 
+#include <functional>
+
 // Copying and moving entries under a new parent through the Record_Marked selection, as cut,
 // copy and paste and drag and drop do.
 //
@@ -11,13 +13,23 @@
 // doing so wherever they lie. Each of these actions runs as one transaction: the first step
 // that fails shows its message and nothing of the action remains.
 
+// Runs the steps of one action in one transaction of the workspace, the data file open
+// throughout, so that each writer's own transaction nests in it. Each step is a writer that
+// reports its own failure and returns false; the first that fails ends the action and
+// everything before it is rolled back. A failure to begin (the data file missing) shows the
+// writer's failure message titled "Error!.". True when everything was committed.
+bool RunAsOneAction(const std::function<bool()>& steps);
+
 // Clears every mark of the table.
 void ClearRecordMarks(bool& ok);
 
-// Pastes the marked rows under target (the new parent). In copy mode the marked rows are
-// copied in place first, with every column but Counter, so that the copies stay where the
-// marked rows were. The marked rows then move under target and lose their marks.
-void PasteMarkedRecords(const NodeRecord& target, bool copyMode, bool& ok);
+// Pastes the marked rows of source (the entry cut or copied, see MarkedRowsOf) under target
+// (the new parent). In copy mode those rows are copied in place first, with every column but
+// Counter, so that the copies stay where they were. The rows then move under target and lose
+// their marks. Marks elsewhere are left alone; when source has no marked row left, nothing
+// changes and a message says that the entries must be cut or copied again.
+void PasteMarkedRecords(const NodeRecord& source, const NodeRecord& target, bool copyMode,
+                        bool& ok);
 
 // Copies source with everything under it to target: every mark is cleared, the source is
 // marked, copied in place, and the marked rows are moved. Nothing runs when target is no legal

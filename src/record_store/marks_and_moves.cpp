@@ -59,15 +59,18 @@ void SetRecordMarked(const NodeRecord& entry, bool mark, bool& ok) {
                    QVariantList{mark} + condition.params, QStringLiteral("Error!."));
 }
 
-void MoveMarkedRecords(const NodeRecord& target, bool& ok) {
+void MoveMarkedRecords(const NodeRecord& entry, const NodeRecord& target, bool& ok) {
     ok = false;
     if (target.NodeLevel == NodeLevels::Document || !EntryLevels().contains(target.NodeLevel))
+        return;
+    const SqlPiece moving = MarkedRowsOf(entry);
+    if (moving.text.isEmpty())
         return;
     // Each marked row takes the target's path at the target's level and above.
     const SqlPiece path = PathAssignments(target, ColumnsUpFrom(target.NodeLevel));
     ok = RunWriter(QStringLiteral("Update records Set ") + path.text +
-                       QStringLiteral(", [Record_Marked] = ? where [Record_Marked] = ?"),
-                   path.params + QVariantList{false, true}, App::Title());
+                       QStringLiteral(", [Record_Marked] = ? where ") + moving.text,
+                   path.params + QVariantList{false} + moving.params, App::Title());
 }
 
 void DeleteDuplicateRecords(bool& ok) {

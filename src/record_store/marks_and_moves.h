@@ -9,9 +9,11 @@
 // transaction. A folder owner is never marked: nothing runs and ok stays False.
 void SetRecordMarked(const NodeRecord& entry, bool mark, bool& ok);
 
-// Moves every marked row under target (the new parent: file folder, hanging folder, cabinet
-// or owner) and clears the marks, in one statement.
-void MoveMarkedRecords(const NodeRecord& target, bool& ok);
+// Moves the marked rows of entry (see MarkedRowsOf: its subtree, or the documents of its file
+// folder) under target (the new parent: file folder, hanging folder, cabinet or owner) and
+// clears their marks, in one statement. Marks elsewhere, left by another program or an earlier
+// run, are not the entry's and stay where they are.
+void MoveMarkedRecords(const NodeRecord& entry, const NodeRecord& target, bool& ok);
 
 // Removes duplicate rows level by level, owners first, keeping the highest Counter of each
 // path; stops at the first statement that fails.

@@ -63,16 +63,41 @@ SqlPiece DocumentCondition(const NodeRecord& document) {
     } else {
         piece.text += QStringLiteral("[Document_Date] IS NULL");
     }
-    // IFNULL drops the columns' collation: compare without regard to case as the columns do.
-    piece.text += QStringLiteral(" and IFNULL([Active_Document], '') = ? COLLATE UNICODE_NOCASE"
-                                 " and IFNULL([Comments], '') = ? COLLATE UNICODE_NOCASE");
-    piece.params.append(document.Active_Document);
-    piece.params.append(EncodeSpecialChars(document.Comments));
+    // A record read from a row keeps the row's Null apart from an empty text, and so two
+    // documents that differ only there stay two.
+    for (const auto& [column, value] :
+         {std::pair{QStringLiteral("[Active_Document]"), document.Active_Document},
+          std::pair{QStringLiteral("[Comments]"), EncodeSpecialChars(document.Comments)}}) {
+        if (value.isNull()) {
+            piece.text += QStringLiteral(" and ") + column + QStringLiteral(" IS NULL");
+        } else {
+            piece.text += QStringLiteral(" and ") + column + QStringLiteral(" = ?");
+            piece.params.append(value);
+        }
+    }
     for (const QString& column : ColumnsUpFrom(NodeLevels::FileFolder)) {
         piece.text += QStringLiteral(" and ") + bracketed(column) + QStringLiteral(" = ?");
         piece.params.append(EncodeSpecialChars(NameAt(document, column)));
     }
     return piece;
+}
+
+SqlPiece MarkedRowsOf(const NodeRecord& entry) {
+    if (!EntryLevels().contains(entry.NodeLevel))
+        return SqlPiece();
+    SqlPiece own;
+    if (entry.NodeLevel != NodeLevels::Document) {
+        own = PathCondition(entry);
+    } else if (!entry.Document.isEmpty()) {
+        own = DocumentCondition(entry);
+    } else {
+        NodeRecord folder = entry;
+        folder.NodeLevel = NodeLevels::FileFolder;
+        own = PathCondition(folder);
+        own.text += QStringLiteral(" and [Document] IS NOT NULL");
+    }
+    return SqlPiece{QStringLiteral("[Record_Marked] = ? and ") + own.text,
+                    QVariantList{true} + own.params};
 }
 
 SqlPiece PathAssignments(const NodeRecord& values, const QStringList& columns) {

@@ -30,9 +30,15 @@ SqlPiece PathCondition(const NodeRecord& node, const QString& ownName);
 // The same with the record's own name.
 SqlPiece PathCondition(const NodeRecord& node);
 
-// The document's five names, date, active flag and comments. A Null active flag or Null
-// comments in the table count as "", and a record without a date matches a Null date.
+// The document's five names, date, active flag and comments. A record without a date, or
+// with a null (not merely empty) active flag or comments, matches a Null in that column only.
 SqlPiece DocumentCondition(const NodeRecord& document);
+
+// The marked rows that belong to an entry: for a folder-level entry those of its subtree, for a
+// document record that names its document those of that document, and for one that names only
+// its file folder (the documents cut or copied from the list) the marked documents of that
+// folder. Empty text for a record outside the five entry levels.
+SqlPiece MarkedRowsOf(const NodeRecord& entry);
 
 // "[Column] = ?, ..." setting each of the columns to the record's name of that level.
 SqlPiece PathAssignments(const NodeRecord& values, const QStringList& columns);

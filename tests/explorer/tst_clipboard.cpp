@@ -1,5 +1,7 @@
 #include "shown_catalogue.h"
 
+#include "explorer/document_rows.h"
+#include "platform/app/app.h"
 #include "record_store/database_access.h"
 
 #include <QAction>
@@ -13,6 +15,10 @@ const QString kTaxes = QStringLiteral("Hanging Folder: Ann|Desk|Taxes");
 const QString kConfirmReplace =
     QStringLiteral("If the files in the existing folder have the same name as files in the "
                    "target folder, they will be replaced. Do you still want to continue?");
+
+const QString kNothingToPaste =
+    QStringLiteral("The entries that were cut or copied are no longer marked in their place. "
+                   "Please cut or copy them again.");
 
 void verifyConfirmReplace(const MessageBoxRequest& box) {
     QCOMPARE(box.prompt, kConfirmReplace);
@@ -186,6 +192,151 @@ private slots:
         QCOMPARE(explorer.folder.rows(), rows);
         QVERIFY(explorer.window->mnuPaste->isEnabled());
         QCOMPARE(explorer.node(kTaxes), taxes);
+    }
+
+    // Answered No, a paste onto a file folder leaves its documents listed under an empty title.
+    void answeringNoEmptiesTheListTitle() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Bills/Power/Apr"});
+        explorer.press(kWater);
+        explorer.selectRows({"Jan"});
+        explorer.window->mnuCut->trigger();
+        explorer.press(kPower);
+        QCOMPARE(explorer.window->lblMediaContent->text(),
+                 QStringLiteral("Contents of: Ann\\Desk\\Bills\\Power"));
+        const QStringList rows = explorer.folder.rows();
+        ScriptedMessages boxes;
+        boxes.answer(vbNo);
+        explorer.window->mnuPaste->trigger();
+        QCOMPARE(boxes.count(), 1);
+        verifyConfirmReplace(boxes.at(0));
+        QCOMPARE(explorer.folder.rows(), rows);
+        QCOMPARE(explorer.window->lblMediaContent->text(), QString());
+        QCOMPARE(explorer.window->StatusBarListViewTop->text(), QString());
+        QCOMPARE(explorer.listed(), QStringList{"Apr"});
+        QVERIFY(explorer.window->mnuPaste->isEnabled());
+    }
+
+    // Another program on the same data file cut a whole cabinet after this window cut one
+    // document: what is marked is no longer this window's clipboard, so the paste moves
+    // nothing and says so.
+    void aPasteOfMarksThatAreNotTheClipboardsMovesNothing() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Bills/Power/Apr",
+                            "Ann/Shelf/Old/Notes/Minutes", "Ann/Shelf/Old/Notes/Agenda"});
+        explorer.press(kWater);
+        explorer.selectRows({"Jan"});
+        explorer.key(Qt::Key_X);
+        explorer.folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 0"));
+        explorer.folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE "
+                                           "Folder_Owner = 'Ann' AND File_Cabinet = 'Shelf'"));
+        const QStringList marked = explorer.marked();
+        explorer.press(kPower);
+        const QStringList rows = explorer.folder.rows();
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 2);
+        verifyConfirmReplace(boxes.at(0));
+        QCOMPARE(boxes.at(1).prompt, WriterFailureMessage(kNothingToPaste));
+        QCOMPARE(boxes.at(1).title, App::Title());
+        QCOMPARE(boxes.at(1).icon(), int(vbCritical));
+        QCOMPARE(boxes.at(1).buttonSet(), int(vbOKOnly));
+        QCOMPARE(explorer.folder.rows(), rows);
+        QCOMPARE(explorer.marked(), marked);
+        QCOMPARE(explorer.listed(), QStringList{"Apr"});
+    }
+
+    void aPasteTakesOnlyTheClipboardsOwnMarks_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("Cut") << int(Qt::Key_X);
+        QTest::newRow("Copy") << int(Qt::Key_C);
+    }
+
+    // A mark left on another cabinet (by a crash, or another program) is not pasted along
+    // with the folder that was cut or copied: that cabinet stays where it is, uncopied.
+    void aPasteTakesOnlyTheClipboardsOwnMarks() {
+        QFETCH(int, command);
+        Catalogue explorer(
+            {"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes/Old", "Ann/Shelf/Bills/Gas/Feb"});
+        explorer.press(kWater);
+        explorer.key(command);
+        explorer.folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE "
+                                           "File_Cabinet = 'Shelf'"));
+        explorer.press(kTaxes);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 1);
+        QStringList expected{"Ann",
+                             "Ann/Desk",
+                             "Ann/Desk/Bills",
+                             "Ann/Desk/Taxes",
+                             "Ann/Desk/Taxes/Old",
+                             "Ann/Desk/Taxes/Water",
+                             "Ann/Desk/Taxes/Water/Jan",
+                             "Ann/Shelf",
+                             "Ann/Shelf/Bills",
+                             "Ann/Shelf/Bills/Gas",
+                             "Ann/Shelf/Bills/Gas/Feb"};
+        if (command == Qt::Key_C)
+            expected << "Ann/Desk/Bills/Water"
+                     << "Ann/Desk/Bills/Water/Jan";
+        expected.sort();
+        QCOMPARE(explorer.sorted(QString()), expected);
+    }
+
+    // A paste that fails leaves no transaction behind: once the cause is gone, the next paste
+    // is in the data file for every other program to see.
+    void aFailedPasteLeavesLaterChangesSaved() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
+        explorer.press(kWater);
+        explorer.key(Qt::Key_X);
+        explorer.folder.sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF Hanging_Folder "
+                                           "ON records BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        explorer.press(kTaxes);
+        const QStringList rows = explorer.folder.rows();
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.at(1).prompt, WriterFailureMessage(QStringLiteral("refused")));
+        QCOMPARE(explorer.folder.rows(), rows);
+        explorer.folder.sql(QStringLiteral("DROP TRIGGER refuse"));
+        boxes.answer(vbYes);
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 3);
+        QVERIFY(!explorer.window->mnuPaste->isEnabled());
+        QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water'")),
+                 (QStringList{"Ann/Desk/Taxes/Water", "Ann/Desk/Taxes/Water/Jan"}));
+    }
+
+    // Of two documents that differ only in Null against empty comments, the one cut is the
+    // one pasted.
+    void aCutOfOneOfTwoDocumentsThatDifferOnlyInNullPastesThatOne() {
+        Catalogue explorer({"Ann/Desk/Bills/Water", "Ann/Desk/Bills/Power/Apr"});
+        for (const QVariant& comments : {QVariant(), QVariant(QStringLiteral(""))})
+            explorer.folder.addRow(QStringLiteral("Ann/Desk/Bills/Water/Jan"),
+                                   {{QStringLiteral("Active_Document"), QStringLiteral("YES")},
+                                    {QStringLiteral("Document_Date"), QDate(2004, 1, 2)},
+                                    {QStringLiteral("Comments"), comments}});
+        explorer.press(kWater);
+        QTreeWidget* list = explorer.window->ListView1;
+        list->setFocus(Qt::MouseFocusReason);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = list->topLevelItem(i);
+            row->setSelected(
+                row->data(0, kDocumentRowRole).toMap().value(QStringLiteral("Comments")).isNull());
+        }
+        explorer.key(Qt::Key_X);
+        QCOMPARE(explorer.marked(), QStringList{"Ann/Desk/Bills/Water/Jan"});
+        explorer.press(kPower);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(explorer.sorted(QStringLiteral("Document = 'Jan' AND Comments IS NULL")),
+                 QStringList{"Ann/Desk/Bills/Power/Jan"});
+        QCOMPARE(explorer.sorted(QStringLiteral("Document = 'Jan' AND Comments = ''")),
+                 QStringList{"Ann/Desk/Bills/Water/Jan"});
     }
 
     // Documents kept on purpose under one name elsewhere are both still there after a paste.

@@ -1,8 +1,12 @@
 #include "shown_catalogue.h"
 
 #include "explorer/catalogue_view.h"
+#include "explorer/document_row_record.h"
+#include "explorer/document_rows.h"
 #include "explorer/tree_item_node.h"
 #include "explorer/tree_scroll_zones.h"
+#include "platform/engine/connection.h"
+#include "record_store/database_access.h"
 #include "record_store/fill_node_record.h"
 
 #include <QDropEvent>
@@ -63,6 +67,15 @@ struct TreeDrag {
         QApplication::sendEvent(tree->viewport(), &leave);
     }
 };
+
+// The documents named Jan in a file folder whose column is Null (or holds a value).
+int jans(const ProgramFolder& folder, const QString& fileFolder, const QString& column, bool null) {
+    return static_cast<int>(
+        folder
+            .rows(QStringLiteral("Document = 'Jan' AND File_Folder = '%1' AND [%2] IS %3NULL")
+                      .arg(fileFolder, column, null ? QString() : QStringLiteral("NOT ")))
+            .size());
+}
 
 NodeRecord recordOf(QTreeWidgetItem* node) {
     NodeRecord record;
@@ -229,6 +242,99 @@ private slots:
         QCOMPARE(explorer.folder.rows(QStringLiteral("Document = 'Minutes'")).size(), 2);
         QCOMPARE(explorer.window->selectedNode(), explorer.node(kPower));
         QCOMPARE(explorer.listed(), (QStringList{"Feb", "Jan"}));
+    }
+
+    void documentsThatDifferOnlyInNullStayTwo_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("null");
+        QTest::addColumn<bool>("drag");
+        for (const QString column : {"Comments", "Active_Document"}) {
+            for (const bool null : {true, false}) {
+                for (const bool drag : {true, false}) {
+                    QTest::addRow("%s %s, %s", qPrintable(column), null ? "Null" : "empty",
+                                  drag ? "dragged" : "deleted")
+                        << column << null << drag;
+                }
+            }
+        }
+    }
+
+    // Two documents that differ only in one column being Null or empty: a drag or a delete of
+    // one leaves the other where it is.
+    void documentsThatDifferOnlyInNullStayTwo() {
+        QFETCH(QString, column);
+        QFETCH(bool, null);
+        QFETCH(bool, drag);
+        Catalogue explorer({"Ann/Desk/Bills/Power/Apr", "Ann/Desk/Bills/Water"});
+        for (const QVariant& value : {QVariant(), QVariant(QStringLiteral(""))}) {
+            QVariantMap columns{{QStringLiteral("Active_Document"), QStringLiteral("YES")},
+                                {QStringLiteral("Document_Date"), QDate(2004, 1, 2)},
+                                {QStringLiteral("Comments"), QStringLiteral("paid")}};
+            columns.insert(column, value);
+            explorer.folder.addRow(QStringLiteral("Ann/Desk/Bills/Water/Jan"), columns);
+        }
+        explorer.press(kWater);
+        QTreeWidget* list = explorer.window->ListView1;
+        list->setFocus(Qt::MouseFocusReason);
+        list->clearSelection();
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = list->topLevelItem(i);
+            row->setSelected(row->data(0, kDocumentRowRole).toMap().value(column).isNull() == null);
+        }
+        QCOMPARE(SelectedRows(*list).size(), 1);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        if (drag) {
+            const auto data = dragFrom(list);
+            QVERIFY((TreeDrag{explorer.window->tv1, data.get()}.dropOn(explorer.node(kPower))));
+        } else {
+            explorer.window->mnuDelete->trigger();
+        }
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(jans(explorer.folder, QStringLiteral("Water"), column, null), 0);
+        QCOMPARE(jans(explorer.folder, QStringLiteral("Water"), column, !null), 1);
+        QCOMPARE(jans(explorer.folder, QStringLiteral("Power"), column, null), drag ? 1 : 0);
+        QCOMPARE(jans(explorer.folder, QStringLiteral("Power"), column, !null), 0);
+    }
+
+    void aDropOfSeveralDocumentsIsOneAction_data() {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("the second document is refused") << false;
+        QTest::newRow("another program holds the data file") << true;
+    }
+
+    // The first failure ends the whole drop with one message, and no document has moved.
+    void aDropOfSeveralDocumentsIsOneAction() {
+        QFETCH(bool, locked);
+        const QString water = QStringLiteral("Ann/Desk/Bills/Water/");
+        Catalogue explorer(
+            {water + "Jan", water + "Feb", water + "Mar", "Ann/Desk/Bills/Power/Apr"});
+        explorer.press(kWater);
+        explorer.selectRows({"Jan", "Feb", "Mar"});
+        const auto data = dragFrom(explorer.window->ListView1);
+        std::unique_ptr<Connection> other;
+        if (locked) {
+            other = std::make_unique<Connection>(explorer.folder.dataFile(), false);
+            other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        } else {
+            explorer.folder.sql(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE UPDATE ON records WHEN OLD.Document = 'Feb' BEGIN "
+                "SELECT RAISE(ABORT, 'refused'); END"));
+        }
+        const QStringList rows = explorer.folder.rows();
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        QVERIFY((TreeDrag{explorer.window->tv1, data.get()}.dropOn(explorer.node(kPower))));
+        if (other)
+            other->execute(QStringLiteral("ROLLBACK"));
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.at(1).title, QStringLiteral("Error!."));
+        QCOMPARE(boxes.at(1).icon(), int(vbCritical));
+        if (!locked)
+            QCOMPARE(boxes.at(1).prompt, WriterFailureMessage(QStringLiteral("refused")));
+        QCOMPARE(explorer.folder.rows(), rows);
+        QCOMPARE(explorer.window->selectedNode(), explorer.node(kPower));
+        QCOMPARE(explorer.listed(), QStringList{"Apr"});
     }
 
     // The press that starts a drag selects the node; once the drag is over, whether it was

@@ -27,7 +27,7 @@ inline const QStringList kSampleTree{
 inline const QDate kSampleDate(2004, 3, 4);
 
 // A record naming the entry at a path of display names; five names make a document with the
-// fields addTree gives it.
+// fields addTree gives it (an empty comment text, not Null).
 inline NodeRecord Entry(const QString& path) {
     const QStringList names = path.split(QLatin1Char('/'));
     NodeRecord record;
@@ -39,6 +39,7 @@ inline NodeRecord Entry(const QString& path) {
     if (names.size() == 5) {
         record.Active_Document = QStringLiteral("YES");
         record.Document_Date = kSampleDate;
+        record.Comments = QStringLiteral("");
     }
     return record;
 }

@@ -87,9 +87,11 @@ private slots:
         const QStringList before = contents(folder);
         bool ok = false;
         SetRecordMarked(Entry(QStringLiteral("Mona/Desk/Bills/Water")), true, ok);
-        PasteMarkedRecords(Entry(QStringLiteral("Mona/Shelf/Bills/Water/Jan")), true, ok);
+        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills/Water")),
+                           Entry(QStringLiteral("Mona/Shelf/Bills/Water/Jan")), true, ok);
         QVERIFY(!ok);
-        PasteMarkedRecords(Entry(QStringLiteral("Mona/Shelf/Bills")), true, ok);
+        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills/Water")),
+                           Entry(QStringLiteral("Mona/Shelf/Bills")), true, ok);
         QVERIFY(ok);
         QCOMPARE(markedRows(folder), QStringList());
         QStringList expected = before;
@@ -113,10 +115,33 @@ private slots:
         const QStringList before = folder.rows();
         bool ok = false;
         SetRecordMarked(Entry(QStringLiteral("Mona/Desk")), true, ok);
-        PasteMarkedRecords(Entry(QStringLiteral("Pia")), false, ok);
+        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk")), Entry(QStringLiteral("Pia")), false,
+                           ok);
         QVERIFY(ok);
         QCOMPARE(folder.rows(), Moved(before, QStringLiteral("Mona/Desk"), QStringLiteral("Pia")));
         QCOMPARE(markedRows(folder), QStringList());
+    }
+
+    // Marks of another cabinet are not those of the entry pasted: nothing moves, and a message
+    // asks for a new cut or copy.
+    void pastingAnEntryWithoutMarkedRowsChangesNothing() {
+        ProgramFolder folder;
+        folder.addTree(kSampleTree);
+        bool ok = false;
+        SetRecordMarked(Entry(QStringLiteral("Otto/Desk")), true, ok);
+        const QStringList before = contents(folder);
+        ScriptedMessages boxes;
+        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk")), Entry(QStringLiteral("Pia")), false,
+                           ok);
+        QVERIFY(!ok);
+        QCOMPARE(contents(folder), before);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt,
+                 WriterFailureMessage(QStringLiteral("The entries that were cut or copied are no "
+                                                     "longer marked in their place. Please cut or "
+                                                     "copy them again.")));
+        QCOMPARE(boxes.at(0).title, App::Title());
+        QCOMPARE(boxes.at(0).icon(), int(vbCritical));
     }
 
     // What shares a path with a pasted row is replaced by it; the rest of the target stays,
@@ -138,7 +163,8 @@ private slots:
                       {{QStringLiteral("Document_Date"), QDate(2002, 2, 2)}});
         bool ok = false;
         SetRecordMarked(Entry(QStringLiteral("Ann/Desk/Bills/Water")), true, ok);
-        PasteMarkedRecords(Entry(QStringLiteral("Ann/Desk/Taxes")), false, ok);
+        PasteMarkedRecords(Entry(QStringLiteral("Ann/Desk/Bills/Water")),
+                           Entry(QStringLiteral("Ann/Desk/Taxes")), false, ok);
         QVERIFY(ok);
         QStringList expected{"Ann|~|~|~|~|~|0",
                              "Ann/Desk|~|~|~|~|~|0",
@@ -181,7 +207,8 @@ private slots:
                    QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         const QStringList before = contents(folder);
         ScriptedMessages boxes;
-        PasteMarkedRecords(Entry(QStringLiteral("Mona/Shelf/Bills")), copyMode, ok);
+        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills/Water")),
+                           Entry(QStringLiteral("Mona/Shelf/Bills")), copyMode, ok);
         QVERIFY(!ok);
         QCOMPARE(contents(folder), before);
         QCOMPARE(boxes.count(), 1);
@@ -198,6 +225,7 @@ private slots:
         SetRecordMarked(Entry(QStringLiteral("Otto/Desk")), true, ok);
         NodeRecord linked = Entry(QStringLiteral("Mona/Desk/Bills/Water/Jan"));
         linked.Active_Document.clear();
+        linked.Comments.clear();
         linked.Document_Date = QDate(2001, 2, 3);
         CopyMarkedRecords(linked, Entry(QStringLiteral("Mona/Desk/Bills/Power")), ok);
         QVERIFY(ok);
@@ -230,6 +258,7 @@ private slots:
         const QStringList before = contents(folder);
         NodeRecord linked = Entry(QStringLiteral("Mona/Desk/Bills/Water/Jan"));
         linked.Active_Document.clear();
+        linked.Comments.clear();
         linked.Document_Date = QDate(2001, 2, 3);
         bool ok = false;
         MoveNodeRecord(linked, Entry(QStringLiteral("Otto/Desk/Bills/Water")), ok);
@@ -260,7 +289,8 @@ private slots:
         QVERIFY(QFile::remove(folder.dataFile()));
         ScriptedMessages boxes;
         bool ok = true;
-        PasteMarkedRecords(Entry(QStringLiteral("Pia")), true, ok);
+        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk")), Entry(QStringLiteral("Pia")), true,
+                           ok);
         QVERIFY(!ok);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.at(0).prompt,

@@ -353,6 +353,8 @@ private slots:
         QVERIFY(!folder.rows().contains(kJan));
     }
 
+    // A document stored without comments (Null) is the document of a record without comments;
+    // a record with an empty comment text names another one and deletes nothing.
     void deleteOfADocumentWithoutComments() {
         ProgramFolder folder;
         folder.addTree({QStringLiteral("Mona/Desk/Bills/Water")});
@@ -361,6 +363,11 @@ private slots:
                              {QStringLiteral("Comments"), QVariant()}});
         bool deleted = false;
         DeleteNodeConfirmed(Entry(kJan), false, deleted);
+        QVERIFY(deleted);
+        QCOMPARE(folder.rows().size(), 5);
+        NodeRecord withoutComments = Entry(kJan);
+        withoutComments.Comments.clear();
+        DeleteNodeConfirmed(withoutComments, false, deleted);
         QVERIFY(deleted);
         QCOMPARE(folder.rows().size(), 4);
     }

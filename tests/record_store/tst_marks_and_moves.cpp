@@ -159,10 +159,50 @@ private slots:
         bool ok = false;
         SetRecordMarked(Entry(entry), true, ok);
         QVERIFY(ok);
-        MoveMarkedRecords(Entry(target), ok);
+        MoveMarkedRecords(Entry(entry), Entry(target), ok);
         QVERIFY(ok);
         QCOMPARE(folder.rows(), Moved(before, entry, target));
         QCOMPARE(markedRows(folder), QStringList());
+    }
+
+    // Marks of other entries, left by another program or an earlier run, are not the entry's:
+    // their rows neither move nor lose their marks.
+    void moveTakesOnlyTheEntrysMarkedRows_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("elsewhere");
+        QTest::newRow("file folder") << "Mona/Desk/Bills/Water"
+                                     << "Otto/Desk/Bills"
+                                     << "Mona/Shelf";
+        QTest::newRow("cabinet") << "Mona/Desk"
+                                 << "Pia"
+                                 << "Otto/Desk";
+        QTest::newRow("documents of a file folder") << "Mona/Desk/Bills/Water/Jan"
+                                                    << "Otto/Desk/Bills/Water"
+                                                    << "Mona/Desk/Bills/Power";
+    }
+
+    void moveTakesOnlyTheEntrysMarkedRows() {
+        QFETCH(QString, entry);
+        QFETCH(QString, target);
+        QFETCH(QString, elsewhere);
+        ProgramFolder folder;
+        folder.addTree(kSampleTree);
+        const QStringList before = folder.rows();
+        bool ok = false;
+        SetRecordMarked(Entry(entry), true, ok);
+        SetRecordMarked(Entry(elsewhere), true, ok);
+        const QStringList stale = Without(markedRows(folder), entry);
+        NodeRecord clipboard = Entry(entry);
+        if (clipboard.NodeLevel == NodeLevels::Document) {
+            // Documents cut from the list: the record names their file folder only.
+            clipboard = Entry(entry.section(QLatin1Char('/'), 0, 3));
+            clipboard.NodeLevel = NodeLevels::Document;
+        }
+        MoveMarkedRecords(clipboard, Entry(target), ok);
+        QVERIFY(ok);
+        QCOMPARE(folder.rows(), Moved(before, entry, target));
+        QCOMPARE(markedRows(folder), stale);
     }
 
     void moveWithoutMarkedRows() {
@@ -170,7 +210,7 @@ private slots:
         folder.addTree(kSampleTree);
         const QStringList before = folder.rows();
         bool ok = false;
-        MoveMarkedRecords(Entry(QStringLiteral("Pia")), ok);
+        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk")), Entry(QStringLiteral("Pia")), ok);
         QVERIFY(ok);
         QCOMPARE(folder.rows(), before);
     }
@@ -191,7 +231,7 @@ private slots:
         NodeRecord target = Entry(QStringLiteral("Otto/Desk/Bills/Water/Jan"));
         target.NodeLevel = level;
         ok = true;
-        MoveMarkedRecords(target, ok);
+        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills/Water/Jan")), target, ok);
         QVERIFY(!ok);
         QCOMPARE(folder.rows(), before);
         QCOMPARE(markedRows(folder), QStringList{"Mona/Desk/Bills/Water/Jan"});
@@ -207,7 +247,8 @@ private slots:
                                   "END"));
         const QStringList before = folder.rows();
         ScriptedMessages boxes;
-        MoveMarkedRecords(Entry(QStringLiteral("Otto/Attic")), ok);
+        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills")),
+                          Entry(QStringLiteral("Otto/Attic")), ok);
         QVERIFY(!ok);
         QCOMPARE(folder.rows(), before);
         QCOMPARE(markedRows(folder).size(), 6);
@@ -230,7 +271,7 @@ private slots:
         QCOMPARE(boxes.at(0).prompt, WriterFailureMessage(description));
         QCOMPARE(boxes.at(0).title, QStringLiteral("Error!."));
         ok = true;
-        MoveMarkedRecords(Entry(QStringLiteral("Pia")), ok);
+        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk")), Entry(QStringLiteral("Pia")), ok);
         QVERIFY(!ok);
         QCOMPARE(boxes.count(), 2);
         QCOMPARE(boxes.at(1).title, App::Title());

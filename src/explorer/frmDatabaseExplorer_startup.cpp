@@ -66,11 +66,15 @@ void frmDatabaseExplorer::TimerPopulateTree_Timer() {
 
     const QString update =
         GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("UpdateDb"));
-    // A file already updated is not updated (and backed up) again when the setting that says
-    // so could not be stored.
-    if ((update.isEmpty() || update == QLatin1String("1")) &&
-        !HasDataFileMark(DataFileMark::NamesUpdated))
-        runUpdateAtStartUp();
+    // A file that is already in the current form (updated before, or new from the installer)
+    // is not updated and backed up again; the setting is brought in line with it.
+    if (update.isEmpty() || update == QLatin1String("1")) {
+        if (HasDataFileMark(DataFileMark::NamesUpdated))
+            noteSettingsState(
+                SetRegString(ProgramKey(), QStringLiteral("UpdateDb"), QStringLiteral("2")) == 0);
+        else
+            runUpdateAtStartUp();
+    }
 
     PopulateTree();
     if (mExiting)

@@ -1,3 +1,4 @@
+#include "explorer/frmDatabaseExplorer.h"
 #include "platform/app/app.h"
 #include "platform/app/runtime_error.h"
 #include "platform/engine/dbengine.h"
@@ -14,8 +15,10 @@
 #include "support/recording_help.h"
 #include "support/scripted_messages.h"
 #include "support/temporary_registry.h"
+#include "tools/make_data_files/data_files.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -82,6 +85,47 @@ private slots:
         QCOMPARE(opened, 1);
         setMainWindowOpener({});
         gProgramRunning = false;
+    }
+
+    // The installer has just written the data file: the first start goes straight to the main
+    // window, without an update of stored names or a backup copy for it.
+    void firstStartOnAFreshProgramFolderAsksNothing() {
+        QTemporaryDir program;
+        DataFiles::StageProgramFolder(program.path(), QStringLiteral(TESSALEAF_CONFIG_TEMPLATE));
+        App::setPath(program.path());
+        TemporaryRegistry registry;
+        FakeDesktop desktop;
+        ScriptedMessages boxes;
+        QPointer<frmDatabaseExplorer> explorer;
+        setMainWindowOpener([&] {
+            explorer = new frmDatabaseExplorer;
+            explorer->setAttribute(Qt::WA_DeleteOnClose);
+            explorer->show();
+        });
+        setProgramEnd([] { QFAIL("The program ended"); });
+
+        Main();
+        frmSplash* splash = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* shown = qobject_cast<frmSplash*>(window))
+                splash = shown;
+        }
+        QVERIFY(splash);
+        splash->Timer1_Timer();
+        QVERIFY(explorer);
+        QTRY_VERIFY(!explorer->TimerPopulateTree->isActive());
+        QVERIFY(explorer->nodeByKey(QStringLiteral("db")));
+
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("UpdateDb")),
+                 QStringLiteral("2"));
+        QCOMPARE(QDir(program.path()).entryList({QStringLiteral("zivazuzazo--*")}), QStringList());
+
+        gProgramRunning = false;
+        delete explorer;
+        setMainWindowOpener({});
+        DBEngine().Workspaces(0).Close();
+        App::setPath(QString());
     }
 
     void exitSound_data() {

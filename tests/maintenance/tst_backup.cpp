@@ -177,6 +177,40 @@ private slots:
         QCOMPARE(files(target.path()), left);
     }
 
+    // A backup that was killed left its passing copies in the folder; the next backup there
+    // removes them, and nothing that is not a passing copy of a backup of these files.
+    void staleBackupTemporariesAreRemoved() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        QTemporaryDir target;
+        const QStringList stale{
+            QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp"),
+            QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp-journal"),
+            QStringLiteral("~zivazuzazo--Ver 3.1--11-30-2025--23-59-59.mdw.tmp")};
+        const QStringList others{
+            QStringLiteral("zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb"),
+            QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp.keep"),
+            QStringLiteral("~Zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp"),
+            QStringLiteral("~zivazuzazo--notes.mdb.tmp"), QStringLiteral("~other.tmp")};
+        for (const QString& name : stale + others) {
+            QFile file(target.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("left behind");
+        }
+        FakeDesktop desktop;
+        desktop.folderChoice = target.path();
+        lastAccessAt(desktop, folder, QDateTime(QDate(2026, 12, 15), QTime(13, 45, 7), Qt::UTC));
+        ScriptedMessages boxes;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(boxes.at(0).prompt.startsWith(QStringLiteral("The backup database filenames")));
+        QStringList expected = others + QStringList{kDataName, kWorkgroupName};
+        expected.sort();
+        QStringList found = files(target.path());
+        found.sort();
+        QCOMPARE(found, expected);
+    }
+
     void fullTargetLeavesNothingBehind_data() {
         QTest::addColumn<int>("rows");
         for (const int rows : {150, 300, 600, 1500})

@@ -204,10 +204,18 @@ private slots:
     void repairOfASoundFile() {
         ProgramFolder folder;
         folder.addTree({QStringLiteral("A/B")});
+        // Left by a repair that was killed while it rebuilt the file.
+        for (const QString& suffix :
+             {QStringLiteral(".salvage"), QStringLiteral(".salvage-journal")}) {
+            QFile stale(folder.dataFile() + suffix);
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.write("left by an earlier run");
+        }
         QString message;
         QVERIFY(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message));
         QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
         QCOMPARE(folder.rows(), (QStringList{"A", "A/B"}));
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.salvage*")}), QStringList());
     }
 
     void repairSalvagesReadableRowsAndKeepsTheDamagedFile() {

@@ -128,6 +128,48 @@ private slots:
         App::setPath(QString());
     }
 
+    // Files that a compaction, a repair or the start-up's backup copy left when the program was
+    // killed during it are gone after the next start; every other file stays.
+    void startRemovesLeftoversOfKilledOperations() {
+        QTemporaryDir program;
+        App::setPath(program.path());
+        const QStringList stale{
+            QStringLiteral("~Zivazuzazo.new"),
+            QStringLiteral("~Zivazuzazo.new-journal"),
+            QStringLiteral("Zivazuzazo.mdb.salvage"),
+            QStringLiteral("Zivazuzazo.mdb.salvage-journal"),
+            QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp"),
+            QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp-journal")};
+        const QStringList kept{QStringLiteral("Zivazuzazo.mdb"),
+                               QStringLiteral("Zivazuzazo.mdb-journal"),
+                               QStringLiteral("Zivazuzazo.mdw"),
+                               QStringLiteral("zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb"),
+                               QStringLiteral("~Zivazuzazo.new.txt"),
+                               QStringLiteral("Zivazuzazo.mdb.salvage.old"),
+                               QStringLiteral("notes~Zivazuzazo.new")};
+        for (const QString& name : stale + kept) {
+            QFile file(program.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("left behind");
+        }
+        setProgramEnd([] { QFAIL("The program ended"); });
+
+        Main();
+        QVERIFY(gProgramRunning);
+        QStringList expected = kept;
+        expected.sort();
+        QStringList found = QDir(program.path()).entryList(QDir::Files | QDir::Hidden);
+        found.sort();
+        QCOMPARE(found, expected);
+
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<frmSplash*>(window))
+                delete window;
+        }
+        gProgramRunning = false;
+        App::setPath(QString());
+    }
+
     void exitSound_data() {
         QTest::addColumn<bool>("stored");
         QTest::addColumn<QString>("value");

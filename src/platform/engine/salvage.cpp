@@ -245,11 +245,15 @@ QStringList definitions(sqlite3* db, const char* type) {
 
 } // namespace
 
+void RemoveSalvageLeftovers(const QString& path) {
+    removeSalvage(path + QStringLiteral(".salvage"));
+}
+
 SalvageOutcome SalvageDatabase(const QString& path) {
     SalvageOutcome outcome;
     const QFileInfo damagedFile(path);
     const QString salvaged = path + QStringLiteral(".salvage");
-    removeSalvage(salvaged);
+    RemoveSalvageLeftovers(path);
     {
         RawDatabase fresh;
         if (sqlite3_open_v2(salvaged.toUtf8().constData(), &fresh.db,

@@ -16,3 +16,7 @@ struct SalvageOutcome {
 // was, when not even the tables can be read, when a table that could not be read whole gives
 // no row at all, or when the new file would hold fewer rows than the damaged one still gives.
 SalvageOutcome SalvageDatabase(const QString& path);
+
+// Removes what a rebuild of path that was cut short left beside it: the new file and its
+// journal.
+void RemoveSalvageLeftovers(const QString& path);

@@ -286,6 +286,8 @@ private slots:
         ProgramFolder folder;
         for (int i = 0; i < rows; ++i)
             folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        // Marks of the file's own, as the start-up leaves them.
+        folder.sql(QStringLiteral("PRAGMA user_version = 3"));
         const QStringList before = folder.rows();
         const QString data = folder.dataFile();
         const QByteArray intact = contentsOf(data);
@@ -341,6 +343,7 @@ private slots:
         }
         QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
                  QVariant(QStringLiteral("ok")));
+        QCOMPARE(folder.value(QStringLiteral("PRAGMA user_version")), QVariant(3));
     }
 
     void aTableWithOtherColumnsIsNotRepaired() {

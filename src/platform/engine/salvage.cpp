@@ -319,6 +319,12 @@ SalvageOutcome SalvageDatabase(const QString& path) {
                 for (const QString& sql : definitions(fresh.db, type))
                     created = created && exec(fresh.db, sql);
             }
+            // What the file remembers about itself (its user version) goes along with its rows.
+            created =
+                created &&
+                exec(fresh.db,
+                     QStringLiteral("PRAGMA main.user_version = %1")
+                         .arg(single(fresh.db, QStringLiteral("PRAGMA damaged.user_version"))));
         }
         if (!created) {
             sqlite3_close_v2(fresh.db);

@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -209,6 +212,49 @@ private slots:
         QStringList found = files(target.path());
         found.sort();
         QCOMPARE(found, expected);
+    }
+
+    // A backup killed between its two renames leaves no data backup without its workgroup
+    // file, and the next backup into that folder removes the passing copy it left.
+    void killedBackupLeavesNoDataBackupAlone() {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            QSKIP("strace is not installed.");
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        QTemporaryDir target;
+        QProcess child;
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.setStandardErrorFile(QProcess::nullDevice());
+        // The second rename of the backup fails and the process is killed there.
+        const QString renames = QStringLiteral("rename,renameat,renameat2");
+        child.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                             QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                             QStringLiteral("trace=") + renames, QStringLiteral("-e"),
+                             QStringLiteral("inject=") + renames +
+                                 QStringLiteral(":error=EIO:signal=SIGKILL:when=2"),
+                             QStringLiteral(TESSALEAF_BACKUP_CHILD), folder.path(), target.path()});
+        QVERIFY(child.waitForFinished(120000));
+        const QStringList left = files(target.path());
+        if (left.isEmpty())
+            QSKIP("Tracing a child process is not permitted here.");
+        const auto named = [&left](const char* pattern) {
+            return left.filter(QRegularExpression(QLatin1String(pattern)));
+        };
+        QCOMPARE(named("^zivazuzazo--.*\\.mdb$"), QStringList());
+        QCOMPARE(named("^zivazuzazo--.*\\.mdw$").size(), 1);
+        QCOMPARE(named("^~zivazuzazo--.*\\.mdb\\.tmp$").size(), 1);
+
+        FakeDesktop desktop;
+        desktop.folderChoice = target.path();
+        lastAccessAt(desktop, folder, QDateTime(QDate(2026, 12, 15), QTime(13, 45, 7), Qt::UTC));
+        ScriptedMessages boxes;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(files(target.path()).filter(QRegularExpression(QStringLiteral("^~"))),
+                 QStringList());
+        QVERIFY(files(target.path()).contains(kDataName));
+        QVERIFY(files(target.path()).contains(kWorkgroupName));
     }
 
     void fullTargetLeavesNothingBehind_data() {

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev shared-mime-info
   libglib2.0-dev
-  fonts-dejavu-core poppler-utils python3-openpyxl
+  fonts-dejavu-core poppler-utils python3-openpyxl strace
   adwaita-icon-theme libqt6svg6
 )
 

@@ -9,6 +9,7 @@
 #include "maintenance/frmMigrate.h"
 #include "maintenance/update_names.h"
 #include "platform/app/app.h"
+#include "platform/engine/collation_upgrade.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msgbox.h"
@@ -66,11 +67,26 @@ void frmDatabaseExplorer::TimerPopulateTree_Timer() {
 
     const QString update =
         GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("UpdateDb"));
-    // A file already updated is not updated (and backed up) again when the setting that says
-    // so could not be stored.
-    if ((update.isEmpty() || update == QLatin1String("1")) &&
-        !HasDataFileMark(DataFileMark::NamesUpdated))
-        runUpdateAtStartUp();
+    // A file that is already in the current form (updated before, or new from the installer)
+    // is not updated and backed up again; the setting is brought in line with it.
+    if (update.isEmpty() || update == QLatin1String("1")) {
+        if (HasDataFileMark(DataFileMark::NamesUpdated))
+            noteSettingsState(
+                SetRegString(ProgramKey(), QStringLiteral("UpdateDb"), QStringLiteral("2")) == 0);
+        else
+            runUpdateAtStartUp();
+    }
+
+    // A data file of an earlier build that could not be converted on its first open is used as
+    // it is; it is not tried again, and the user hears of it once.
+    const QString unconverted = TakeCollationUpgradeFailure();
+    if (!unconverted.isEmpty())
+        MsgBox(QStringLiteral("The data file could not be converted to the sort order of this "
+                              "version of the program:") +
+                   kCrLf + unconverted + kCrLf +
+                   QStringLiteral("The program goes on with the data file as it is and will not "
+                                  "try again."),
+               vbExclamation, App::Title());
 
     PopulateTree();
     if (mExiting)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <filesystem>
 
 namespace {
@@ -50,19 +51,34 @@ bool renameIntoPlace(const QString& destination) {
 }
 
 // Both copies are written under passing names and take their final names only when both are
-// complete, so that a data backup never stands without its workgroup file.
+// complete, the workgroup file first, so that a data backup never stands without its workgroup
+// file, even when the program is killed between the two renames.
 bool copyPair(const QString& dataSource, const QString& dataTarget, const QString& workgroupSource,
               const QString& workgroupTarget) {
     const bool written =
         copyToPartial(dataSource, dataTarget) && copyToPartial(workgroupSource, workgroupTarget);
-    const bool placed = written && renameIntoPlace(dataTarget);
-    if (placed && renameIntoPlace(workgroupTarget))
+    const bool placed = written && renameIntoPlace(workgroupTarget);
+    if (placed && renameIntoPlace(dataTarget))
         return true;
     if (placed)
-        QFile::remove(dataTarget);
+        QFile::remove(workgroupTarget);
     removeCopy(partialOf(dataTarget));
     removeCopy(partialOf(workgroupTarget));
     return false;
+}
+
+// Removes the passing copies that a backup of base's files, killed before it could rename
+// them, left in folder: only names that such a copy is given.
+void removeStalePartials(const QString& folder, const QString& base, const QString& extension) {
+    const QRegularExpression partial(
+        QStringLiteral("^~") + QRegularExpression::escape(base) +
+        QStringLiteral("--Ver \\d+\\.\\d+(\\.\\d+)?--\\d\\d-\\d\\d-\\d{4}--\\d\\d-\\d\\d-\\d\\d") +
+        QRegularExpression::escape(extension) + QStringLiteral("\\.tmp(-journal)?$"));
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (partial.match(name).hasMatch())
+            dir.remove(name);
+    }
 }
 
 } // namespace
@@ -95,6 +111,8 @@ void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget*
     const QString dataBackup = BackupFileName(dbBase, QStringLiteral(".mdb"), lastAccess);
     const QString workgroupBackup = BackupFileName(sysBase, QStringLiteral(".mdw"), lastAccess);
 
+    removeStalePartials(target, dbBase, QStringLiteral(".mdb"));
+    removeStalePartials(target, sysBase, QStringLiteral(".mdw"));
     const bool copied = copyPair(dataFile, QDir(target).filePath(dataBackup), workgroupFile,
                                  QDir(target).filePath(workgroupBackup));
     SetMousePointer(owner, vbDefault);

@@ -5,6 +5,7 @@
 enum class DataFileMark : int {
     NamesUpdated = 1,         // the update of stored names has run on this file
     SettingsWarningShown = 2, // the user has been told that the settings cannot be saved
+    // 4 is the engine's: kCollationUpgradeFailedMark (collation_upgrade.h).
 };
 
 // False also when the data file cannot be read.

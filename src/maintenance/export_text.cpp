@@ -12,8 +12,12 @@
 #include "shell/file_helpers.h"
 #include "shell/window_helpers.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -83,9 +87,52 @@ void appendLine(const Recordset& row, QString& text) {
     text += QStringLiteral("\r\n");
 }
 
-void write(QSaveFile& file, const QString& text) {
+void write(QFile& file, const QString& text) {
     if (file.write(text.toUtf8()) < 0)
         throw RuntimeError(kDeviceError, file.errorString());
+}
+
+// The export is written under a passing name beside its file and takes the file's name only
+// once every byte is on disk, so that a failure leaves an earlier file as it was. An export that
+// was killed leaves its passing file behind; the next export into that folder removes it, and
+// no other file: the name is the program's own.
+const QString kPartialSuffix = QStringLiteral(".tessaleaf-export");
+
+QString partialOf(const QString& target) {
+    const QFileInfo file(target);
+    return file.absolutePath() + QStringLiteral("/~") + file.fileName() + kPartialSuffix;
+}
+
+void removeStalePartials(const QString& folder) {
+    QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({QStringLiteral("~*") + kPartialSuffix},
+                       QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive))
+        dir.remove(name);
+}
+
+// The file that receives the text: a link's target, as a save through the link would write.
+QString targetOf(const QString& path) {
+    const QFileInfo file(path);
+    return file.isSymLink() ? file.symLinkTarget() : path;
+}
+
+void putInPlace(QFile& partial, const QString& target) {
+    if (!partial.flush())
+        throw RuntimeError(kDeviceError, partial.errorString());
+    if (::fsync(partial.handle()) != 0)
+        throw RuntimeError(kDeviceError, QString::fromLocal8Bit(std::strerror(errno)));
+    partial.close();
+    if (partial.error() != QFileDevice::NoError)
+        throw RuntimeError(kDeviceError, partial.errorString());
+    const QFileInfo existing(target);
+    if (existing.exists())
+        partial.setPermissions(existing.permissions());
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(partial.fileName()).toStdString(),
+                            QFile::encodeName(target).toStdString(), error);
+    if (error)
+        throw RuntimeError(kDeviceError, QString::fromLocal8Bit(error.message()));
 }
 
 } // namespace
@@ -128,9 +175,14 @@ void ExportDatabaseToText(QWidget* owner) {
     }
 
     PointerScope pointer(owner, vbHourglass);
+    const QString target = targetOf(path);
+    removeStalePartials(QFileInfo(target).absolutePath());
+    QFile file(partialOf(target));
     try {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        if (QFileInfo(target).exists() && !QFileInfo(target).isWritable())
+            throw RuntimeError(kFileAccessError,
+                               QStringLiteral("Existing file %1 is not writable").arg(target));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw RuntimeError(kFileAccessError, file.errorString());
         const std::unique_ptr<Database> db = OpenDataFile();
         const std::unique_ptr<Recordset> rows = db->OpenRecordset(kQuery, dbOpenForwardOnly);
@@ -146,10 +198,11 @@ void ExportDatabaseToText(QWidget* owner) {
         }
         write(file, text);
         // The last piece may still sit in the file's buffer: a full disk shows only when it is
-        // written out, and the save must not replace the earlier file then.
-        if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())
-            throw RuntimeError(kDeviceError, file.errorString());
+        // written out, and the earlier file must not be replaced then.
+        putInPlace(file, target);
     } catch (const RuntimeError& error) {
+        file.close();
+        QFile::remove(file.fileName());
         SetMousePointer(owner, vbDefault);
         MsgBox(kCanceled + QLatin1Char(' ') + QString::number(error.number) + QStringLiteral(": ") +
                    error.description,

@@ -5,6 +5,8 @@
 #include "shell/frmSplash.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
 
 bool gProgramRunning = false;
 
@@ -25,6 +27,23 @@ bool& ended() {
     return value;
 }
 
+// Removes from the program folder what a compaction, a repair or the start-up's backup copy
+// left behind when the program was killed during it; nothing runs them yet. Only names that
+// those passing files are given: the data file's own journal is never among them.
+void removeStaleTemporaries(const QString& folder) {
+    if (folder.isEmpty())
+        return;
+    static const QRegularExpression kLeftovers(
+        QStringLiteral("^(~Zivazuzazo\\.new|Zivazuzazo\\.mdb\\.salvage|~zivazuzazo--Ver "
+                       "\\d+\\.\\d+(\\.\\d+)?--\\d\\d-\\d\\d-\\d{4}--\\d\\d-\\d\\d-\\d\\d\\.md[bw]"
+                       "\\.tmp)(-journal)?$"));
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (kLeftovers.match(name).hasMatch())
+            dir.remove(name);
+    }
+}
+
 } // namespace
 
 void Main() {
@@ -36,6 +55,7 @@ void Main() {
         EndProgram();
         return;
     }
+    removeStaleTemporaries(App::Path());
     gProgramRunning = true;
     auto* splash = new frmSplash;
     splash->setAttribute(Qt::WA_DeleteOnClose);

@@ -220,6 +220,8 @@ private slots:
     void updateRunsOnceWithABackup() {
         ExplorerUnderTest explorer;
         explorer.folder.addRow(QStringLiteral("O& Chr(39) &Brien"));
+        // A file of an older release, which carries no mark of an update.
+        explorer.folder.sql(QStringLiteral("PRAGMA user_version = 0"));
         explorer.setting(QStringLiteral("UpdateDb"), QString());
         ScriptedMessages boxes;
         explorer.start();

@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -175,6 +178,83 @@ private slots:
         QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbInformation));
         QCOMPARE(boxes.at(0).title, kTitle);
         QCOMPARE(files(target.path()), left);
+    }
+
+    // A backup that was killed left its passing copies in the folder; the next backup there
+    // removes them, and nothing that is not a passing copy of a backup of these files.
+    void staleBackupTemporariesAreRemoved() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        QTemporaryDir target;
+        const QStringList stale{
+            QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp"),
+            QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp-journal"),
+            QStringLiteral("~zivazuzazo--Ver 3.1--11-30-2025--23-59-59.mdw.tmp")};
+        const QStringList others{
+            QStringLiteral("zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb"),
+            QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp.keep"),
+            QStringLiteral("~Zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp"),
+            QStringLiteral("~zivazuzazo--notes.mdb.tmp"), QStringLiteral("~other.tmp")};
+        for (const QString& name : stale + others) {
+            QFile file(target.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("left behind");
+        }
+        FakeDesktop desktop;
+        desktop.folderChoice = target.path();
+        lastAccessAt(desktop, folder, QDateTime(QDate(2026, 12, 15), QTime(13, 45, 7), Qt::UTC));
+        ScriptedMessages boxes;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(boxes.at(0).prompt.startsWith(QStringLiteral("The backup database filenames")));
+        QStringList expected = others + QStringList{kDataName, kWorkgroupName};
+        expected.sort();
+        QStringList found = files(target.path());
+        found.sort();
+        QCOMPARE(found, expected);
+    }
+
+    // A backup killed between its two renames leaves no data backup without its workgroup
+    // file, and the next backup into that folder removes the passing copy it left.
+    void killedBackupLeavesNoDataBackupAlone() {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            QSKIP("strace is not installed.");
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        QTemporaryDir target;
+        QProcess child;
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.setStandardErrorFile(QProcess::nullDevice());
+        // The second rename of the backup fails and the process is killed there.
+        const QString renames = QStringLiteral("rename,renameat,renameat2");
+        child.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                             QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                             QStringLiteral("trace=") + renames, QStringLiteral("-e"),
+                             QStringLiteral("inject=") + renames +
+                                 QStringLiteral(":error=EIO:signal=SIGKILL:when=2"),
+                             QStringLiteral(TESSALEAF_BACKUP_CHILD), folder.path(), target.path()});
+        QVERIFY(child.waitForFinished(120000));
+        const QStringList left = files(target.path());
+        if (left.isEmpty())
+            QSKIP("Tracing a child process is not permitted here.");
+        const auto named = [&left](const char* pattern) {
+            return left.filter(QRegularExpression(QLatin1String(pattern)));
+        };
+        QCOMPARE(named("^zivazuzazo--.*\\.mdb$"), QStringList());
+        QCOMPARE(named("^zivazuzazo--.*\\.mdw$").size(), 1);
+        QCOMPARE(named("^~zivazuzazo--.*\\.mdb\\.tmp$").size(), 1);
+
+        FakeDesktop desktop;
+        desktop.folderChoice = target.path();
+        lastAccessAt(desktop, folder, QDateTime(QDate(2026, 12, 15), QTime(13, 45, 7), Qt::UTC));
+        ScriptedMessages boxes;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(files(target.path()).filter(QRegularExpression(QStringLiteral("^~"))),
+                 QStringList());
+        QVERIFY(files(target.path()).contains(kDataName));
+        QVERIFY(files(target.path()).contains(kWorkgroupName));
     }
 
     void fullTargetLeavesNothingBehind_data() {

@@ -73,6 +73,20 @@ void pointIndexAtALongerOne(const QString& path) {
     QCOMPARE(rc, SQLITE_OK);
 }
 
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Overwrites one page of a file; page 1 keeps the file's 100-byte header.
+void damagePage(const QString& path, qint64 page) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 from = page == 1 ? 100 : (page - 1) * 4096;
+    file.seek(from);
+    file.write(QByteArray(page * 4096 - from, '\x5a'));
+}
+
 QString keptDamagedFile(const ProgramFolder& folder) {
     const QStringList kept =
         QDir(folder.path()).entryList({QStringLiteral("Zivazuzazo--damaged--*.mdb")});
@@ -190,10 +204,18 @@ private slots:
     void repairOfASoundFile() {
         ProgramFolder folder;
         folder.addTree({QStringLiteral("A/B")});
+        // Left by a repair that was killed while it rebuilt the file.
+        for (const QString& suffix :
+             {QStringLiteral(".salvage"), QStringLiteral(".salvage-journal")}) {
+            QFile stale(folder.dataFile() + suffix);
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.write("left by an earlier run");
+        }
         QString message;
         QVERIFY(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message));
         QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
         QCOMPARE(folder.rows(), (QStringList{"A", "A/B"}));
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.salvage*")}), QStringList());
     }
 
     void repairSalvagesReadableRowsAndKeepsTheDamagedFile() {
@@ -242,6 +264,86 @@ private slots:
         QCOMPARE(folder.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
                                              "'index' AND name = 'records_path'")),
                  QVariant(1));
+    }
+
+    // Rows whose leaf page is intact come back whichever page is damaged, even the table's own
+    // root page; a repair that would keep no row of a table that had some, or that cannot
+    // read the file's schema, fails and leaves the data file as it was.
+    void damagedPage_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("repaired");
+        QTest::newRow("a leaf page") << "leaf" << 300 << true;
+        QTest::newRow("the table's root page") << "root" << 300 << true;
+        QTest::newRow("the root page of a table of one page") << "root" << 5 << false;
+        QTest::newRow("page 1") << "first" << 300 << false;
+    }
+
+    void damagedPage() {
+        QFETCH(QString, page);
+        QFETCH(int, rows);
+        QFETCH(bool, repaired);
+        ProgramFolder folder;
+        for (int i = 0; i < rows; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        // Marks of the file's own, as the start-up leaves them.
+        folder.sql(QStringLiteral("PRAGMA user_version = 3"));
+        const QStringList before = folder.rows();
+        const QString data = folder.dataFile();
+        const QByteArray intact = contentsOf(data);
+        qint64 damaged = 1;
+        if (page == QLatin1String("root")) {
+            damaged = folder
+                          .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name "
+                                                "= 'records'"))
+                          .toLongLong();
+        } else if (page == QLatin1String("leaf")) {
+            damaged = recordOf(intact, QStringLiteral("Owner 150"),
+                               QStringLiteral("Cabinet with a long name 150")) /
+                          4096 +
+                      1;
+        }
+        damagePage(data, damaged);
+        const QByteArray broken = contentsOf(data);
+
+        QString message;
+        const bool done = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
+        QCOMPARE(done, repaired);
+        QVERIFY(!QFile::exists(data + QStringLiteral(".salvage")));
+        if (!repaired) {
+            QVERIFY2(message.startsWith(
+                         QStringLiteral("Repairing the database was not successful.\r\n")),
+                     qPrintable(message));
+            if (page == QLatin1String("root"))
+                QCOMPARE(message, QStringLiteral("Repairing the database was not successful.\r\n"
+                                                 "No row of the table records could be read from "
+                                                 "the damaged file. The data file is left as it "
+                                                 "was.\r\nExit and restart the program.\r\n"));
+            QVERIFY(contentsOf(data) == broken);
+            QVERIFY(keptDamagedFile(folder).isEmpty());
+            return;
+        }
+        // Every row is back but those whose record lay on the damaged page.
+        const QStringList after = folder.rows();
+        QStringList expected;
+        for (int i = 0; i < rows; ++i) {
+            const qint64 record = recordOf(intact, QStringLiteral("Owner %1").arg(i),
+                                           QStringLiteral("Cabinet with a long name %1").arg(i));
+            if (record / 4096 + 1 != damaged)
+                expected.append(before.at(i));
+        }
+        QCOMPARE(after, expected);
+        if (page == QLatin1String("root")) {
+            QCOMPARE(after.size(), rows);
+            QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
+        } else {
+            QVERIFY(after.size() < rows);
+            QVERIFY(message.contains(
+                QStringLiteral("%1 row(s) could not be recovered.").arg(rows - after.size())));
+        }
+        QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
+                 QVariant(QStringLiteral("ok")));
+        QCOMPARE(folder.value(QStringLiteral("PRAGMA user_version")), QVariant(3));
     }
 
     void aTableWithOtherColumnsIsNotRepaired() {

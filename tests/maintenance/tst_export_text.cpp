@@ -255,6 +255,34 @@ private slots:
         QCOMPARE(MousePointerOf(&owner), int(vbDefault));
     }
 
+    // An export that was killed left its passing file beside the chosen one; the next export
+    // into that folder removes it, and every file that is not the program's own stays.
+    void staleExportTemporariesAreRemoved() {
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("Smith"));
+        QTemporaryDir target;
+        const QStringList stale{QStringLiteral("~catalogue.txt.tessaleaf-export"),
+                                QStringLiteral("~an older export.txt.tessaleaf-export")};
+        const QStringList others{
+            QStringLiteral("~catalogue.txt"), QStringLiteral("catalogue.txt.tessaleaf-export"),
+            QStringLiteral("~catalogue.txt.tmp"), QStringLiteral("~notes.TXT.TESSALEAF-EXPORT")};
+        for (const QString& name : stale + others)
+            writeFile(target.filePath(name), "left behind");
+        FakeDesktop desktop;
+        chooses(desktop, target.filePath(QStringLiteral("catalogue.txt")));
+        ScriptedMessages boxes;
+        ExportDatabaseToText(nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbInformation));
+        QCOMPARE(contents(target.filePath(QStringLiteral("catalogue.txt"))),
+                 QByteArray("Smith^\r\n"));
+        QStringList expected = others + QStringList{QStringLiteral("catalogue.txt")};
+        expected.sort();
+        QStringList found = QDir(target.path()).entryList(QDir::Files);
+        found.sort();
+        QCOMPARE(found, expected);
+    }
+
     void targetFolderMissing() {
         ProgramFolder folder;
         folder.addRow(QStringLiteral("Smith"));

@@ -1,3 +1,4 @@
+#include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
@@ -7,6 +8,7 @@
 #include "support/scripted_messages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -96,6 +98,36 @@ void runAsEarlierBuild(const QString& path, const QString& statements) {
     sqlite3_free(error);
     sqlite3_close(db);
     QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+}
+
+// A data file as a build that named the collation NOCASE wrote it, with the catalogue's table
+// and index and then the given statements.
+QString earlierBuildFile(const ProgramFolder& folder, const QString& name,
+                         const QString& statements) {
+    QString schema;
+    {
+        Connection fresh(folder.dataFile(), true);
+        for (const QVariantList& row :
+             fresh
+                 .query(QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND "
+                                       "name <> 'sqlite_sequence'"))
+                 .rows)
+            schema += row.first().toString() + QStringLiteral(";\n");
+    }
+    const QString path = folder.path() + QLatin1Char('/') + name;
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.close();
+    runAsEarlierBuild(path, QStringLiteral("BEGIN;") +
+                                QString(schema).replace(QStringLiteral("UNICODE_NOCASE"),
+                                                        QStringLiteral("NOCASE")) +
+                                statements + QStringLiteral("COMMIT;"));
+    return path;
+}
+
+QVariant valueOf(const QString& path, const QString& query) {
+    Connection db(path, true);
+    return db.query(query).rows.first().first();
 }
 
 } // namespace
@@ -255,6 +287,79 @@ private slots:
         const QString answer = foreignIntegrityCheck(earlier);
         QVERIFY2(answer == QLatin1String("ok") || answer == QLatin1String("refused"),
                  qPrintable(answer));
+    }
+
+    // Views and triggers are made again over the converted table, and the old table's pages
+    // are given back to the file system.
+    void earlierSchemaWithViewsAndTriggersIsConverted() {
+        ProgramFolder folder;
+        QString rows;
+        for (int i = 0; i < 500; ++i)
+            rows += QStringLiteral("INSERT INTO records (Folder_Owner, Comments) VALUES ('Owner "
+                                   "%1', '%2');")
+                        .arg(i)
+                        .arg(QString(200, QLatin1Char('c')));
+        const QString earlier = earlierBuildFile(
+            folder, QStringLiteral("earlier.mdb"),
+            rows + QStringLiteral(
+                       "CREATE VIEW owners AS SELECT DISTINCT Folder_Owner FROM records;"
+                       "CREATE VIEW first_owners AS SELECT * FROM owners LIMIT 3;"
+                       "CREATE TABLE added (name TEXT);"
+                       "CREATE TRIGGER noted AFTER INSERT ON records BEGIN INSERT INTO added "
+                       "VALUES (new.Folder_Owner); END;"));
+        const qint64 before = QFileInfo(earlier).size();
+
+        { Connection converted(earlier, false); }
+        QCOMPARE(TakeCollationUpgradeFailure(), QString());
+        QVERIFY(!valueOf(earlier, QStringLiteral("SELECT group_concat(sql) FROM sqlite_master"))
+                     .toString()
+                     .contains(QStringLiteral("COLLATE NOCASE")));
+        QCOMPARE(valueOf(earlier, QStringLiteral("SELECT count(*) FROM owners")), QVariant(500));
+        QCOMPARE(valueOf(earlier, QStringLiteral("SELECT count(*) FROM first_owners")),
+                 QVariant(3));
+        QCOMPARE(valueOf(earlier, QStringLiteral("PRAGMA freelist_count")), QVariant(0));
+        QVERIFY(QFileInfo(earlier).size() <= before);
+        {
+            Connection db(earlier, false);
+            db.execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES ('Mona')"));
+        }
+        QCOMPARE(valueOf(earlier, QStringLiteral("SELECT group_concat(name) FROM added")),
+                 QVariant(QStringLiteral("Mona")));
+        QCOMPARE(valueOf(earlier, QStringLiteral("PRAGMA integrity_check")),
+                 QVariant(QStringLiteral("ok")));
+    }
+
+    // A file that cannot be converted (here a row that breaks a check of its table) stays as
+    // it was; the failure is told once and no later open of the file tries again.
+    void unconvertibleFileIsToldOnceAndLeftAlone() {
+        ProgramFolder folder;
+        const QString earlier =
+            earlierBuildFile(folder, QStringLiteral("earlier.mdb"),
+                             QStringLiteral("PRAGMA ignore_check_constraints = ON;"
+                                            "INSERT INTO records (Folder_Owner) VALUES ('%1');")
+                                 .arg(QString(41, QLatin1Char('x'))));
+        const auto schema = [](const QString& path) {
+            return valueOf(path, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = "
+                                                "'records'"))
+                .toString();
+        };
+        QVERIFY(schema(earlier).contains(QStringLiteral("COLLATE NOCASE")));
+
+        { Connection first(earlier, false); }
+        const QString failure = TakeCollationUpgradeFailure();
+        QVERIFY2(failure.startsWith(earlier + QStringLiteral(": ")), qPrintable(failure));
+        QVERIFY(schema(earlier).contains(QStringLiteral("COLLATE NOCASE")));
+        QCOMPARE(valueOf(earlier, QStringLiteral("SELECT count(*) FROM records")), QVariant(1));
+
+        { Connection second(earlier, false); }
+        QCOMPARE(TakeCollationUpgradeFailure(), QString());
+        // The file itself says so: a copy under another name, as a later run of the program
+        // would meet it, is not tried either.
+        const QString copy = folder.path() + QStringLiteral("/copy.mdb");
+        QVERIFY(QFile::copy(earlier, copy));
+        { Connection later(copy, false); }
+        QCOMPARE(TakeCollationUpgradeFailure(), QString());
+        QVERIFY(schema(copy).contains(QStringLiteral("COLLATE NOCASE")));
     }
 
     void anUnclosedBracketInALikePatternRaises93() {

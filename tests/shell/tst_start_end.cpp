@@ -1,5 +1,7 @@
+#include "explorer/frmDatabaseExplorer.h"
 #include "platform/app/app.h"
 #include "platform/app/runtime_error.h"
+#include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "platform/help/help.h"
 #include "record_store/database_access.h"
@@ -14,8 +16,10 @@
 #include "support/recording_help.h"
 #include "support/scripted_messages.h"
 #include "support/temporary_registry.h"
+#include "tools/make_data_files/data_files.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -32,7 +36,10 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", mRuntime.path().toUtf8());
     }
 
-    void cleanup() { setProgramEnd({}); }
+    void cleanup() {
+        setProgramEnd({});
+        App::setPath(QString());
+    }
 
     void versionText() {
         QCOMPARE(VersionText(), QStringLiteral("Version 3.1.3"));
@@ -82,6 +89,110 @@ private slots:
         QCOMPARE(opened, 1);
         setMainWindowOpener({});
         gProgramRunning = false;
+    }
+
+    // The installer has just written the data file: the first start goes straight to the main
+    // window, without an update of stored names or a backup copy for it.
+    void firstStartOnAFreshProgramFolderAsksNothing() {
+        QTemporaryDir program;
+        DataFiles::StageProgramFolder(program.path(), QStringLiteral(TESSALEAF_CONFIG_TEMPLATE));
+        App::setPath(program.path());
+        TemporaryRegistry registry;
+        FakeDesktop desktop;
+        ScriptedMessages boxes;
+
+        startProgram();
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(GetRegString(HKEY_LOCAL_MACHINE, ProgramKey(), QStringLiteral("UpdateDb")),
+                 QStringLiteral("2"));
+        QCOMPARE(QDir(program.path()).entryList({QStringLiteral("zivazuzazo--*")}), QStringList());
+        endProgram();
+    }
+
+    // A data file of an earlier build that cannot be converted (a row breaks a check of its
+    // table) is told once; the next start neither tells it again nor tries again.
+    void unconvertibleDataFileIsToldOnce() {
+        QTemporaryDir program;
+        DataFiles::StageProgramFolder(program.path(), QStringLiteral(TESSALEAF_CONFIG_TEMPLATE));
+        App::setPath(program.path());
+        const QString data = program.filePath(QStringLiteral("Zivazuzazo.mdb"));
+        {
+            Connection earlier(data, false);
+            earlier.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+            earlier.execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES (?)"),
+                            {QString(41, QLatin1Char('x'))});
+            earlier.execute(QStringLiteral("PRAGMA writable_schema = ON"));
+            earlier.execute(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, "
+                                           "'UNICODE_NOCASE', 'NOCASE') WHERE sql IS NOT NULL"));
+        }
+        TemporaryRegistry registry;
+        FakeDesktop desktop;
+        ScriptedMessages boxes;
+
+        startProgram();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Tessaleaf 3 - QZ"));
+        QCOMPARE(boxes.at(0).icon(), int(vbExclamation));
+        QVERIFY2(boxes.at(0).prompt.startsWith(
+                     QStringLiteral("The data file could not be converted to the sort order of "
+                                    "this version of the program:\r\n") +
+                     data + QStringLiteral(": ")),
+                 qPrintable(boxes.at(0).prompt));
+        QVERIFY(boxes.at(0).prompt.endsWith(QStringLiteral(
+            "\r\nThe program goes on with the data file as it is and will not try again.")));
+        endProgram();
+
+        startProgram();
+        QCOMPARE(boxes.count(), 1);
+        endProgram();
+        Connection check(data, true);
+        QVERIFY(check.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'records'"))
+                    .rows.first()
+                    .first()
+                    .toString()
+                    .contains(QStringLiteral("COLLATE NOCASE")));
+    }
+
+    // Files that a compaction, a repair or the start-up's backup copy left when the program was
+    // killed during it are gone after the next start; every other file stays.
+    void startRemovesLeftoversOfKilledOperations() {
+        QTemporaryDir program;
+        App::setPath(program.path());
+        const QStringList stale{
+            QStringLiteral("~Zivazuzazo.new"),
+            QStringLiteral("~Zivazuzazo.new-journal"),
+            QStringLiteral("Zivazuzazo.mdb.salvage"),
+            QStringLiteral("Zivazuzazo.mdb.salvage-journal"),
+            QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp"),
+            QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp-journal")};
+        const QStringList kept{QStringLiteral("Zivazuzazo.mdb"),
+                               QStringLiteral("Zivazuzazo.mdb-journal"),
+                               QStringLiteral("Zivazuzazo.mdw"),
+                               QStringLiteral("zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb"),
+                               QStringLiteral("~Zivazuzazo.new.txt"),
+                               QStringLiteral("Zivazuzazo.mdb.salvage.old"),
+                               QStringLiteral("notes~Zivazuzazo.new")};
+        for (const QString& name : stale + kept) {
+            QFile file(program.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("left behind");
+        }
+        setProgramEnd([] { QFAIL("The program ended"); });
+
+        Main();
+        QVERIFY(gProgramRunning);
+        QStringList expected = kept;
+        expected.sort();
+        QStringList found = QDir(program.path()).entryList(QDir::Files | QDir::Hidden);
+        found.sort();
+        QCOMPARE(found, expected);
+
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<frmSplash*>(window))
+                delete window;
+        }
+        gProgramRunning = false;
+        App::setPath(QString());
     }
 
     void exitSound_data() {
@@ -220,7 +331,36 @@ private slots:
     }
 
 private:
+    // Starts the program as its executable does, up to the main window's filled tree.
+    void startProgram() {
+        setMainWindowOpener([this] {
+            mExplorer = new frmDatabaseExplorer;
+            mExplorer->setAttribute(Qt::WA_DeleteOnClose);
+            mExplorer->show();
+        });
+        setProgramEnd([] { QFAIL("The program ended"); });
+        Main();
+        frmSplash* splash = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* shown = qobject_cast<frmSplash*>(window))
+                splash = shown;
+        }
+        QVERIFY(splash);
+        splash->Timer1_Timer();
+        QVERIFY(mExplorer);
+        QTRY_VERIFY(!mExplorer->TimerPopulateTree->isActive());
+        QVERIFY(mExplorer->nodeByKey(QStringLiteral("db")));
+    }
+
+    void endProgram() {
+        gProgramRunning = false;
+        delete mExplorer;
+        setMainWindowOpener({});
+        DBEngine().Workspaces(0).Close();
+    }
+
     QTemporaryDir mRuntime;
+    QPointer<frmDatabaseExplorer> mExplorer;
 };
 
 QTEST_MAIN(TestStartEnd)

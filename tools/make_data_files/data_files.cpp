@@ -1,5 +1,6 @@
 #include "tools/make_data_files/data_files.h"
 
+#include "maintenance/data_file_marks.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/workgroup.h"
@@ -66,7 +67,16 @@ void CreateDataFile(const QString& path) {
     }
     RegisterCatalogueFunctions(db);
     char* error = nullptr;
-    const int rc = sqlite3_exec(db, kRecordsSchema, nullptr, nullptr, &error);
+    int rc = sqlite3_exec(db, kRecordsSchema, nullptr, nullptr, &error);
+    // A new file already stores its names in the current form: the start-up must not update
+    // it, nor back it up for that.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(
+            db,
+            QByteArray("PRAGMA user_version = ")
+                .append(QByteArray::number(static_cast<int>(DataFileMark::NamesUpdated)))
+                .constData(),
+            nullptr, nullptr, &error);
     const QString message = QString::fromUtf8(error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);

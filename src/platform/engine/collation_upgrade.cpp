@@ -3,7 +3,10 @@
 #include "platform/engine/connection.h"
 #include "platform/engine/errors.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <utility>
 
 namespace {
 
@@ -36,10 +39,10 @@ void rebuildTable(Connection& db, const QString& table, const QString& sql) {
     QString created = withOwnCollation(sql);
     created.replace(match.capturedStart(1), match.capturedLength(1), quoted(passing));
 
-    const ResultRows dependents = db.query(
-        QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', "
-                       "'trigger') AND sql IS NOT NULL ORDER BY type"),
-        {table});
+    const ResultRows dependents =
+        db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type = "
+                                "'index' AND sql IS NOT NULL"),
+                 {table});
     const ResultRows numbering =
         db.query(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table});
 
@@ -55,7 +58,25 @@ void rebuildTable(Connection& db, const QString& table, const QString& sql) {
                    {numbering.rows.first().first(), table});
 }
 
+QSet<QString>& failedFiles() {
+    static QSet<QString> files;
+    return files;
+}
+
+QString& pendingFailure() {
+    static QString failure;
+    return failure;
+}
+
+int userVersion(Connection& db) {
+    return db.query(QStringLiteral("PRAGMA user_version")).rows.first().first().toInt();
+}
+
 } // namespace
+
+QString TakeCollationUpgradeFailure() {
+    return std::exchange(pendingFailure(), QString());
+}
 
 void UpgradeCollation(Connection& db) {
     const auto tables = [&db] {
@@ -69,18 +90,51 @@ void UpgradeCollation(Connection& db) {
         }
         return false;
     };
-    if (!needsUpgrade(tables()))
+    const QString file = QFileInfo(db.path()).absoluteFilePath();
+    if (!needsUpgrade(tables()) || failedFiles().contains(file) ||
+        (userVersion(db) & kCollationUpgradeFailedMark) != 0)
         return;
     try {
         db.begin();
         // Read again inside the transaction: another program may have converted the file since.
         const ResultRows found = tables();
+        // A view or trigger that names a table being rebuilt would stop the rename that puts
+        // the new table in place: all of them are set aside and made again over the new tables.
+        const ResultRows setAside =
+            db.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN "
+                                    "('view', 'trigger') AND sql IS NOT NULL ORDER BY type "
+                                    "DESC, rowid"));
+        // Views come first in the list, so that the triggers of a view can be made again after
+        // it; they are dropped the other way round.
+        for (qsizetype i = setAside.rows.size() - 1; i >= 0; --i) {
+            const QVariantList& object = setAside.rows.at(i);
+            db.execute(
+                QStringLiteral("DROP %1 %2")
+                    .arg(object.at(0).toString().toUpper(), quoted(object.at(1).toString())));
+        }
         for (const QVariantList& table : found.rows) {
             if (namesBuiltInCollation(table.at(1).toString()))
                 rebuildTable(db, table.at(0).toString(), table.at(1).toString());
         }
+        for (const QVariantList& object : setAside.rows)
+            db.execute(withOwnCollation(object.at(2).toString()));
         db.commit();
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& error) {
         db.rollback();
+        failedFiles().insert(file);
+        pendingFailure() = QStringLiteral("%1: %2").arg(file, error.description);
+        try {
+            db.execute(QStringLiteral("PRAGMA user_version = %1")
+                           .arg(userVersion(db) | kCollationUpgradeFailedMark));
+        } catch (const RuntimeError&) {
+            // Too full or too busy to take the mark: the next run of the program tries again.
+        }
+        return;
+    }
+    // The old tables' pages stay in the file, free, until it is rebuilt; with no room for the
+    // rebuild, or another program reading, they stay until a later compaction.
+    try {
+        db.execute(QStringLiteral("VACUUM"));
+    } catch (const RuntimeError&) {
     }
 }

@@ -79,6 +79,9 @@ void DatabaseEngine::RepairDatabase(const QString& path) {
 
 void DatabaseEngine::RepairDatabase(const QString& path, SalvageOutcome& outcome) {
     outcome = SalvageOutcome();
+    // A rebuild that was killed left its full-size new file; a sound file makes none to
+    // replace it.
+    RemoveSalvageLeftovers(path);
     checkAccount(DefaultUser, DefaultPassword);
     {
         Connection file(path, false);

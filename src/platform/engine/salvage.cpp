@@ -2,6 +2,7 @@
 
 #include "platform/engine/connection.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/leaf_pages.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -20,52 +21,209 @@ bool exec(sqlite3* db, const QString& sql) {
     return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// Copies the readable rows of one table and returns how many row numbers could not be read:
-// all at once when the table reads cleanly, else row by row so that one bad record or page
-// costs only its own rows. The ORDER BY keeps SQLite from copying the records undecoded, which
-// would carry a bad record into the new file instead of failing on it.
-int copyRows(sqlite3* db, const QString& table) {
-    const QString quoted = QLatin1Char('"') +
-                           QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-                           QLatin1Char('"');
+// The new file and the journal its writes leave when they are cut short.
+void removeSalvage(const QString& file) {
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
+}
+
+QString quotedName(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
+struct Statement {
+    sqlite3_stmt* handle = nullptr;
+    Statement(sqlite3* db, const QString& sql) {
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &handle, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(handle); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+};
+
+void bindText(sqlite3_stmt* statement, int index, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    sqlite3_bind_text(statement, index, bytes.constData(), static_cast<int>(bytes.size()),
+                      SQLITE_TRANSIENT);
+}
+
+qint64 single(sqlite3* db, const QString& sql, const QString& parameter = QString()) {
+    Statement query(db, sql);
+    if (!parameter.isNull())
+        bindText(query.handle, 1, parameter);
+    return query.handle && sqlite3_step(query.handle) == SQLITE_ROW
+               ? sqlite3_column_int64(query.handle, 0)
+               : 0;
+}
+
+// What the damaged file still gives of one table, and what the new file holds of it.
+struct TableCopy {
+    qint64 yielded = 0;     // rows read through the table's own b-tree
+    bool readWhole = false; // the table read from end to end without a failure
+    qint64 lost = 0;        // row numbers whose look-up failed and that no leaf page gave back
+    qint64 kept = 0;        // rows of the new file's table
+};
+
+// The columns of a table of the damaged file, and which of them is the row number's alias.
+struct Columns {
+    QStringList names;
+    int rowidAlias = -1;
+};
+
+Columns columnsOf(sqlite3* db, const QString& table) {
+    Columns columns;
+    Statement info(db, QStringLiteral("PRAGMA damaged.table_info(%1)").arg(quotedName(table)));
+    int keys = 0;
+    int key = -1;
+    bool integerKey = false;
+    while (info.handle && sqlite3_step(info.handle) == SQLITE_ROW) {
+        columns.names.append(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.handle, 1))));
+        if (sqlite3_column_int(info.handle, 5) > 0) {
+            ++keys;
+            key = static_cast<int>(columns.names.size()) - 1;
+            integerKey = QString::fromUtf8(
+                             reinterpret_cast<const char*>(sqlite3_column_text(info.handle, 2)))
+                             .compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        }
+    }
+    if (keys == 1 && integerKey)
+        columns.rowidAlias = key;
+    return columns;
+}
+
+// The pages of every b-tree of the damaged file but the table's own, as far as they can be
+// walked: a leaf page among them belongs to another table.
+QSet<quint32> pagesOfOtherTrees(sqlite3* db, const QString& table) {
+    QSet<quint32> pages;
+    QStringList names{QStringLiteral("sqlite_schema"), QStringLiteral("sqlite_master")};
+    {
+        Statement objects(db, QStringLiteral("SELECT name FROM damaged.sqlite_master WHERE "
+                                             "rootpage > 0 AND name <> ?"));
+        bindText(objects.handle, 1, table);
+        while (objects.handle && sqlite3_step(objects.handle) == SQLITE_ROW)
+            names.append(QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(objects.handle, 0))));
+    }
+    Statement walk(db, QStringLiteral("SELECT pageno FROM dbstat WHERE schema = 'damaged' AND "
+                                      "name = ?"));
+    for (const QString& name : std::as_const(names)) {
+        if (!walk.handle)
+            break;
+        bindText(walk.handle, 1, name);
+        while (sqlite3_step(walk.handle) == SQLITE_ROW)
+            pages.insert(static_cast<quint32>(sqlite3_column_int64(walk.handle, 0)));
+        sqlite3_reset(walk.handle);
+    }
+    return pages;
+}
+
+void bindStored(sqlite3_stmt* statement, int index, const StoredValue& value, int encoding) {
+    switch (value.kind) {
+    case StoredValue::Null:
+        sqlite3_bind_null(statement, index);
+        break;
+    case StoredValue::Integer:
+        sqlite3_bind_int64(statement, index, value.integer);
+        break;
+    case StoredValue::Real:
+        sqlite3_bind_double(statement, index, value.real);
+        break;
+    case StoredValue::Text:
+        sqlite3_bind_text64(statement, index, value.bytes.constData(),
+                            static_cast<sqlite3_uint64>(value.bytes.size()), SQLITE_TRANSIENT,
+                            static_cast<unsigned char>(encoding));
+        break;
+    case StoredValue::Blob:
+        sqlite3_bind_blob64(statement, index, value.bytes.constData(),
+                            static_cast<sqlite3_uint64>(value.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+// Copies the readable rows of one table: all at once when the table reads cleanly, else row by
+// row through its b-tree, and then from every intact leaf page of the file, so that a damaged
+// page costs only the rows it holds, even when it is one of the pages above the leaves. The
+// ORDER BY keeps SQLite from copying the records undecoded, which would carry a bad record
+// into the new file instead of failing on it.
+TableCopy copyRows(sqlite3* db, const QString& path, const QString& table) {
+    TableCopy copy;
+    const QString quoted = quotedName(table);
+    const auto keptRows = [&] {
+        return single(db, QStringLiteral("SELECT count(*) FROM main.%1").arg(quoted));
+    };
     if (exec(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM damaged.%1 ORDER BY rowid")
-                     .arg(quoted)))
-        return 0;
+                     .arg(quoted))) {
+        copy.readWhole = true;
+        copy.kept = keptRows();
+        copy.yielded = copy.kept;
+        return copy;
+    }
+    const Columns columns = columnsOf(db, table);
+    if (columns.names.isEmpty())
+        return copy;
+    QStringList targets{QStringLiteral("rowid")};
+    for (const QString& column : columns.names)
+        targets.append(quotedName(column));
+    Statement insert(
+        db, QStringLiteral("INSERT OR IGNORE INTO main.%1 (%2) VALUES (%3)")
+                .arg(quoted, targets.join(QLatin1Char(',')),
+                     QStringList(targets.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+    if (!insert.handle)
+        return copy;
+
     // The highest row number: from the table itself when its last page reads, else from the
     // numbering that AUTOINCREMENT keeps.
-    sqlite3_int64 highest = 0;
-    const QByteArray table8 = table.toUtf8();
-    for (const QString& query :
-         {QStringLiteral("SELECT max(rowid) FROM damaged.%1").arg(quoted),
-          QStringLiteral("SELECT seq FROM damaged.sqlite_sequence WHERE name = ?")}) {
-        sqlite3_stmt* last = nullptr;
-        if (sqlite3_prepare_v2(db, query.toUtf8().constData(), -1, &last, nullptr) == SQLITE_OK) {
-            if (sqlite3_bind_parameter_count(last) == 1)
-                sqlite3_bind_text(last, 1, table8.constData(), static_cast<int>(table8.size()),
-                                  SQLITE_TRANSIENT);
-            if (sqlite3_step(last) == SQLITE_ROW)
-                highest = qMax(highest, sqlite3_column_int64(last, 0));
+    const sqlite3_int64 highest =
+        qMax(single(db, QStringLiteral("SELECT max(rowid) FROM damaged.%1").arg(quoted)),
+             single(db, QStringLiteral("SELECT seq FROM damaged.sqlite_sequence WHERE name = ?"),
+                    table));
+    QList<sqlite3_int64> unreadable;
+    Statement one(db,
+                  QStringLiteral("SELECT rowid, * FROM damaged.%1 WHERE rowid = ?").arg(quoted));
+    for (sqlite3_int64 row = 1; one.handle && row <= highest; ++row) {
+        sqlite3_bind_int64(one.handle, 1, row);
+        const int rc = sqlite3_step(one.handle);
+        if (rc == SQLITE_ROW) {
+            ++copy.yielded;
+            for (int i = 0; i < targets.size(); ++i)
+                sqlite3_bind_value(insert.handle, i + 1, sqlite3_column_value(one.handle, i));
+            sqlite3_step(insert.handle);
+            sqlite3_reset(insert.handle);
+        } else if (rc != SQLITE_DONE) {
+            unreadable.append(row);
         }
-        sqlite3_finalize(last);
+        sqlite3_reset(one.handle);
     }
-    sqlite3_stmt* one = nullptr;
-    if (sqlite3_prepare_v2(
-            db,
-            QStringLiteral("INSERT INTO main.%1 SELECT * FROM damaged.%1 WHERE rowid = ?")
-                .arg(quoted)
-                .toUtf8()
-                .constData(),
-            -1, &one, nullptr) != SQLITE_OK)
-        return 0;
-    int lost = 0;
-    for (sqlite3_int64 row = 1; row <= highest; ++row) {
-        sqlite3_bind_int64(one, 1, row);
-        if (sqlite3_step(one) != SQLITE_DONE)
-            ++lost;
-        sqlite3_reset(one);
+
+    ReadLeafRows(path, pagesOfOtherTrees(db, table), static_cast<int>(columns.names.size()),
+                 [&](const LeafRow& found) {
+                     // SQLite stores the alias of the row number as NULL in the record.
+                     if (columns.rowidAlias >= 0 &&
+                         found.values.at(columns.rowidAlias).kind != StoredValue::Null)
+                         return;
+                     sqlite3_bind_int64(insert.handle, 1, found.rowid);
+                     for (int i = 0; i < found.values.size(); ++i) {
+                         if (i == columns.rowidAlias)
+                             sqlite3_bind_int64(insert.handle, i + 2, found.rowid);
+                         else
+                             bindStored(insert.handle, i + 2, found.values.at(i),
+                                        found.textEncoding);
+                     }
+                     sqlite3_step(insert.handle);
+                     sqlite3_reset(insert.handle);
+                 });
+
+    Statement present(db, QStringLiteral("SELECT 1 FROM main.%1 WHERE rowid = ?").arg(quoted));
+    for (const sqlite3_int64 row : std::as_const(unreadable)) {
+        sqlite3_bind_int64(present.handle, 1, row);
+        if (sqlite3_step(present.handle) != SQLITE_ROW)
+            ++copy.lost;
+        sqlite3_reset(present.handle);
     }
-    sqlite3_finalize(one);
-    return lost;
+    copy.kept = keptRows();
+    return copy;
 }
 
 // The definitions of a kind of schema object of the damaged file.
@@ -87,11 +245,15 @@ QStringList definitions(sqlite3* db, const char* type) {
 
 } // namespace
 
+void RemoveSalvageLeftovers(const QString& path) {
+    removeSalvage(path + QStringLiteral(".salvage"));
+}
+
 SalvageOutcome SalvageDatabase(const QString& path) {
     SalvageOutcome outcome;
     const QFileInfo damagedFile(path);
     const QString salvaged = path + QStringLiteral(".salvage");
-    QFile::remove(salvaged);
+    RemoveSalvageLeftovers(path);
     {
         RawDatabase fresh;
         if (sqlite3_open_v2(salvaged.toUtf8().constData(), &fresh.db,
@@ -128,18 +290,46 @@ SalvageOutcome SalvageDatabase(const QString& path) {
         for (const auto& [table, sql] : tables)
             created = created && exec(fresh.db, sql);
         if (created) {
-            for (const auto& [table, sql] : tables)
-                outcome.lostRows += copyRows(fresh.db, table);
+            for (const auto& [table, sql] : tables) {
+                const TableCopy copy = copyRows(fresh.db, path, table);
+                // A new file that holds less than the damaged one still gives is no repair.
+                QString shortfall;
+                if (copy.kept < copy.yielded)
+                    shortfall = QStringLiteral("Only %1 of the %2 rows that the damaged file "
+                                               "still holds in the table %3 could be copied.")
+                                    .arg(copy.kept)
+                                    .arg(copy.yielded)
+                                    .arg(table);
+                else if (copy.kept == 0 && !copy.readWhole)
+                    shortfall = QStringLiteral("No row of the table %1 could be read from the "
+                                               "damaged file.")
+                                    .arg(table);
+                if (!shortfall.isEmpty()) {
+                    sqlite3_close_v2(fresh.db);
+                    fresh.db = nullptr;
+                    removeSalvage(salvaged);
+                    throw RuntimeError(errCorrupt,
+                                       shortfall + QStringLiteral(" The data file is left as "
+                                                                  "it was."));
+                }
+                outcome.lostRows += static_cast<int>(copy.lost);
+            }
             // Indexes, views and triggers follow the rows: each is built once over all of them.
             for (const char* type : {"index", "view", "trigger"}) {
                 for (const QString& sql : definitions(fresh.db, type))
                     created = created && exec(fresh.db, sql);
             }
+            // What the file remembers about itself (its user version) goes along with its rows.
+            created =
+                created &&
+                exec(fresh.db,
+                     QStringLiteral("PRAGMA main.user_version = %1")
+                         .arg(single(fresh.db, QStringLiteral("PRAGMA damaged.user_version"))));
         }
         if (!created) {
             sqlite3_close_v2(fresh.db);
             fresh.db = nullptr;
-            QFile::remove(salvaged);
+            removeSalvage(salvaged);
             EngineErrors::raise(errCorrupt, path);
         }
     }
@@ -149,7 +339,7 @@ SalvageOutcome SalvageDatabase(const QString& path) {
         const ResultRows result = check.query(QStringLiteral("PRAGMA integrity_check"));
         if (result.rows.size() != 1 ||
             result.rows.first().first().toString() != QLatin1String("ok")) {
-            QFile::remove(salvaged);
+            removeSalvage(salvaged);
             EngineErrors::raise(errCorrupt, path);
         }
     }
@@ -164,7 +354,7 @@ SalvageOutcome SalvageDatabase(const QString& path) {
     if (!error)
         std::filesystem::rename(salvaged.toStdString(), path.toStdString(), error);
     if (error) {
-        QFile::remove(salvaged);
+        removeSalvage(salvaged);
         throw RuntimeError(errCorrupt, QString::fromStdString(error.message()));
     }
     outcome.keptFile = kept;

@@ -1,3 +1,4 @@
+#include "label_sheets.h"
 #include "platform/reports/report_fonts.h"
 #include "platform/reports/report_layout.h"
 #include "platform/ui/events.h"
@@ -50,51 +51,10 @@ QStringList textsOf(const ReportPage& page) {
     return texts;
 }
 
-// The labels of the sheets a user buys, in inches (US Letter): the first label's left and top,
-// its size, and the pitches across and down. The hanging folder sheet's labels are where the
-// program places them.
-struct RealSheet {
-    int columns;
-    int rows;
-    double left;
-    double top;
-    double width;
-    double height;
-    double pitchX;
-    double pitchY;
-
-    // The label of a cell counted in reading order from the top left, in twips.
-    QRectF cell(int i) const {
-        return QRectF((left + (i % columns) * pitchX) * 1440, (top + (i / columns) * pitchY) * 1440,
-                      width * 1440, height * 1440);
-    }
-};
-
-const RealSheet kAvery5160{3, 10, 0.15625, 0.5, 2.625, 1, 2.78125, 1};
-const RealSheet kAvery5266{2, 15, 0.53125, 0.5, 3.4375, 2.0 / 3, 4, 2.0 / 3};
-const RealSheet kAvery11137{2, 10, 0.75, 1.25, 3.5, 0.5, 3.5, 0.5};
-const RealSheet kAvery5371{2, 5, 0.75, 0.5, 3.5, 2, 3.5, 2};
-
-// How far every printed text stays inside the edges of its real label: 1/32 inch.
-constexpr double kLabelMargin = 45;
-constexpr double kSmallestPoints = 6;
-
-// Names as long as a name can be, without blanks, accented, with wide letters.
-const QStringList kHardNames{QStringLiteral("Steuererklaerung_Einkommensteuer_2006"),
-                             QStringLiteral("Überweisungsbestätigungen_Großhändler_ÄÖ"),
-                             QString(40, QLatin1Char('W')),
-                             QStringLiteral("Taxes & Finances — Household Papers 1999"),
-                             QStringLiteral("Élodie Müller-Lüdenscheidt Çağrı Øresund"),
-                             QStringLiteral("Ö")};
-
 const QChar kEllipsis(0x2026);
 
 double advance(const ReportPages& pages, const ReportText& text) {
     return QFontMetricsF(ReportQFont(pages.fonts.at(text.font))).horizontalAdvance(text.text);
-}
-
-QString withoutBlanks(QString text) {
-    return text.remove(QLatin1Char(' '));
 }
 
 // The texts of the label (of those of the page) whose rectangle holds the text's middle.

@@ -36,6 +36,10 @@ struct Row {
 } // namespace
 
 QStringList BreakLines(const QString& text, const QFont& font, double width) {
+    // Most values are one short line: measured, they need no layout.
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
+        QFontMetricsF(font).horizontalAdvance(text) <= width)
+        return {text};
     QString plain = text;
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), '\n');
     QTextOption option;

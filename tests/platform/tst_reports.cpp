@@ -434,6 +434,10 @@ private slots:
             << QByteArray(valid).replace("tessaleaf-report", "other") << "version";
         QTest::newRow("labels off the page")
             << QByteArray(valid).replace("\"rows\": 5", "\"rows\": 6") << "do not fit";
+        QTest::newRow("real labels off the page")
+            << QByteArray(valid).replace("\"paper\": {\n      \"top\": 720",
+                                         "\"paper\": {\n      \"top\": 2000")
+            << "the paper's labels do not fit";
         QTest::newRow("unknown placeholder")
             << QByteArray(valid).replace("{File_Cabinet}", "{Cabinet}") << "{Cabinet}";
         QTest::newRow("unknown kind")

@@ -260,6 +260,69 @@ private slots:
         }
     }
 
+    // A label too short for its lines sets them all smaller, down to kSmallestPoints, and then
+    // leaves out the lines that still do not fit; a name taken onto further lines that is cut
+    // short ends in "…".
+    void labelsTooShortForTheirLines_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("height");
+        QTest::addColumn<QByteArray>("shorter");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("document labels")
+            << "lbl5160.rpt" << QByteArray("\"height\": 1440,\n    \"pitchX\": 3960")
+            << QByteArray("\"height\": 480,\n    \"pitchX\": 3960")
+            << QStringList{"Lease", "Housing", "Home", "Office"} << "Lease";
+        QTest::newRow("cabinet cards")
+            << "lbl5371.rpt" << QByteArray("\"height\": 2880,\n    \"pitchX\": 5040")
+            << QByteArray("\"height\": 900,\n    \"pitchX\": 5040") << QStringList{kHardNames.at(2)}
+            << "File Cabinet|WWW";
+    }
+
+    void labelsTooShortForTheirLines() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, height);
+        QFETCH(QByteArray, shorter);
+        QFETCH(QStringList, values);
+        QFETCH(QString, printed);
+        QFile installed(QStringLiteral(TESSALEAF_REPORT_SOURCE "/") + name);
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        QByteArray content = installed.readAll();
+        QVERIFY(content.contains(height));
+        QTemporaryDir folder;
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content.replace(height, shorter));
+        file.close();
+        const auto report = ReportApplication().OpenReport(file.fileName());
+        QStringList columns;
+        QVariantList row;
+        for (int i = 0; i < values.size(); ++i) {
+            columns << report->Template().fields.at(i).name;
+            row << values.at(i);
+        }
+        const auto data = snapshot(columns, {row});
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        const ReportPages& pages = report->Pages();
+        const ReportPage& page = pages.pages.at(0);
+        const double padding = report->Template().labels.padding;
+        const QRectF inner = page.labels.at(0).adjusted(padding, padding, -padding, -padding);
+        QStringList texts;
+        for (const ReportText& text : page.texts) {
+            QVERIFY(inner.contains(text.rect));
+            QVERIFY(advance(pages, text) <= text.rect.width() + 0.5);
+            QCOMPARE(pages.fonts.at(text.font).points, kSmallestPoints);
+            texts << text.text;
+        }
+        // Each expected line in full, or its beginning followed by the "…" that cuts it.
+        const QStringList expected = printed.split(QLatin1Char('|'));
+        QCOMPARE(texts.size(), expected.size());
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY2(texts.at(i) == expected.at(i) || (texts.at(i).startsWith(expected.at(i)) &&
+                                                       texts.at(i).endsWith(kEllipsis)),
+                     qPrintable(texts.join(QLatin1Char('|'))));
+    }
+
     // The longest name a cabinet can have, with blanks, is printed whole on its card, taken
     // onto further lines in the card's own letter size.
     void cardNamesWrapBeforeTheyShrink() {

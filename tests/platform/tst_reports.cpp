@@ -475,6 +475,24 @@ private slots:
             QCOMPARE(textsOf(page).count(QStringLiteral("Receipts")), 1);
     }
 
+    // A group's value is left out only under the same group: the same hanging folder and file
+    // folder names in the next cabinet are printed again.
+    void groupValuesShowAgainInTheNextGroup() {
+        const auto report = openTemplate(QStringLiteral("FileCabinetIdxRpt.rpt"));
+        const auto data =
+            snapshot(kReportColumns, {{"Ann", "Home", "2024", "Bank", "Statement", QVariant()},
+                                      {"Ann", "Home", "2024", "Bank", "Receipt", QVariant()},
+                                      {"Ann", "Taxes", "2024", "Bank", "Return", QVariant()},
+                                      {"Ann", "Taxes", "2025", "Bank", "Notice", QVariant()}});
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        const QStringList texts = textsOf(report->Pages().pages.at(0));
+        QCOMPARE(texts.count(QStringLiteral("Home")), 1);
+        QCOMPARE(texts.count(QStringLiteral("Taxes")), 1);
+        QCOMPARE(texts.count(QStringLiteral("2024")), 2);
+        QCOMPARE(texts.count(QStringLiteral("2025")), 1);
+        QCOMPARE(texts.count(QStringLiteral("Bank")), 3);
+    }
+
     void emptyDataGiveOnePage() {
         const auto report = openTemplate(QStringLiteral("FileCabinetIdxRpt.rpt"));
         const auto data = snapshot(kReportColumns, {});

@@ -174,17 +174,18 @@ void layOutTable(const ReportTemplate& reportTemplate, const ReportData& data,
     const double bottom = reportTemplate.pageHeight - input.bottomMargin - footerHeight;
 
     // What each cell of a row prints, line by line: nothing for an empty value or for one that
-    // its column leaves out under the same value; a row is as tall as the cells it prints.
+    // its column leaves out under the same group; a row is as tall as the cells it prints.
     const QFont bodyQFont = ReportQFont(reportTemplate.table.bodyFont);
     const auto cellWidth = [&](int c) {
         return columnX.at(c + 1) - columnX.at(c) - 2 * kCellPadding;
     };
     const auto printedCells = [&](const QStringList& cells, const QStringList& previous) {
         QList<QStringList> printed;
+        bool sameGroup = true; // every column so far that does not repeat holds the same value
         for (int c = 0; c < cells.size(); ++c) {
-            const bool left =
-                cells.at(c).isEmpty() ||
-                (!columns.at(c).repeat && c < previous.size() && previous.at(c) == cells.at(c));
+            if (!columns.at(c).repeat)
+                sameGroup = sameGroup && c < previous.size() && previous.at(c) == cells.at(c);
+            const bool left = cells.at(c).isEmpty() || (!columns.at(c).repeat && sameGroup);
             printed << (left ? QStringList() : BreakLines(cells.at(c), bodyQFont, cellWidth(c)));
         }
         return printed;

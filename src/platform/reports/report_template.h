@@ -63,7 +63,8 @@ struct ReportLabelSheet {
 };
 
 // A column of a tabular report. A column that does not repeat leaves a value out when the row
-// above on the same page shows the same one.
+// above on the same page shows the same one, in it and in every column before it that does not
+// repeat.
 struct ReportColumn {
     QString field;
     double width = 0; // twips; the last column takes what is left

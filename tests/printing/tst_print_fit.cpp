@@ -142,7 +142,7 @@ void addFitRows(PrintFixture& fixture) {
 }
 
 // Prints what the print window shows for a node, on the tab given, to a PDF through the
-// preview's Print button; returns the report that was printed.
+// preview's Print button; check looks at the report while its preview is open.
 void printToPdf(PrintFixture& fixture, const QString& key, int tab, const QString& pdf,
                 const std::function<void(Report&)>& check) {
     ScriptedMessages boxes;

@@ -1,9 +1,13 @@
+#include "label_sheets.h"
+#include "platform/reports/report_fonts.h"
 #include "platform/reports/report_layout.h"
 #include "platform/ui/events.h"
 #include "tst_reports_fixture.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
+#include <array>
 
 namespace {
 
@@ -45,6 +49,34 @@ QStringList textsOf(const ReportPage& page) {
     for (const ReportText& text : page.texts)
         texts << text.text;
     return texts;
+}
+
+const QChar kEllipsis(0x2026);
+
+double advance(const ReportPages& pages, const ReportText& text) {
+    return QFontMetricsF(ReportQFont(pages.fonts.at(text.font))).horizontalAdvance(text.text);
+}
+
+// The texts of the label (of those of the page) whose rectangle holds the text's middle.
+QList<QList<ReportText>> textsByLabel(const ReportPage& page) {
+    QList<QList<ReportText>> labels(page.labels.size());
+    for (const ReportText& text : page.texts) {
+        for (int i = 0; i < page.labels.size(); ++i)
+            if (page.labels.at(i).contains(text.rect.center()))
+                labels[i] << text;
+    }
+    return labels;
+}
+
+// A File Cabinet Index Report of one owner with the given cabinet, hanging folder, file
+// folder, documents and comment on every document.
+std::unique_ptr<Recordset> cabinetRows(const QString& cabinet, const QString& hanging,
+                                       const QString& folder, const QStringList& documents,
+                                       const QString& comment) {
+    QList<QVariantList> rows;
+    for (const QString& document : documents)
+        rows << QVariantList{QStringLiteral("Ann"), cabinet, hanging, folder, document, comment};
+    return snapshot(kReportColumns, rows);
 }
 
 } // namespace
@@ -158,6 +190,239 @@ private slots:
         QVERIFY(second.at(0).endsWith(QChar(0x2026)));
     }
 
+    // A full sheet from its first label, so that its last row and column are used too, with
+    // names as hard as they come: every text lies on the real label of its cell, kLabelMargin
+    // inside its edges, its letters fit its box, it is set no smaller than kSmallestPoints and
+    // shortened only at that size; the long name without blanks is printed whole everywhere.
+    void labelTextsStayOnTheRealLabel_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<int>("sheet");
+        QTest::newRow("5160") << "lbl5160.rpt" << 720.0 << 274.0 << 0;
+        QTest::newRow("5266") << "lbl5266.rpt" << 1022.4 << 1080.0 << 1;
+        QTest::newRow("11137") << "lbl11137.rpt" << 1800.0 << 1080.0 << 2;
+        QTest::newRow("5371") << "lbl5371.rpt" << 720.0 << 1080.0 << 3;
+    }
+
+    void labelTextsStayOnTheRealLabel() {
+        QFETCH(QString, name);
+        QFETCH(double, top);
+        QFETCH(double, left);
+        QFETCH(int, sheet);
+        const RealSheet real = std::array{kAvery5160, kAvery5266, kAvery11137, kAvery5371}[sheet];
+        const auto report = openTemplate(name);
+        QStringList columns;
+        for (const ReportField& field : report->Template().fields)
+            columns << field.name;
+        const int cells = real.columns * real.rows;
+        QList<QVariantList> rows;
+        for (int i = 0; i < cells; ++i) {
+            QVariantList row;
+            for (int k = 0; k < columns.size(); ++k)
+                row << kHardNames.at((i + k) % kHardNames.size());
+            rows << row;
+        }
+        const auto data = snapshot(columns, rows);
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        report->SetMargin(QStringLiteral("TopMargin"), top);
+        report->SetMargin(QStringLiteral("LeftMargin"), left);
+        const ReportPages& pages = report->Pages();
+        QCOMPARE(pages.pages.size(), 1);
+        const ReportPage& page = pages.pages.at(0);
+        QCOMPARE(page.labels.size(), cells);
+        const QList<QList<ReportText>> labels = textsByLabel(page);
+        for (int i = 0; i < cells; ++i) {
+            const QRectF paper =
+                real.cell(i).adjusted(kLabelMargin, kLabelMargin, -kLabelMargin, -kLabelMargin);
+            QVERIFY(!labels.at(i).isEmpty());
+            QString printed;
+            for (const ReportText& text : labels.at(i)) {
+                const double points = pages.fonts.at(text.font).points;
+                const QString where = QStringLiteral("label %1: \"%2\" in %3 pt at %4,%5 %6 x %7")
+                                          .arg(i)
+                                          .arg(text.text)
+                                          .arg(points)
+                                          .arg(text.rect.x())
+                                          .arg(text.rect.y())
+                                          .arg(text.rect.width())
+                                          .arg(text.rect.height());
+                QVERIFY2(paper.contains(text.rect), qPrintable(where));
+                QVERIFY2(advance(pages, text) <= text.rect.width() + 0.5, qPrintable(where));
+                QVERIFY2(points >= kSmallestPoints, qPrintable(where));
+                if (text.text.endsWith(kEllipsis))
+                    QVERIFY2(points == kSmallestPoints, qPrintable(where));
+                printed += text.text;
+            }
+            if (i % kHardNames.size() == 0)
+                QVERIFY2(withoutBlanks(printed).contains(withoutBlanks(kHardNames.first())),
+                         qPrintable(printed));
+        }
+    }
+
+    // A label too short for its lines sets them all smaller, down to kSmallestPoints, and then
+    // leaves out the lines that still do not fit; a name taken onto further lines that is cut
+    // short ends in "…".
+    void labelsTooShortForTheirLines_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("height");
+        QTest::addColumn<QByteArray>("shorter");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("document labels")
+            << "lbl5160.rpt" << QByteArray("\"height\": 1440,\n    \"pitchX\": 3960")
+            << QByteArray("\"height\": 480,\n    \"pitchX\": 3960")
+            << QStringList{"Lease", "Housing", "Home", "Office"} << "Lease";
+        QTest::newRow("cabinet cards")
+            << "lbl5371.rpt" << QByteArray("\"height\": 2880,\n    \"pitchX\": 5040")
+            << QByteArray("\"height\": 900,\n    \"pitchX\": 5040") << QStringList{kHardNames.at(2)}
+            << "File Cabinet|WWW";
+    }
+
+    void labelsTooShortForTheirLines() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, height);
+        QFETCH(QByteArray, shorter);
+        QFETCH(QStringList, values);
+        QFETCH(QString, printed);
+        QFile installed(QStringLiteral(TESSALEAF_REPORT_SOURCE "/") + name);
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        QByteArray content = installed.readAll();
+        QVERIFY(content.contains(height));
+        QTemporaryDir folder;
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content.replace(height, shorter));
+        file.close();
+        const auto report = ReportApplication().OpenReport(file.fileName());
+        QStringList columns;
+        QVariantList row;
+        for (int i = 0; i < values.size(); ++i) {
+            columns << report->Template().fields.at(i).name;
+            row << values.at(i);
+        }
+        const auto data = snapshot(columns, {row});
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        const ReportPages& pages = report->Pages();
+        const ReportPage& page = pages.pages.at(0);
+        const double padding = report->Template().labels.padding;
+        const QRectF inner = page.labels.at(0).adjusted(padding, padding, -padding, -padding);
+        QStringList texts;
+        for (const ReportText& text : page.texts) {
+            QVERIFY(inner.contains(text.rect));
+            QVERIFY(advance(pages, text) <= text.rect.width() + 0.5);
+            QCOMPARE(pages.fonts.at(text.font).points, kSmallestPoints);
+            texts << text.text;
+        }
+        // Each expected line in full, or its beginning followed by the "…" that cuts it.
+        const QStringList expected = printed.split(QLatin1Char('|'));
+        QCOMPARE(texts.size(), expected.size());
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY2(texts.at(i) == expected.at(i) || (texts.at(i).startsWith(expected.at(i)) &&
+                                                       texts.at(i).endsWith(kEllipsis)),
+                     qPrintable(texts.join(QLatin1Char('|'))));
+    }
+
+    // The longest name a cabinet can have, with blanks, is printed whole on its card, taken
+    // onto further lines in the card's own letter size.
+    void cardNamesWrapBeforeTheyShrink() {
+        const QString name = kHardNames.at(3);
+        QCOMPARE(name.size(), 40);
+        const auto report = openTemplate(QStringLiteral("lbl5371.rpt"));
+        const auto data = snapshot({QStringLiteral("File_Cabinet")}, {{name}});
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        const ReportPages& pages = report->Pages();
+        const ReportPage& page = pages.pages.at(0);
+        QStringList lines = textsOf(page);
+        QCOMPARE(lines.takeFirst(), QStringLiteral("File Cabinet"));
+        QVERIFY(lines.size() > 1);
+        QCOMPARE(lines.join(QLatin1Char(' ')), name);
+        const QRectF card =
+            kAvery5371.cell(0).adjusted(kLabelMargin, kLabelMargin, -kLabelMargin, -kLabelMargin);
+        for (int i = 0; i < page.texts.size(); ++i) {
+            const ReportText& text = page.texts.at(i);
+            QVERIFY(card.contains(text.rect));
+            QVERIFY(advance(pages, text) <= text.rect.width() + 0.5);
+            if (i > 0)
+                QCOMPARE(pages.fonts.at(text.font).points, 18.0);
+        }
+    }
+
+    // A word wider than its column is broken inside, so that every letter of it is printed,
+    // each piece within its column.
+    void longWordsBreakInsideTheirColumn() {
+        const QStringList values{kHardNames.at(0),
+                                 QStringLiteral("Kontoauszuege_Girokonto_2006_Sparkasse_X"),
+                                 kHardNames.at(1), QString(40, QLatin1Char('W')),
+                                 QStringLiteral("Abcdefghij").repeated(20)};
+        const auto report = openTemplate(QStringLiteral("FileCabinetIdxRpt.rpt"));
+        const auto data =
+            cabinetRows(values.at(0), values.at(1), values.at(2), {values.at(3)}, values.at(4));
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        const ReportPages& pages = report->Pages();
+        QCOMPARE(pages.pages.size(), 1);
+        const ReportPage& page = pages.pages.at(0);
+        const QList<ReportColumn>& columns = report->Template().table.columns;
+        QCOMPARE(columns.size(), values.size());
+        double columnLeft = 360;
+        for (int c = 0; c < columns.size(); ++c) {
+            const double columnRight =
+                c + 1 < columns.size() ? columnLeft + columns.at(c).width : 12240 - 360;
+            QStringList pieces;
+            for (const ReportText& text : page.texts) {
+                // Not the page's title, header or foot, which span several columns.
+                if (text.rect.left() <= columnLeft || text.rect.left() >= columnRight ||
+                    text.rect.width() >= columnRight - columnLeft)
+                    continue;
+                QVERIFY2(text.rect.right() <= columnRight, qPrintable(text.text));
+                QVERIFY2(advance(pages, text) <= text.rect.width() + 0.5, qPrintable(text.text));
+                pieces << text.text;
+            }
+            QVERIFY(pieces.size() > 2);
+            pieces.removeFirst(); // the column's heading
+            QCOMPARE(pieces.join(QString()), values.at(c));
+            columnLeft = columnRight;
+        }
+    }
+
+    // A value that its column leaves out under the same value takes no room: below the first
+    // row, rows are one line tall though the group names would take several lines.
+    void rowsAreAsTallAsTheCellsTheyPrint() {
+        QStringList documents;
+        for (int i = 1; i <= 12; ++i)
+            documents << QStringLiteral("Receipt %1").arg(i, 2, 10, QLatin1Char('0'));
+        const auto documentTops = [&](const QString& cabinet, const QString& hanging,
+                                      const QString& folder) {
+            const auto report = openTemplate(QStringLiteral("FileCabinetIdxRpt.rpt"));
+            const auto data =
+                cabinetRows(cabinet, hanging, folder, documents, QStringLiteral("Paid"));
+            report->Database().Tables().Item(1).SetPrivateData(3, *data);
+            const double documentLeft = 360 + 2200 * 3;
+            QList<double> tops;
+            for (const ReportText& text : report->Pages().pages.at(0).texts)
+                if (text.rect.left() > documentLeft && text.rect.left() < documentLeft + 200 &&
+                    text.text.startsWith(QLatin1String("Receipt ")))
+                    tops << text.rect.top();
+            return tops;
+        };
+        const QList<double> oneLine =
+            documentTops(QStringLiteral("Taxes"), QStringLiteral("2006"), QStringLiteral("Bank"));
+        const QList<double> wrapped =
+            documentTops(QStringLiteral("Steuererklaerung Einkommensteuer 2006"),
+                         QStringLiteral("Kontoauszuege Girokonto Sparkasse"),
+                         QStringLiteral("Belege und Quittungen Haushalt"));
+        QCOMPARE(oneLine.size(), documents.size());
+        QCOMPARE(wrapped.size(), documents.size());
+        const double pitch = oneLine.at(2) - oneLine.at(1);
+        QVERIFY(wrapped.at(1) - wrapped.at(0) > 2 * pitch); // the first row prints the groups
+        for (int i = 2; i < wrapped.size(); ++i)
+            QVERIFY2(std::abs(wrapped.at(i) - wrapped.at(i - 1) - pitch) < 0.5,
+                     qPrintable(QStringLiteral("row %1: %2 twips, one line %3")
+                                    .arg(i + 1)
+                                    .arg(wrapped.at(i) - wrapped.at(i - 1))
+                                    .arg(pitch)));
+    }
+
     void indexReportIsATitledPaginatedTable() {
         const auto report = openTemplate(QStringLiteral("DocumentIdxRpt.rpt"));
         const auto data = snapshot(kReportColumns, indexRows(150));
@@ -210,6 +475,24 @@ private slots:
             QCOMPARE(textsOf(page).count(QStringLiteral("Receipts")), 1);
     }
 
+    // A group's value is left out only under the same group: the same hanging folder and file
+    // folder names in the next cabinet are printed again.
+    void groupValuesShowAgainInTheNextGroup() {
+        const auto report = openTemplate(QStringLiteral("FileCabinetIdxRpt.rpt"));
+        const auto data =
+            snapshot(kReportColumns, {{"Ann", "Home", "2024", "Bank", "Statement", QVariant()},
+                                      {"Ann", "Home", "2024", "Bank", "Receipt", QVariant()},
+                                      {"Ann", "Taxes", "2024", "Bank", "Return", QVariant()},
+                                      {"Ann", "Taxes", "2025", "Bank", "Notice", QVariant()}});
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        const QStringList texts = textsOf(report->Pages().pages.at(0));
+        QCOMPARE(texts.count(QStringLiteral("Home")), 1);
+        QCOMPARE(texts.count(QStringLiteral("Taxes")), 1);
+        QCOMPARE(texts.count(QStringLiteral("2024")), 2);
+        QCOMPARE(texts.count(QStringLiteral("2025")), 1);
+        QCOMPARE(texts.count(QStringLiteral("Bank")), 3);
+    }
+
     void emptyDataGiveOnePage() {
         const auto report = openTemplate(QStringLiteral("FileCabinetIdxRpt.rpt"));
         const auto data = snapshot(kReportColumns, {});
@@ -232,6 +515,10 @@ private slots:
             << QByteArray(valid).replace("tessaleaf-report", "other") << "version";
         QTest::newRow("labels off the page")
             << QByteArray(valid).replace("\"rows\": 5", "\"rows\": 6") << "do not fit";
+        QTest::newRow("real labels off the page")
+            << QByteArray(valid).replace("\"paper\": {\n      \"top\": 720",
+                                         "\"paper\": {\n      \"top\": 2000")
+            << "the paper's labels do not fit";
         QTest::newRow("unknown placeholder")
             << QByteArray(valid).replace("{File_Cabinet}", "{Cabinet}") << "{Cabinet}";
         QTest::newRow("unknown kind")

@@ -2,6 +2,7 @@
 
 #include "platform/app/runtime_error.h"
 #include "platform/reports/report_fonts.h"
+#include "platform/reports/report_text_fit.h"
 #include "platform/reports/report_values.h"
 
 #include <QFontMetricsF>
@@ -13,8 +14,10 @@ namespace {
 
 constexpr double kCellPadding = 60; // twips on each side of a table cell's text
 constexpr double kSectionGap = 120; // twips between the page's header and its table
-constexpr int kLineFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-constexpr int kCellFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+// Twips kept free inside a real label's edges, for the printer's and the sheet's tolerances.
+constexpr double kPaperClearance = 60;
+// Every text is measured to fit its box, so painting never clips a letter at the box's edge.
+constexpr int kLineFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
 
 // The fonts of a layout, each stored once, with their metrics.
 class FontTable {
@@ -45,31 +48,31 @@ void requireFields(const ReportTemplate& reportTemplate, const ReportData& data)
                 QStringLiteral("The report's data have no field '%1'.").arg(field.name));
 }
 
-void layOutLabel(const ReportLabelSheet& sheet, const QRectF& label, int row,
-                 const ReportValues& values, FontTable& fonts, ReportPage& page) {
-    const QRectF inner =
-        label.adjusted(sheet.padding, sheet.padding, -sheet.padding, -sheet.padding);
-    QList<ReportText> lines;
-    double height = 0;
+void layOutLabel(const ReportLabelSheet& sheet, const QRectF& label, const QRectF& paperLabel,
+                 int row, const ReportValues& values, LabelFitter& fitter, FontTable& fonts,
+                 ReportPage& page) {
+    // The text keeps to the label's place and never leaves the real label under it.
+    const QRectF onPaper =
+        paperLabel.adjusted(kPaperClearance, kPaperClearance, -kPaperClearance, -kPaperClearance);
+    QRectF area = label.adjusted(sheet.padding, sheet.padding, -sheet.padding, -sheet.padding)
+                      .intersected(onPaper);
+    if (area.isEmpty())
+        area = onPaper;
+    QList<LabelText> lines;
     for (const ReportLine& line : sheet.lines) {
         const QString text = values.fill(line.text, row);
-        if (text.isEmpty())
-            continue;
-        const int font = fonts.index(line.font);
-        const QFontMetricsF& metrics = fonts.metrics(font);
-        if (height + metrics.height() > inner.height())
-            break;
-        const QString shown = metrics.elidedText(text, Qt::ElideRight, inner.width());
-        lines << ReportText{QRectF(inner.left(), 0, inner.width(), metrics.height()), shown, font,
-                            kLineFlags};
-        height += metrics.lineSpacing();
+        if (!text.isEmpty())
+            lines << LabelText{text, line.font, line.wrap};
     }
-    // The block of lines stands in the middle of the label's height.
-    double y = inner.top() + std::max(0.0, (inner.height() - height) / 2);
-    for (ReportText& text : lines) {
-        text.rect.moveTop(y);
-        y += fonts.metrics(text.font).lineSpacing();
-        page.texts << text;
+    const FittedLabel fitted = fitter.fit(lines, area.size());
+    // The block of lines stands in the middle of the area's height.
+    double y = area.top() + std::max(0.0, (area.height() - fitted.height) / 2);
+    for (const auto& [text, face] : fitted.lines) {
+        const int font = fonts.index(face);
+        const QFontMetricsF& metrics = fonts.metrics(font);
+        page.texts << ReportText{QRectF(area.left(), y, area.width(), metrics.height()), text, font,
+                                 kLineFlags};
+        y += metrics.lineSpacing();
     }
 }
 
@@ -77,6 +80,7 @@ void layOutLabels(const ReportTemplate& reportTemplate, const ReportData& data,
                   const ReportLayoutInput& input, ReportPages& pages) {
     const ReportLabelSheet& sheet = reportTemplate.labels;
     FontTable fonts(pages.fonts);
+    LabelFitter fitter;
     const ReportValues values(data, input.formatter, input.formulaValues);
     // The cell the margins point at on page 1, and the sheet's origin they imply.
     const int startRow =
@@ -103,12 +107,14 @@ void layOutLabels(const ReportTemplate& reportTemplate, const ReportData& data,
             pages.pages << ReportPage();
             cell = 0;
         }
-        const QRectF label(originX + (cell % sheet.columns) * sheet.pitchX,
-                           originY + (cell / sheet.columns) * sheet.pitchY, sheet.width,
-                           sheet.height);
+        const int sheetRow = cell / sheet.columns;
+        const int sheetColumn = cell % sheet.columns;
+        const QRectF label(originX + sheetColumn * sheet.pitchX, originY + sheetRow * sheet.pitchY,
+                           sheet.width, sheet.height);
         ReportPage& page = pages.pages.last();
         page.labels << label;
-        layOutLabel(sheet, label, row, values, fonts, page);
+        layOutLabel(sheet, label, sheet.paper.cell(sheetRow, sheetColumn), row, values, fitter,
+                    fonts, page);
         ++cell;
     }
 }
@@ -167,38 +173,61 @@ void layOutTable(const ReportTemplate& reportTemplate, const ReportData& data,
     const double footerHeight = body.height() + kSectionGap;
     const double bottom = reportTemplate.pageHeight - input.bottomMargin - footerHeight;
 
+    // What each cell of a row prints, line by line: nothing for an empty value or for one that
+    // its column leaves out under the same group; a row is as tall as the cells it prints.
+    const QFont bodyQFont = ReportQFont(reportTemplate.table.bodyFont);
+    const auto cellWidth = [&](int c) {
+        return columnX.at(c + 1) - columnX.at(c) - 2 * kCellPadding;
+    };
+    const auto printedCells = [&](const QStringList& cells, const QStringList& previous) {
+        QList<QStringList> printed;
+        bool sameGroup = true; // every column so far that does not repeat holds the same value
+        for (int c = 0; c < cells.size(); ++c) {
+            if (!columns.at(c).repeat)
+                sameGroup = sameGroup && c < previous.size() && previous.at(c) == cells.at(c);
+            const bool left = cells.at(c).isEmpty() || (!columns.at(c).repeat && sameGroup);
+            printed << (left ? QStringList() : BreakLines(cells.at(c), bodyQFont, cellWidth(c)));
+        }
+        return printed;
+    };
+    const auto rowHeight = [&](const QList<QStringList>& printed) {
+        qsizetype lines = 1;
+        for (const QStringList& cell : printed)
+            lines = std::max(lines, cell.size());
+        return double(lines - 1) * body.lineSpacing() + body.height();
+    };
+
     QStringList previous;
     double y = bottom; // no page yet
     double top = 0;
     for (int row = 0; row < data.rows.size() || pages.pages.isEmpty(); ++row) {
         QStringList cells;
-        double height = body.height();
-        for (int c = 0; c < columns.size() && row < data.rows.size(); ++c) {
-            const QString text = values.value(row, columns.at(c).field);
-            cells << text;
-            const double cellWidth = columnX.at(c + 1) - columnX.at(c) - 2 * kCellPadding;
-            if (!text.isEmpty())
-                height = std::max(
-                    height,
-                    body.boundingRect(QRectF(0, 0, cellWidth, 1e6), kCellFlags, text).height());
-        }
+        for (int c = 0; c < columns.size() && row < data.rows.size(); ++c)
+            cells << values.value(row, columns.at(c).field);
+        QList<QStringList> printed = printedCells(cells, previous);
+        double height = rowHeight(printed);
         if (pages.pages.isEmpty() || (y + height > bottom && y > top)) {
             pages.pages << ReportPage();
             top = y = layOutPageTop(reportTemplate, input, values, columnX, width, fonts,
                                     pages.pages.last());
             previous.clear();
+            printed = printedCells(cells, previous);
+            height = rowHeight(printed);
         }
         if (row >= data.rows.size())
             break;
         ReportPage& page = pages.pages.last();
         height = std::min(height, bottom - y);
-        for (int c = 0; c < columns.size(); ++c) {
-            if (cells.at(c).isEmpty() ||
-                (!columns.at(c).repeat && c < previous.size() && previous.at(c) == cells.at(c)))
-                continue;
-            const double cellWidth = columnX.at(c + 1) - columnX.at(c) - 2 * kCellPadding;
-            page.texts << ReportText{QRectF(columnX.at(c) + kCellPadding, y, cellWidth, height),
-                                     cells.at(c), bodyFont, kCellFlags};
+        for (int c = 0; c < printed.size(); ++c) {
+            for (int line = 0; line < printed.at(c).size(); ++line) {
+                const double lineTop = y + line * body.lineSpacing();
+                if (lineTop + body.height() > y + height + 0.01)
+                    break;
+                if (!printed.at(c).at(line).isEmpty())
+                    page.texts << ReportText{
+                        QRectF(columnX.at(c) + kCellPadding, lineTop, cellWidth(c), body.height()),
+                        printed.at(c).at(line), bodyFont, kLineFlags};
+            }
         }
         previous = cells;
         y += height + kCellPadding;

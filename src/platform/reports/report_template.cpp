@@ -86,7 +86,8 @@ QList<ReportLine> lines(const QJsonObject& parent, const QString& key,
         if (!value.isObject())
             fault(QStringLiteral("every entry of \"%1\" must be an object").arg(key));
         const QJsonObject line = value.toObject();
-        ReportLine item{text(line, QStringLiteral("text")), font(line, fallback)};
+        ReportLine item{text(line, QStringLiteral("text")), font(line, fallback),
+                        flag(line, QStringLiteral("wrap"), false)};
         auto matches = placeholder().globalMatch(item.text);
         while (matches.hasNext()) {
             const QString name = matches.next().captured(1);
@@ -96,6 +97,22 @@ QList<ReportLine> lines(const QJsonObject& parent, const QString& key,
         result << item;
     }
     return result;
+}
+
+bool fitsOnPage(const ReportLabelGrid& grid, int rows, int columns, const ReportTemplate& page) {
+    return grid.left + (columns - 1) * grid.pitchX + grid.width <= page.pageWidth + 1 &&
+           grid.top + (rows - 1) * grid.pitchY + grid.height <= page.pageHeight + 1;
+}
+
+ReportLabelGrid paperLabels(const QJsonObject& paper, const ReportTemplate& page) {
+    ReportLabelGrid grid;
+    grid.top = number(paper, QStringLiteral("top"), 0, page.pageHeight);
+    grid.left = number(paper, QStringLiteral("left"), 0, page.pageWidth);
+    grid.width = number(paper, QStringLiteral("width"), 1, page.pageWidth);
+    grid.height = number(paper, QStringLiteral("height"), 1, page.pageHeight);
+    grid.pitchX = number(paper, QStringLiteral("pitchX"), grid.width, page.pageWidth);
+    grid.pitchY = number(paper, QStringLiteral("pitchY"), grid.height, page.pageHeight);
+    return grid;
 }
 
 void readLabels(const QJsonObject& root, ReportTemplate& result, const QSet<QString>& names) {
@@ -111,9 +128,15 @@ void readLabels(const QJsonObject& root, ReportTemplate& result, const QSet<QStr
     labels.pitchY = number(sheet, QStringLiteral("pitchY"), labels.height, result.pageHeight);
     labels.padding = optionalNumber(sheet, QStringLiteral("padding"), 0,
                                     std::min(labels.width, labels.height) / 2, 0);
-    if (labels.left + (labels.columns - 1) * labels.pitchX + labels.width > result.pageWidth + 1 ||
-        labels.top + (labels.rows - 1) * labels.pitchY + labels.height > result.pageHeight + 1)
+    labels.paper = ReportLabelGrid{labels.top,    labels.left,   labels.width,
+                                   labels.height, labels.pitchX, labels.pitchY};
+    if (!fitsOnPage(labels.paper, labels.rows, labels.columns, result))
         fault(QStringLiteral("the labels do not fit on the page"));
+    if (sheet.contains(QStringLiteral("paper"))) {
+        labels.paper = paperLabels(object(sheet, QStringLiteral("paper")), result);
+        if (!fitsOnPage(labels.paper, labels.rows, labels.columns, result))
+            fault(QStringLiteral("the paper's labels do not fit on the page"));
+    }
     labels.lines = lines(sheet, QStringLiteral("lines"), ReportFontSpec(), names);
     if (labels.lines.isEmpty())
         fault(QStringLiteral("a label needs at least one line"));

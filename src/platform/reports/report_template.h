@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -14,10 +15,28 @@ struct ReportFontSpec {
 };
 
 // A line of text with placeholders: "{Name}" is the value of the data field or the formula
-// field of that name. A line whose placeholders all come out empty is left out.
+// field of that name. A line whose placeholders all come out empty is left out. On a label, a
+// line that is too wide is set smaller, or first taken onto further lines when it may wrap.
 struct ReportLine {
     QString text;
     ReportFontSpec font;
+    bool wrap = false;
+};
+
+// Where the labels lie on a real sheet, in twips: the first label's corner and size, and the
+// distances from one label to the next across and down.
+struct ReportLabelGrid {
+    double top = 0;
+    double left = 0;
+    double width = 0;
+    double height = 0;
+    double pitchX = 0;
+    double pitchY = 0;
+
+    // The label in a row and a column, both counted from 0.
+    QRectF cell(int row, int column) const {
+        return QRectF(left + column * pitchX, top + row * pitchY, width, height);
+    }
 };
 
 // A field of the data that the template shows; exports write these, in this order.
@@ -37,11 +56,15 @@ struct ReportLabelSheet {
     double pitchX = 0; // from one column to the next
     double pitchY = 0; // from one row to the next
     double padding = 0;
+    // The labels as they are on the sheet the user buys, where the places above may lie a
+    // little off; no text leaves the real label of its cell.
+    ReportLabelGrid paper;
     QList<ReportLine> lines;
 };
 
 // A column of a tabular report. A column that does not repeat leaves a value out when the row
-// above on the same page shows the same one.
+// above on the same page shows the same one, in it and in every column before it that does not
+// repeat.
 struct ReportColumn {
     QString field;
     double width = 0; // twips; the last column takes what is left

@@ -1,0 +1,128 @@
+#include "platform/reports/report_text_fit.h"
+
+#include "platform/reports/report_fonts.h"
+
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kSizeStep = 0.25;  // points between two sizes tried for a line
+constexpr double kScaleStep = 0.05; // of the lines' own sizes, when the block is too tall
+constexpr double kTolerance = 0.01; // twips
+
+double sizeStepDown(double points) {
+    return std::floor(points / kSizeStep + 1e-9) * kSizeStep;
+}
+
+double smallestSize(const ReportFontSpec& face) {
+    return std::min(face.points, kSmallestLabelPoints);
+}
+
+QString withoutTrailingBlanks(QString text) {
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// A printed line of a label and the label line it comes from.
+struct Row {
+    QString text;
+    ReportFontSpec face;
+    int source;
+};
+
+} // namespace
+
+QStringList BreakLines(const QString& text, const QFont& font, double width) {
+    // Most values are one short line: measured, they need no layout.
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
+        QFontMetricsF(font).horizontalAdvance(text) <= width)
+        return {text};
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), '\n');
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lines;
+    for (const QString& paragraph : plain.split(QLatin1Char('\n'))) {
+        if (paragraph.isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << withoutTrailingBlanks(paragraph.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+const LabelFitter::Face& LabelFitter::face(const ReportFontSpec& spec) {
+    const auto key = std::make_tuple(spec.family, spec.points, spec.bold);
+    auto found = mFaces.find(key);
+    if (found == mFaces.end()) {
+        const QFont font = ReportQFont(spec);
+        found = mFaces.emplace(key, Face{font, QFontMetricsF(font)}).first;
+    }
+    return found->second;
+}
+
+FittedLabel LabelFitter::fit(const QList<LabelText>& lines, const QSizeF& box) {
+    QList<Row> rows;
+    for (double scale = 1.0;; scale -= kScaleStep) {
+        rows.clear();
+        bool allSmallest = true;
+        double height = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            const LabelText& line = lines.at(i);
+            const double smallest = smallestSize(line.font);
+            ReportFontSpec spec = line.font;
+            spec.points = std::max(smallest, sizeStepDown(line.font.points * scale));
+            if (line.wrap) {
+                for (const QString& text : BreakLines(line.text, face(spec).font, box.width()))
+                    rows << Row{text, spec, i};
+            } else {
+                while (spec.points > smallest &&
+                       face(spec).metrics.horizontalAdvance(line.text) > box.width())
+                    spec.points = std::max(smallest, spec.points - kSizeStep);
+                rows << Row{face(spec).metrics.elidedText(line.text, Qt::ElideRight, box.width()),
+                            spec, i};
+            }
+            allSmallest = allSmallest && spec.points <= smallest;
+        }
+        for (int r = 0; r < rows.size(); ++r) {
+            const QFontMetricsF& metrics = face(rows.at(r).face).metrics;
+            height += r + 1 < rows.size() ? metrics.lineSpacing() : metrics.height();
+        }
+        if (allSmallest || height <= box.height() + kTolerance)
+            break;
+    }
+
+    FittedLabel result;
+    double top = 0; // of the next row in the block
+    for (int r = 0; r < rows.size(); ++r) {
+        const QFontMetricsF& metrics = face(rows.at(r).face).metrics;
+        if (top + metrics.height() > box.height() + kTolerance) {
+            const int source = rows.at(r).source;
+            if (r > 0 && rows.at(r - 1).source == source) {
+                // A wrapped line cut short: its last printed row says so.
+                QStringList rest;
+                for (int k = r - 1; k < rows.size() && rows.at(k).source == source; ++k)
+                    rest << rows.at(k).text;
+                result.lines.last().first = face(rows.at(r - 1).face)
+                                                .metrics.elidedText(rest.join(QLatin1Char(' ')),
+                                                                    Qt::ElideRight, box.width());
+            }
+            break;
+        }
+        result.lines.append({rows.at(r).text, rows.at(r).face});
+        result.height = top + metrics.height();
+        top += metrics.lineSpacing();
+    }
+    return result;
+}

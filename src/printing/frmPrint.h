@@ -140,6 +140,7 @@ protected:
 
 private:
     void buildControls();
+    void fitKindBox();
     void fillKinds();
     void setKind(int kind);
     void select(QRadioButton* option);

@@ -4,6 +4,7 @@
 #include "platform/ui/pictures.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/twips.h"
+#include "printing/print_kinds.h"
 #include "printing/up_down.h"
 #include "shell/window_helpers.h"
 
@@ -176,9 +177,33 @@ void frmPrint::buildControls() {
              opHangingFolderIndexReport, optFileFolderIndexReport, optDocumentIndexReport, Label1,
              Label2})
         fitCaption(caption);
+    fitKindBox();
 
     imlIcons = Pictures::levels();
     imlSmallIcons = Pictures::levels();
+}
+
+// The What? box shows its longest kind whole. The label options beside it move over; what its
+// frame cannot give, the window gives: the buttons move right, and the tab strip and the
+// record list grow with the window.
+void frmPrint::fitKindBox() {
+    cmbType->addItems(PrintKindCaptions());
+    cmbType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int extra = cmbType->sizeHint().width() - cmbType->width();
+    cmbType->clear();
+    if (extra <= 0)
+        return;
+    cmbType->resize(cmbType->width() + extra, cmbType->height());
+    frmLabelOptions->move(frmLabelOptions->x() + extra, frmLabelOptions->y());
+    fraLabels->resize(fraLabels->width() + extra, fraLabels->height());
+    const int overflow =
+        fraLabels->geometry().right() + Twips::toPixelsX(kNeighbourGap) - cmdPrint->x();
+    if (overflow <= 0)
+        return;
+    for (QWidget* button : std::initializer_list<QWidget*>{cmdPrint, cmdCancel, cmdHelp})
+        button->move(button->x() + overflow, button->y());
+    for (QWidget* wide : std::initializer_list<QWidget*>{TabStrip1, fraSelection, ListView1, this})
+        wide->resize(wide->width() + overflow, wide->height());
 }
 
 void frmPrint::ScaleToDisplay() {

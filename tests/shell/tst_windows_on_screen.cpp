@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -160,6 +161,29 @@ private slots:
         fixture.window->show();
         fixture.print(kCabinet, [&](frmPrint& window) {
             QVERIFY2(onTheScreen(window), qPrintable(placeOf(window)));
+            // Made smaller than designed, it still shows every caption and the kind whole.
+            for (QWidget* control : window.findChildren<QWidget*>()) {
+                const auto* button = qobject_cast<QAbstractButton*>(control);
+                const auto* label = qobject_cast<QLabel*>(control);
+                const QString caption = button ? button->text() : label ? label->text() : QString();
+                if (!control->isVisible() || caption.isEmpty())
+                    continue;
+                // A push button's own least width is the style's; its caption must fit.
+                const int wanted =
+                    qobject_cast<QPushButton*>(control)
+                        ? control->fontMetrics().horizontalAdvance(
+                              QString(caption).remove(QLatin1Char('&'))) +
+                              2 * control->style()->pixelMetric(QStyle::PM_ButtonMargin)
+                        : control->sizeHint().width();
+                QVERIFY2(control->width() >= wanted, qPrintable(caption));
+            }
+            QStyleOptionComboBox box;
+            box.initFrom(window.cmbType);
+            box.frame = window.cmbType->hasFrame();
+            const QRect text = window.cmbType->style()->subControlRect(
+                QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, window.cmbType);
+            QVERIFY(window.cmbType->fontMetrics().horizontalAdvance(
+                        window.cmbType->currentText()) <= text.width());
             window.cmdPrint->click();
             ReportWindow* preview = shownWindow<ReportWindow>();
             QVERIFY(preview);

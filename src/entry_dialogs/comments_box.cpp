@@ -48,11 +48,11 @@ void CommentsBox::replaceSelection(const QString& text) {
 void CommentsBox::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & Qt::ControlModifier)) {
-        replaceSelection(kCrLf);
+        emit saveRequested();
         return;
     }
     if (enter) {
-        event->ignore();
+        replaceSelection(kCrLf);
         return;
     }
     QPlainTextEdit::keyPressEvent(event);

@@ -2,8 +2,8 @@
 
 #include <QPlainTextEdit>
 
-// The document dialog's multi-line comments box. Its text breaks lines with CR LF. Enter is
-// left to the dialog, so it presses the default button; Ctrl+Enter breaks the line.
+// The document dialog's multi-line comments box. Its text breaks lines with CR LF. Enter breaks
+// the line, as in any multi-line box; Ctrl+Enter asks for the entry to be saved.
 class CommentsBox : public QPlainTextEdit {
     Q_OBJECT
 
@@ -15,6 +15,10 @@ public:
     QString selectedText() const;
     // Types text over the selection, as typing does.
     void replaceSelection(const QString& text);
+
+signals:
+    // Ctrl+Enter was pressed in the box.
+    void saveRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

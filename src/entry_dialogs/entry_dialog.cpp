@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +31,17 @@ constexpr int kButtonWidth = 1215;
 // Between a label and the control to its right.
 constexpr int kLabelGap = 15;
 constexpr double kSmallestLabelPoints = 6;
+
+// The client area at its designed size. Only on a screen too small for the dialog is it shown
+// smaller, and then it scrolls, so that every box and button stays within reach.
+class ClientArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override {
+        return widget() ? widget()->size() : QScrollArea::sizeHint();
+    }
+};
 
 template <typename Work> void trapped(const Work& work) {
     try {
@@ -52,12 +64,15 @@ EntryDialog::EntryDialog(const Frame& frame)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     buildEditMenu();
     layout->setMenuBar(mnuEdit->parentWidget());
-    mClient = new QWidget(this);
+    mClient = new QWidget;
     mClient->setFixedSize(Twips::toPixelsX(frame.width), Twips::toPixelsY(frame.height));
-    layout->addWidget(mClient);
+    auto* area = new ClientArea(this);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(mClient);
+    layout->addWidget(area);
 
     QLineEdit** boxes[] = {&mFolder_Owner, &mFile_Cabinet, &mHanging_Folder, &mFile_Folder,
                            &mDocument};
@@ -88,6 +103,8 @@ EntryDialog::EntryDialog(const Frame& frame)
     mEntryKind = frame.entryKind;
     setWindowIcon(Pictures::level(frame.picture));
     Form_Load(frame);
+    // A fixed size: the menu bar above the client area as designed.
+    setFixedSize(layout->totalSizeHint());
 }
 
 void EntryDialog::buildEditMenu() {

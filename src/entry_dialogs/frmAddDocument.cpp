@@ -61,6 +61,7 @@ frmAddDocument::frmAddDocument()
                1575, 375, 2640);
     mComments = new CommentsBox(client());
     place(mComments, "mComments", 2640, 4440, 5295, 975);
+    connect(mComments, &CommentsBox::saveRequested, cmdSave, &QPushButton::click);
 
     QList<QWidget*> names(nameBoxes().cbegin(), nameBoxes().cend());
     setFocusOrder(QList<QWidget*>(names) << mDocumentDate << mChkActive << mComments << cmdSave

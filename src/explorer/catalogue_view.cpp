@@ -1,8 +1,10 @@
 #include "explorer/catalogue_view.h"
 
 #include <QCoreApplication>
+#include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -13,7 +15,44 @@ QByteArray ownMark() {
     return QByteArray::number(QCoreApplication::applicationPid());
 }
 
+// Beside the pointer, below and right of its arrow.
+const QPoint kPictureOffset(18, 18);
+constexpr int kPadding = 3;
+constexpr int kLongestName = 280;
+constexpr int kBackgroundAlpha = 190;
+
 } // namespace
+
+// A small, see-through tag: the level's picture and the name of what is dragged, with the
+// number of further entries when several are.
+QPixmap CatalogueView::dragPicture(const QTreeWidgetItem& item, int count) const {
+    const QFontMetrics metrics(font());
+    QString name = metrics.elidedText(item.text(0), Qt::ElideRight, kLongestName);
+    if (count > 1)
+        name += QStringLiteral(" (+%1)").arg(count - 1);
+    const QSize picture = iconSize().isValid() ? iconSize() : QSize(16, 16);
+    const int height = qMax(picture.height(), metrics.height()) + 2 * kPadding;
+    const QSize size(
+        kPadding + picture.width() + kPadding + metrics.horizontalAdvance(name) + kPadding, height);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QColor background = palette().color(QPalette::ToolTipBase);
+    background.setAlpha(kBackgroundAlpha);
+    QColor border = palette().color(QPalette::Mid);
+    border.setAlpha(kBackgroundAlpha);
+    painter.setPen(border);
+    painter.setBrush(background);
+    painter.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
+    item.icon(0).paint(&painter, QRect(QPoint(kPadding, (height - picture.height()) / 2), picture));
+    painter.setPen(palette().color(QPalette::ToolTipText));
+    painter.setFont(font());
+    painter.drawText(QRect(kPadding + picture.width() + kPadding, 0, size.width(), height),
+                     Qt::AlignLeft | Qt::AlignVCenter, name);
+    return pixmap;
+}
 
 bool CatalogueView::isOwnDrag(const QMimeData* data) {
     return data && data->data(kOwnDragFormat) == ownMark();
@@ -56,7 +95,17 @@ void CatalogueView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CatalogueView::startDrag(Qt::DropActions) {
-    QTreeWidget::startDrag(Qt::CopyAction);
+    const QList<QTreeWidgetItem*> items = selectedItems();
+    QTreeWidgetItem* grabbed = items.contains(currentItem()) ? currentItem() : items.value(0);
+    if (grabbed) {
+        auto* drag = new QDrag(this);
+        drag->setMimeData(mimeData(items));
+        drag->setPixmap(dragPicture(*grabbed, static_cast<int>(items.size())));
+        // The picture trails the pointer, so that the node under it and its drop highlight
+        // stay in sight.
+        drag->setHotSpot(-kPictureOffset);
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+    }
     // The drag has taken the button's release.
     mPressSeen = false;
     if (onDragEnd)

@@ -29,6 +29,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QPixmap dragPicture(const QTreeWidgetItem& item, int count) const;
+
     // A press that the window keeps from the view (beside every node) leaves the view holding
     // the item pressed before: only after a press the view itself has seen may moving with a
     // button held drag or select, and the release act.

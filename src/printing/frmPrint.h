@@ -140,6 +140,8 @@ protected:
 
 private:
     void buildControls();
+    void fitKindBox();
+    void keepCaptionsWhole();
     void fillKinds();
     void setKind(int kind);
     void select(QRadioButton* option);

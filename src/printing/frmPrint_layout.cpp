@@ -4,9 +4,11 @@
 #include "platform/ui/pictures.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/twips.h"
+#include "printing/print_kinds.h"
 #include "printing/up_down.h"
 #include "shell/window_helpers.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <cmath>
@@ -41,6 +44,7 @@ QRadioButton* option(QWidget* frame, const char* name, const QString& caption, i
 }
 
 constexpr int kNeighbourGap = 120;
+constexpr double kSmallestCaptionPoints = 6;
 
 // How far a frame may reach to the right: the inner edge of its container, or short of the
 // nearest control beside it.
@@ -176,9 +180,73 @@ void frmPrint::buildControls() {
              opHangingFolderIndexReport, optFileFolderIndexReport, optDocumentIndexReport, Label1,
              Label2})
         fitCaption(caption);
+    fitKindBox();
 
     imlIcons = Pictures::levels();
     imlSmallIcons = Pictures::levels();
+}
+
+// A window made smaller than designed (on a screen smaller than the window) narrows its
+// controls in proportion: a caption or kind that no longer fits its control is set smaller
+// rather than cut.
+void frmPrint::keepCaptionsWhole() {
+    const auto fits = [](const QWidget* control) {
+        // A push button's own least width is the style's, not its caption's.
+        if (const auto* button = qobject_cast<const QPushButton*>(control))
+            return button->fontMetrics().horizontalAdvance(
+                       QString(button->text()).remove(QLatin1Char('&'))) +
+                       2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin) <=
+                   button->width();
+        const auto* box = qobject_cast<const QComboBox*>(control);
+        if (!box)
+            return control->sizeHint().width() <= control->width();
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.frame = box->hasFrame();
+        const int room =
+            box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+                .width();
+        int widest = 0;
+        for (const QString& kind : PrintKindCaptions())
+            widest = qMax(widest, box->fontMetrics().horizontalAdvance(kind));
+        return widest <= room;
+    };
+    for (QWidget* control : findChildren<QWidget*>()) {
+        const bool captioned = qobject_cast<QAbstractButton*>(control) ||
+                               qobject_cast<QLabel*>(control) || control == cmbType;
+        if (!captioned || control->isWindow())
+            continue;
+        QFont smaller = control->font();
+        while (!fits(control) && smaller.pointSizeF() > kSmallestCaptionPoints) {
+            smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+            control->setFont(smaller);
+        }
+    }
+}
+
+// The What? box shows its longest kind whole. The label options beside it move over; what its
+// frame cannot give, the window gives: the buttons move right, and the tab strip and the
+// record list grow with the window.
+void frmPrint::fitKindBox() {
+    cmbType->addItems(PrintKindCaptions());
+    cmbType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int extra = cmbType->sizeHint().width() - cmbType->width();
+    cmbType->clear();
+    cmbType->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+    if (extra <= 0)
+        return;
+    cmbType->resize(cmbType->width() + extra, cmbType->height());
+    frmLabelOptions->move(frmLabelOptions->x() + extra, frmLabelOptions->y());
+    fraLabels->resize(fraLabels->width() + extra, fraLabels->height());
+    const int overflow =
+        fraLabels->geometry().right() + Twips::toPixelsX(kNeighbourGap) - cmdPrint->x();
+    if (overflow <= 0)
+        return;
+    for (QWidget* button : std::initializer_list<QWidget*>{cmdPrint, cmdCancel, cmdHelp})
+        button->move(button->x() + overflow, button->y());
+    for (QWidget* wide : std::initializer_list<QWidget*>{TabStrip1, fraSelection, ListView1, this})
+        wide->resize(wide->width() + overflow, wide->height());
 }
 
 void frmPrint::ScaleToDisplay() {
@@ -213,6 +281,7 @@ void frmPrint::Form_Resize() {
         const float xFactor = float(Twips::fromPixelsX(width())) / float(mLastWidth);
         const float yFactor = float(Twips::fromPixelsY(height())) / float(mLastHeight);
         ResizeFormControls(xFactor, yFactor, this);
+        keepCaptionsWhole();
         mLastHeight = Twips::fromPixelsY(height());
         mLastWidth = Twips::fromPixelsX(width());
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "shell/window_helpers.h"
 
+#include "platform/ui/screen_area.h"
 #include "platform/ui/twips.h"
 
 #include <QComboBox>
@@ -100,11 +101,14 @@ void CenterOnScreen(QWidget* window) {
     if (!window || (window->windowState() &
                     (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect area = AvailableScreenArea();
+    if (area.isEmpty())
         return;
-    const QRect area = screen->geometry();
+    // A window taller or wider than the screen would put its title, menus or buttons out of
+    // reach: it is made to fit first.
+    FitWindowWithin(window, area);
     const QSize outer = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - outer.width()) / 2,
-                 area.y() + (area.height() - outer.height()) / 2);
+    const QPoint centred(area.x() + (area.width() - outer.width()) / 2,
+                         area.y() + (area.height() - outer.height()) / 2);
+    window->move(PlaceWithin(QRect(centred, outer), area));
 }

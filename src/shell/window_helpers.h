@@ -28,6 +28,7 @@ void ResizeFormControls(float xFactor, float yFactor, QWidget* window);
 // The text without leading and trailing space characters (code 32 only).
 QString TrimText(const QString& text);
 
-// Centres a window on the screen when it is in the normal state (Parts 2.101, 2.106):
-// left = (screen width - window width) / 2, top likewise; the size does not change.
+// Centres a window on the screen's available area when it is in the normal state:
+// left = (area width - window width) / 2, top likewise, frames included. A window larger than
+// the area is first made to fit it, so no part of it lies off the screen.
 void CenterOnScreen(QWidget* window);

@@ -320,28 +320,37 @@ private slots:
         QCOMPARE(folder.rows(), (QStringList{"Ann", "Ann/Desk"}));
     }
 
-    // Enter in the comments box presses Save like anywhere else; Ctrl+Enter breaks the line.
-    void enterInTheCommentsSaves() {
+    // Enter in the comments box breaks the line and saves nothing; Ctrl+Enter presses Save.
+    void enterInTheCommentsBreaksTheLine() {
         ProgramFolder folder;
         TemporaryRegistry registry;
-        SetRegString(ProgramKey(), QStringLiteral("AddMoreData"), QStringLiteral("False"));
         folder.addTree({QStringLiteral("Ann/Desk/Bills/Water")});
+        const QStringList before = folder.rows();
         gModifyMode = false;
         frmAddDocument dialog;
         writeNames(dialog, {"Ann", "Desk", "Bills", "Water", "Jan"});
         writeDocumentBoxes(dialog, "01/31/2004", true, QString());
         showActive(dialog);
         dialog.mComments->setFocus(Qt::MouseFocusReason);
-        QTest::keyClicks(dialog.mComments, QStringLiteral("paid"));
-        QTest::keyClick(dialog.mComments, Qt::Key_Return, Qt::ControlModifier);
-        QTest::keyClicks(dialog.mComments, QStringLiteral("in full"));
-        QCOMPARE(dialog.mComments->text(), QStringLiteral("paid\r\nin full"));
-        QVERIFY(dialog.isVisible());
+        ScriptedMessages boxes;
+        QTest::keyClicks(dialog.mComments, QStringLiteral("First line"));
         QTest::keyClick(dialog.mComments, Qt::Key_Return);
+        QTest::keyClicks(dialog.mComments, QStringLiteral("second"));
+        QTest::keyClick(dialog.mComments, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClicks(dialog.mComments, QStringLiteral("third"));
+        QCOMPARE(boxes.count(), 0);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.mComments->text(), QStringLiteral("First line\r\nsecond\r\nthird"));
+        QCOMPARE(folder.rows(), before);
+
+        boxes.answer(vbNo);
+        QTest::keyClick(dialog.mComments, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).title, QStringLiteral("More Data?"));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(folder.value(QStringLiteral("SELECT Comments FROM records WHERE Document = ?"),
                               {QStringLiteral("Jan")}),
-                 QVariant(QStringLiteral("paid\r\nin full")));
+                 QVariant(QStringLiteral("First line\r\nsecond\r\nthird")));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -196,6 +197,31 @@ private slots:
                                 .arg(titles->sizeHintForColumn(0))
                                 .arg(titles->viewport()->width())));
         QVERIFY(HelpViewerService().winHelp(&owner, QString(), HELP_QUIT, 0));
+        QTRY_VERIFY(!viewerOf(application));
+    }
+
+    // The keyboard alone reads the index and closes the window.
+    void theKeyboardFindsAndCloses() {
+        QTemporaryDir folder;
+        const QString application = folder.path() + QStringLiteral("/quirewell.hlp");
+        QVERIFY(QFile::copy(shipped("quirewell.hlp"), application));
+        QWidget owner;
+        owner.show();
+        QVERIFY(HelpViewerService().winHelp(&owner, application, HELP_FINDER, 0));
+        HelpViewer* viewer = viewerOf(application);
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        // Reading a topic, the user turns to the index.
+        QTest::mouseClick(viewer->txtTopic->viewport(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), viewer->txtTopic);
+        QTabBar* tabs = viewer->tabNavigation->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(viewer->tabNavigation->currentIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), viewer->txtKeyword);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("back"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("maintenance"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!viewerOf(application));
     }
 

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -135,6 +136,18 @@ std::unique_ptr<Report> threeRows(const QString& name, std::unique_ptr<Recordset
                              labelName(i),
                              QStringLiteral("Paid")};
     data = snapshot(kReportColumns, rows);
+    report->Database().Tables().Item(1).SetPrivateData(3, *data);
+    return report;
+}
+
+// Document labels enough for a dozen sheets, so that the page numbers reach two digits.
+std::unique_ptr<Report> manyDocumentLabels(std::unique_ptr<Recordset>& data) {
+    auto report = openTemplate(QStringLiteral("lbl5160.rpt"));
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 12 * 30; ++i)
+        rows << QVariantList{QStringLiteral("Label%1").arg(i), QStringLiteral("Insurance"),
+                             QStringLiteral("Home"), QStringLiteral("Office")};
+    data = snapshot(kDocumentLabelColumns, rows);
     report->Database().Tables().Item(1).SetPrivateData(3, *data);
     return report;
 }
@@ -438,6 +451,67 @@ private slots:
         QVERIFY(view->Window()->isVisible());
         QTest::mouseClick(view->Window()->cmdNextPage, Qt::LeftButton);
         QCOMPARE(view->Window()->CurrentPage(), 2);
+    }
+
+    // Turning the pages keeps every button where it was: the page text keeps its width.
+    void theToolbarKeepsItsWidth() {
+        std::unique_ptr<Recordset> data;
+        const auto report = manyDocumentLabels(data);
+        const auto view = report->Preview(QStringLiteral("Preview"));
+        ReportWindow* window = view->Window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window->PageCount() >= 10);
+        const auto places = [window] {
+            QList<int> lefts;
+            for (const QWidget* control : std::initializer_list<const QWidget*>{
+                     window->cmdNextPage, window->cmdLastPage, window->cmbZoom, window->cmdPrint,
+                     window->cmdClose})
+                lefts << control->mapTo(window, QPoint(0, 0)).x();
+            return lefts << window->width();
+        };
+        const QList<int> first = places();
+        QTest::mouseClick(window->cmdLastPage, Qt::LeftButton);
+        QCOMPARE(window->lblPage->text(), QStringLiteral("Page %1 of %1").arg(window->PageCount()));
+        QCoreApplication::processEvents();
+        QCOMPARE(places(), first);
+        QVERIFY(window->lblPage->width() >=
+                window->lblPage->fontMetrics().horizontalAdvance(window->lblPage->text()));
+    }
+
+    // The preview opens centred over the window it was opened from, all of it on the screen.
+    void thePreviewOpensOverItsOpener_data() {
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("opener in the middle of the screen") << true;
+        QTest::newRow("opener in a corner") << false;
+    }
+
+    void thePreviewOpensOverItsOpener() {
+        QFETCH(bool, centred);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QDialog printWindow;
+        printWindow.setWindowModality(Qt::ApplicationModal);
+        printWindow.resize(300, 200);
+        printWindow.move(centred ? screen.center() - QPoint(150, 100) : screen.topLeft());
+        printWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&printWindow));
+        std::unique_ptr<Recordset> data;
+        const auto report = documentLabels(data);
+        const auto view = report->Preview(QStringLiteral("Preview"));
+        ReportWindow* preview = view->Window();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        const QRect frame = preview->frameGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())));
+        const QPoint centre = printWindow.frameGeometry().center();
+        if (centred) {
+            QVERIFY(qAbs(frame.center().x() - centre.x()) <= 1);
+            QVERIFY(qAbs(frame.center().y() - centre.y()) <= 1);
+        } else {
+            QCOMPARE(frame.topLeft(), screen.topLeft());
+        }
     }
 
     void closingAndReleasing() {

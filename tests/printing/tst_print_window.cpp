@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -285,6 +286,35 @@ private slots:
                 }
             }
             QVERIFY(window.fraLabels->geometry().right() < window.cmdPrint->x());
+            window.cmdCancel->click();
+        });
+    }
+
+    // The What? box shows every kind whole, in the room its frame draws the text in.
+    void theKindBoxShowsEveryKindWhole() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.print(kCabinet, [&](frmPrint& window) {
+            QStyleOptionComboBox box;
+            box.initFrom(window.cmbType);
+            box.editable = window.cmbType->isEditable();
+            box.frame = window.cmbType->hasFrame();
+            box.currentText = window.cmbType->currentText();
+            const int room = window.cmbType->style()
+                                 ->subControlRect(QStyle::CC_ComboBox, &box,
+                                                  QStyle::SC_ComboBoxEditField, window.cmbType)
+                                 .width();
+            for (int kind = 0; kind < window.cmbType->count(); ++kind) {
+                const QString caption = window.cmbType->itemText(kind);
+                QVERIFY2(window.cmbType->fontMetrics().horizontalAdvance(caption) <= room,
+                         qPrintable(caption));
+            }
+            QCOMPARE(window.cmbType->currentText(),
+                     QStringLiteral("Hanging Folder Label on Avery 11137"));
+            // The label options beside it and the buttons keep clear of it and of each other.
+            QVERIFY(window.cmbType->geometry().right() < window.frmLabelOptions->x());
+            QVERIFY(window.fraLabels->geometry().right() < window.cmdPrint->x());
+            QVERIFY(window.cmdPrint->geometry().right() < window.width());
             window.cmdCancel->click();
         });
     }

@@ -202,20 +202,21 @@ private slots:
         QCOMPARE(window.ListView1->height(), listHeight);
     }
 
-    // The controls keep their proportions when the user resizes the window.
+    // The controls keep their proportions when the user resizes the window (within the
+    // screen, which the window never outgrows).
     void controlsFollowTheWindowsSize() {
         FindWindowUnderTest find;
         frmFind& window = find.open();
         const QRect list = window.ListView1->geometry();
         const QRect button = window.cmdRun->geometry();
-        window.resize(window.width() * 2, window.height());
-        QTRY_VERIFY(window.ListView1->width() > list.width() * 3 / 2);
-        QVERIFY(qAbs(window.cmdRun->x() - 2 * button.x()) <= 4);
+        window.resize(window.width() * 3 / 2, window.height());
+        QTRY_VERIFY(window.ListView1->width() > list.width() * 5 / 4);
+        QVERIFY(qAbs(window.cmdRun->x() - 3 * button.x() / 2) <= 4);
         QCOMPARE(window.cmdRun->height(), button.height());
         // The status bar keeps its height and stays at the foot of the window.
         const int barHeight = window.StatusBar1->height();
-        window.resize(window.width(), window.height() * 3 / 2);
-        QTRY_VERIFY(window.ListView1->height() > list.height() * 5 / 4);
+        window.resize(window.width(), window.height() * 5 / 4);
+        QTRY_VERIFY(window.ListView1->height() > list.height() * 9 / 8);
         QCOMPARE(window.StatusBar1->height(), barHeight);
         QCOMPARE(window.StatusBar1->geometry().bottom(),
                  window.StatusBar1->parentWidget()->height() - 1);

@@ -1,6 +1,7 @@
 #include "platform/help/help_viewer.h"
 
 #include "platform/help/help.h"
+#include "platform/ui/screen_area.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -65,6 +67,11 @@ HelpViewer::HelpViewer(const QString& path, const HelpFile& file, QWidget* owner
     indexLayout->addWidget(txtKeyword);
     indexLayout->addWidget(lstKeywords);
     tabNavigation->addTab(index, tr("Index"));
+    // The Index is searched by typing: the cursor waits in its box.
+    connect(tabNavigation, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tabNavigation->widget(tab) == txtKeyword->parentWidget())
+            txtKeyword->setFocus(Qt::OtherFocusReason);
+    });
 
     txtTopic = new QTextBrowser;
     txtTopic->setObjectName(QStringLiteral("txtTopic"));
@@ -96,6 +103,9 @@ HelpViewer::HelpViewer(const QString& path, const HelpFile& file, QWidget* owner
         if (url.scheme().isEmpty() && !url.fragment().isEmpty())
             showTopic(url.fragment());
     });
+    // Escape closes the window, as in any viewer.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     if (!mFile.topics.isEmpty())
         showTopic(mFile.topics.first().id);
 }
@@ -155,19 +165,30 @@ void HelpViewer::attachTo(QWidget* owner) {
         if (parent)
             parent->installEventFilter(this);
     }
-    if (!isVisible() && !mPlaced && parent) {
-        // The first time, beside the window that asked, on its screen.
-        const QRect screen = parent->screen()->availableGeometry();
-        const QRect frame = parent->frameGeometry();
-        QPoint place(frame.left() + frame.width() / 3, frame.top() + frame.height() / 6);
-        place.setX(qMax(screen.left(), qMin(place.x(), screen.right() - width())));
-        place.setY(qMax(screen.top(), qMin(place.y(), screen.bottom() - height())));
-        move(place);
+    if (!isVisible() && !mPlaced) {
+        placeOnScreen(parent);
+        show();
+        // Only a shown window has its frame: it must fit on the screen too.
+        placeOnScreen(parent);
         mPlaced = true;
     }
     show();
     raise();
     activateWindow();
+}
+
+void HelpViewer::placeOnScreen(const QWidget* beside) {
+    // The first time: beside the window that asked (centred without one), all of it on the
+    // screen, made smaller when the screen is smaller than the window.
+    const QRect area = beside ? beside->screen()->availableGeometry() : AvailableScreenArea();
+    FitWindowWithin(this, area);
+    const QSize outer = frameGeometry().size();
+    const QRect owner = beside ? beside->frameGeometry() : QRect();
+    const QPoint place =
+        beside ? QPoint(owner.left() + owner.width() / 3, owner.top() + owner.height() / 6)
+               : QPoint(area.x() + (area.width() - outer.width()) / 2,
+                        area.y() + (area.height() - outer.height()) / 2);
+    move(PlaceWithin(QRect(place, outer), area));
 }
 
 bool HelpViewer::eventFilter(QObject* watched, QEvent* event) {

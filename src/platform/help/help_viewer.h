@@ -38,6 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeOnScreen(const QWidget* beside);
     void filterKeywords(const QString& text);
     void openKeyword();
 

@@ -4,7 +4,9 @@
 #include "platform/reports/report_layout.h"
 #include "platform/reports/report_painter.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/pictures.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/screen_area.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -12,9 +14,11 @@
 #include <QLabel>
 #include <QPageSize>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,14 +27,19 @@ namespace {
 const QString kWholePage = QStringLiteral("Whole Page");
 const QString kPageWidth = QStringLiteral("Page Width");
 
+// A button of the toolbar. Its picture alone says what it does (its text is its tooltip and its
+// access key), which keeps the toolbar narrow enough for a small screen; Close and a button
+// without a picture show their text.
 QToolButton* button(QWidget* parent, QLayout* layout, const QString& name, const QString& text,
-                    const QString& icon, bool shown) {
+                    const QString& icon, bool shown, bool pictureOnly = true) {
     auto* result = new QToolButton(parent);
     result->setObjectName(name);
     result->setText(text);
     result->setToolTip(QString(text).remove(QLatin1Char('&')));
-    result->setIcon(QIcon::fromTheme(icon));
-    result->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    result->setIcon(Pictures::themed(icon));
+    result->setToolButtonStyle(result->icon().isNull() ? Qt::ToolButtonTextOnly
+                               : pictureOnly           ? Qt::ToolButtonIconOnly
+                                                       : Qt::ToolButtonTextBesideIcon);
     result->setAutoRaise(true);
     result->setVisible(shown);
     layout->addWidget(result);
@@ -115,7 +124,7 @@ ReportWindow::ReportWindow(std::shared_ptr<const ReportPages> pages,
     cmdExport = button(this, bar, QStringLiteral("cmdExport"), tr("&Export..."),
                        QStringLiteral("document-send"), buttons.exportButton);
     cmdClose = button(this, bar, QStringLiteral("cmdClose"), tr("&Close"),
-                      QStringLiteral("window-close"), buttons.close);
+                      QStringLiteral("window-close"), buttons.close, false);
 
     mScroll = new QScrollArea(this);
     mScroll->setObjectName(QStringLiteral("scrPage"));
@@ -151,6 +160,7 @@ ReportWindow::ReportWindow(std::shared_ptr<const ReportPages> pages,
     resize(900, 800);
     cmbZoom->setCurrentText(kPageWidth);
     applyZoom();
+    keepPageTextWidth();
     ShowPage(1);
 }
 
@@ -165,6 +175,37 @@ void ReportWindow::ShowPage(int page) {
     mPageWidget->setPage(mPage);
     mScroll->verticalScrollBar()->setValue(0);
     updateNavigation();
+}
+
+// The page text keeps the width of its longest form, so that turning the pages never moves
+// the buttons beside it under the pointer.
+void ReportWindow::keepPageTextWidth() {
+    const QFontMetrics metrics = lblPage->fontMetrics();
+    int widestDigit = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widestDigit = std::max(widestDigit, metrics.horizontalAdvance(QLatin1Char(digit)));
+    const int digits = static_cast<int>(QString::number(std::max(1, PageCount())).size());
+    const int words = metrics.horizontalAdvance(tr("Page %1 of %2").arg(QString(), QString()));
+    lblPage->setAlignment(Qt::AlignCenter);
+    lblPage->setFixedWidth(words + 2 * digits * widestDigit + metrics.averageCharWidth());
+}
+
+// The first time it is shown: centred over the window that opened it, all of it on the screen,
+// made smaller when the screen is smaller than the window.
+void ReportWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (mPlaced || event->spontaneous())
+        return;
+    mPlaced = true;
+    const QWidget* owner = parentWidget();
+    const QRect area = owner ? owner->screen()->availableGeometry() : AvailableScreenArea();
+    // Never quite as large as the screen: the opener's edges stay in sight around it.
+    resize(size().boundedTo(area.size() * 9 / 10));
+    FitWindowWithin(this, area);
+    const QSize outer = frameGeometry().size();
+    const QPoint centre = owner ? owner->frameGeometry().center() : area.center();
+    const QPoint place(centre.x() - outer.width() / 2, centre.y() - outer.height() / 2);
+    move(PlaceWithin(QRect(place, outer), area));
 }
 
 void ReportWindow::updateNavigation() {

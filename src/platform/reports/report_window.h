@@ -69,9 +69,11 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applyZoom();
+    void keepPageTextWidth();
     void updateNavigation();
 
     std::shared_ptr<const ReportPages> mPages;
@@ -81,4 +83,5 @@ private:
     int mPage = 1;
     bool mExportEvent;
     bool mEventsEnabled = false;
+    bool mPlaced = false;
 };

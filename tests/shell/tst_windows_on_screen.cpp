@@ -1,0 +1,214 @@
+// Runs on a screen of 1280 x 900 pixels at a scale factor of 2 (see tests/shell/CMakeLists.txt):
+// 640 x 450 for the windows, smaller than most of them were drawn for.
+#include "entry_dialogs/frmAddDocument.h"
+#include "platform/help/help.h"
+#include "platform/help/help_viewer.h"
+#include "platform/reports/report_window.h"
+#include "printing/print_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyleOptionComboBox>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace PrintTesting;
+
+namespace {
+
+QRect availableArea() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The window, its frame included, lies on the screen's available area.
+bool onTheScreen(const QWidget& window) {
+    return availableArea().contains(window.frameGeometry());
+}
+
+QString placeOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    return QStringLiteral("%1 at %2,%3 %4x%5 on %6x%7")
+        .arg(window.objectName())
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(availableArea().width())
+        .arg(availableArea().height());
+}
+
+template <typename Window> Window* shownWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// Shows a dialog that a command opened modally and checks its place.
+void verifyShownOnTheScreen(QDialog& dialog) {
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY2(onTheScreen(dialog), qPrintable(placeOf(dialog)));
+}
+
+} // namespace
+
+class TestWindowsOnScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theScreenIsSmallerThanTheWindows() {
+        QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
+        QCOMPARE(availableArea().size(), QSize(640, 450));
+    }
+
+    // The main window fits the screen, and its bands fit the window: the menus, the toolbar
+    // and the status bar are all in sight.
+    void theMainWindow() {
+        PrintFixture fixture;
+        frmDatabaseExplorer& window = *fixture.window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(onTheScreen(window), qPrintable(placeOf(window)));
+        const QRect inside = window.rect();
+        const QWidget* menus = window.menuBar();
+        for (const QWidget* band : std::initializer_list<const QWidget*>{
+                 menus, window.Toolbar1, window.StatusBar1, window.ListView1}) {
+            const QRect place(band->mapTo(&window, QPoint(0, 0)), band->size());
+            QVERIFY2(inside.contains(place), qPrintable(band->objectName()));
+        }
+    }
+
+    void theEntryDialogs_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("folder owner") << QStringLiteral("db") << "mnuNewFolderOwner";
+        QTest::newRow("file cabinet") << kOwner << "mnuNewFileCabinet";
+        QTest::newRow("hanging folder") << kCabinet << "mnuNewHangingFolder";
+        QTest::newRow("file folder") << kHanging << "mnuNewFileFolder";
+        QTest::newRow("document") << kFolder << "mnuNewDocument";
+    }
+
+    void theEntryDialogs() {
+        QFETCH(QString, node);
+        QFETCH(QString, command);
+        PrintFixture fixture;
+        fixture.window->show();
+        fixture.click(node);
+        int shown = 0;
+        fixture.modal.script = [&shown](QDialog& dialog) {
+            verifyShownOnTheScreen(dialog);
+            ++shown;
+            dialog.close();
+        };
+        fixture.window->findChild<QAction*>(command)->trigger();
+        QCOMPARE(shown, 1);
+    }
+
+    // With a large font the document dialog's menu bar makes it taller than the screen: it is
+    // shown smaller, and what does not fit scrolls into sight.
+    void aDialogTallerThanTheScreen() {
+        PrintFixture fixture;
+        fixture.window->show();
+        fixture.click(kFolder);
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPointSize(28);
+        QApplication::setFont(large);
+        int shown = 0;
+        fixture.modal.script = [&shown](QDialog& dialog) {
+            verifyShownOnTheScreen(dialog);
+            auto* client = dialog.findChild<QScrollArea*>();
+            QVERIFY(client);
+            QVERIFY(client->verticalScrollBar()->maximum() > 0);
+            auto& document = static_cast<frmAddDocument&>(dialog);
+            document.cmdSave->setFocus(Qt::TabFocusReason);
+            client->ensureWidgetVisible(document.cmdSave);
+            const QRect save(document.cmdSave->mapTo(client->viewport(), QPoint(0, 0)),
+                             document.cmdSave->size());
+            QVERIFY(client->viewport()->rect().contains(save));
+            ++shown;
+            dialog.close();
+        };
+        fixture.window->mnuNewDocument->trigger();
+        QApplication::setFont(before);
+        QCOMPARE(shown, 1);
+    }
+
+    void theSearchWindow() {
+        PrintFixture fixture;
+        fixture.window->show();
+        int shown = 0;
+        fixture.modal.script = [&shown](QDialog& dialog) {
+            verifyShownOnTheScreen(dialog);
+            ++shown;
+            dialog.close();
+        };
+        fixture.window->mnuFindFiles->trigger();
+        QCOMPARE(shown, 1);
+    }
+
+    // The print window, and the preview that it opens over itself.
+    void thePrintWindowAndItsPreview() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.window->show();
+        fixture.print(kCabinet, [&](frmPrint& window) {
+            QVERIFY2(onTheScreen(window), qPrintable(placeOf(window)));
+            // Made smaller than designed, it still shows every caption and the kind whole.
+            for (QWidget* control : window.findChildren<QWidget*>()) {
+                const auto* button = qobject_cast<QAbstractButton*>(control);
+                const auto* label = qobject_cast<QLabel*>(control);
+                const QString caption = button ? button->text() : label ? label->text() : QString();
+                if (!control->isVisible() || caption.isEmpty())
+                    continue;
+                // A push button's own least width is the style's; its caption must fit.
+                const int wanted =
+                    qobject_cast<QPushButton*>(control)
+                        ? control->fontMetrics().horizontalAdvance(
+                              QString(caption).remove(QLatin1Char('&'))) +
+                              2 * control->style()->pixelMetric(QStyle::PM_ButtonMargin)
+                        : control->sizeHint().width();
+                QVERIFY2(control->width() >= wanted, qPrintable(caption));
+            }
+            QStyleOptionComboBox box;
+            box.initFrom(window.cmbType);
+            box.frame = window.cmbType->hasFrame();
+            const QRect text = window.cmbType->style()->subControlRect(
+                QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, window.cmbType);
+            QVERIFY(window.cmbType->fontMetrics().horizontalAdvance(
+                        window.cmbType->currentText()) <= text.width());
+            window.cmdPrint->click();
+            ReportWindow* preview = shownWindow<ReportWindow>();
+            QVERIFY(preview);
+            QVERIFY(QTest::qWaitForWindowExposed(preview));
+            QVERIFY2(onTheScreen(*preview), qPrintable(placeOf(*preview)));
+            window.cmdCancel->click();
+        });
+    }
+
+    void theHelpWindow() {
+        PrintFixture fixture;
+        QVERIFY(QFile::copy(QStringLiteral(TESSALEAF_HELP_SOURCE "/quirewell.hlp"),
+                            fixture.folder.path() + QStringLiteral("/quirewell.hlp")));
+        HelpService& before = helpService();
+        setHelpService(&HelpViewerService());
+        fixture.window->show();
+        fixture.window->mnuContents->trigger();
+        HelpViewer* help = shownWindow<HelpViewer>();
+        QVERIFY(help);
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QVERIFY2(onTheScreen(*help), qPrintable(placeOf(*help)));
+        help->close();
+        setHelpService(&before);
+    }
+};
+
+QTEST_MAIN(TestWindowsOnScreen)
+#include "tst_windows_on_screen.moc"

@@ -62,11 +62,11 @@ QStringList BreakLines(const QString& text, const QFont& font, double width) {
     return lines;
 }
 
-const LabelFitter::Face& LabelFitter::face(const ReportFontSpec& spec) {
-    const auto key = std::make_tuple(spec.family, spec.points, spec.bold);
+const LabelFitter::Face& LabelFitter::face(const ReportFontSpec& fontSpec) {
+    const auto key = std::make_tuple(fontSpec.family, fontSpec.points, fontSpec.bold);
     auto found = mFaces.find(key);
     if (found == mFaces.end()) {
-        const QFont font = ReportQFont(spec);
+        const QFont font = ReportQFont(fontSpec);
         found = mFaces.emplace(key, Face{font, QFontMetricsF(font)}).first;
     }
     return found->second;
@@ -81,19 +81,20 @@ FittedLabel LabelFitter::fit(const QList<LabelText>& lines, const QSizeF& box) {
         for (int i = 0; i < lines.size(); ++i) {
             const LabelText& line = lines.at(i);
             const double smallest = smallestSize(line.font);
-            ReportFontSpec spec = line.font;
-            spec.points = std::max(smallest, sizeStepDown(line.font.points * scale));
+            ReportFontSpec fontSpec = line.font;
+            fontSpec.points = std::max(smallest, sizeStepDown(line.font.points * scale));
             if (line.wrap) {
-                for (const QString& text : BreakLines(line.text, face(spec).font, box.width()))
-                    rows << Row{text, spec, i};
+                for (const QString& text : BreakLines(line.text, face(fontSpec).font, box.width()))
+                    rows << Row{text, fontSpec, i};
             } else {
-                while (spec.points > smallest &&
-                       face(spec).metrics.horizontalAdvance(line.text) > box.width())
-                    spec.points = std::max(smallest, spec.points - kSizeStep);
-                rows << Row{face(spec).metrics.elidedText(line.text, Qt::ElideRight, box.width()),
-                            spec, i};
+                while (fontSpec.points > smallest &&
+                       face(fontSpec).metrics.horizontalAdvance(line.text) > box.width())
+                    fontSpec.points = std::max(smallest, fontSpec.points - kSizeStep);
+                rows << Row{
+                    face(fontSpec).metrics.elidedText(line.text, Qt::ElideRight, box.width()),
+                    fontSpec, i};
             }
-            allSmallest = allSmallest && spec.points <= smallest;
+            allSmallest = allSmallest && fontSpec.points <= smallest;
         }
         for (int r = 0; r < rows.size(); ++r) {
             const QFontMetricsF& metrics = face(rows.at(r).face).metrics;

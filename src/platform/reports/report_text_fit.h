@@ -47,7 +47,7 @@ private:
         QFont font;
         QFontMetricsF metrics;
     };
-    const Face& face(const ReportFontSpec& spec);
+    const Face& face(const ReportFontSpec& font);
 
     std::map<std::tuple<QString, double, bool>, Face> mFaces;
 };

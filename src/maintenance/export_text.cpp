@@ -2,6 +2,7 @@
 
 #include "platform/app/app.h"
 #include "platform/app/runtime_error.h"
+#include "platform/desktop/whole_file.h"
 #include "platform/engine/dbengine.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
@@ -12,12 +13,7 @@
 #include "shell/file_helpers.h"
 #include "shell/window_helpers.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -87,52 +83,10 @@ void appendLine(const Recordset& row, QString& text) {
     text += QStringLiteral("\r\n");
 }
 
-void write(QFile& file, const QString& text) {
-    if (file.write(text.toUtf8()) < 0)
-        throw RuntimeError(kDeviceError, file.errorString());
-}
-
-// The export is written under a passing name beside its file and takes the file's name only
-// once every byte is on disk, so that a failure leaves an earlier file as it was. An export that
-// was killed leaves its passing file behind; the next export into that folder removes it, and
-// no other file: the name is the program's own.
-const QString kPartialSuffix = QStringLiteral(".tessaleaf-export");
-
-QString partialOf(const QString& target) {
-    const QFileInfo file(target);
-    return file.absolutePath() + QStringLiteral("/~") + file.fileName() + kPartialSuffix;
-}
-
-void removeStalePartials(const QString& folder) {
-    QDir dir(folder);
-    for (const QString& name :
-         dir.entryList({QStringLiteral("~*") + kPartialSuffix},
-                       QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive))
-        dir.remove(name);
-}
-
-// The file that receives the text: a link's target, as a save through the link would write.
-QString targetOf(const QString& path) {
-    const QFileInfo file(path);
-    return file.isSymLink() ? file.symLinkTarget() : path;
-}
-
-void putInPlace(QFile& partial, const QString& target) {
-    if (!partial.flush())
-        throw RuntimeError(kDeviceError, partial.errorString());
-    if (::fsync(partial.handle()) != 0)
-        throw RuntimeError(kDeviceError, QString::fromLocal8Bit(std::strerror(errno)));
-    partial.close();
-    if (partial.error() != QFileDevice::NoError)
-        throw RuntimeError(kDeviceError, partial.errorString());
-    const QFileInfo existing(target);
-    if (existing.exists())
-        partial.setPermissions(existing.permissions());
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(partial.fileName()).toStdString(),
-                            QFile::encodeName(target).toStdString(), error);
-    if (error)
-        throw RuntimeError(kDeviceError, QString::fromLocal8Bit(error.message()));
+void showCanceled(QWidget* owner, int number, const QString& why) {
+    SetMousePointer(owner, vbDefault);
+    MsgBox(kCanceled + QLatin1Char(' ') + QString::number(number) + QStringLiteral(": ") + why,
+           vbOKOnly + vbCritical, App::Title());
 }
 
 } // namespace
@@ -175,15 +129,10 @@ void ExportDatabaseToText(QWidget* owner) {
     }
 
     PointerScope pointer(owner, vbHourglass);
-    const QString target = targetOf(path);
-    removeStalePartials(QFileInfo(target).absolutePath());
-    QFile file(partialOf(target));
     try {
-        if (QFileInfo(target).exists() && !QFileInfo(target).isWritable())
-            throw RuntimeError(kFileAccessError,
-                               QStringLiteral("Existing file %1 is not writable").arg(target));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw RuntimeError(kFileAccessError, file.errorString());
+        // Every byte is on the disk before the file takes the chosen name, so a failure leaves
+        // an earlier file as it was.
+        WholeFile file(path);
         const std::unique_ptr<Database> db = OpenDataFile();
         const std::unique_ptr<Recordset> rows = db->OpenRecordset(kQuery, dbOpenForwardOnly);
         rows->MoveFirst();
@@ -191,22 +140,20 @@ void ExportDatabaseToText(QWidget* owner) {
         while (!rows->Eof()) {
             appendLine(*rows, text);
             if (text.size() >= kPieceSize) {
-                write(file, text);
+                file.write(text.toUtf8());
                 text.clear();
             }
             rows->MoveNext();
         }
-        write(file, text);
-        // The last piece may still sit in the file's buffer: a full disk shows only when it is
-        // written out, and the earlier file must not be replaced then.
-        putInPlace(file, target);
+        file.write(text.toUtf8());
+        file.commit();
+    } catch (const WholeFile::Failure& failure) {
+        showCanceled(owner,
+                     failure.stage == WholeFile::Failure::Opening ? kFileAccessError : kDeviceError,
+                     failure.reason);
+        return;
     } catch (const RuntimeError& error) {
-        file.close();
-        QFile::remove(file.fileName());
-        SetMousePointer(owner, vbDefault);
-        MsgBox(kCanceled + QLatin1Char(' ') + QString::number(error.number) + QStringLiteral(": ") +
-                   error.description,
-               vbOKOnly + vbCritical, App::Title());
+        showCanceled(owner, error.number, error.description);
         return;
     }
     SetMousePointer(owner, vbDefault);

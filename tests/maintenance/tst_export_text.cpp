@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -251,21 +252,23 @@ private slots:
         QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbCritical));
         QCOMPARE(boxes.at(0).title, App::Title());
         QCOMPARE(contents(file), QByteArray("an earlier export\r\n"));
-        QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{"catalogue.txt"});
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"catalogue.txt"});
         QCOMPARE(MousePointerOf(&owner), int(vbDefault));
     }
 
-    // An export that was killed left its passing file beside the chosen one; the next export
-    // into that folder removes it, and every file that is not the program's own stays.
+    // An export that was killed left its passing file beside the chosen one; the next export to
+    // that file removes it, and every file that is not that export's own stays.
     void staleExportTemporariesAreRemoved() {
         ProgramFolder folder;
         folder.addRow(QStringLiteral("Smith"));
         QTemporaryDir target;
-        const QStringList stale{QStringLiteral("~catalogue.txt.tessaleaf-export"),
-                                QStringLiteral("~an older export.txt.tessaleaf-export")};
-        const QStringList others{
-            QStringLiteral("~catalogue.txt"), QStringLiteral("catalogue.txt.tessaleaf-export"),
-            QStringLiteral("~catalogue.txt.tmp"), QStringLiteral("~notes.TXT.TESSALEAF-EXPORT")};
+        const QStringList stale{QStringLiteral(".catalogue.txt.tessaleaf-export-Ab12Cd")};
+        const QStringList others{QStringLiteral(".catalogue.txt"),
+                                 QStringLiteral("catalogue.txt.tessaleaf-export-Ab12Cd"),
+                                 QStringLiteral(".catalogue.txt.tessaleaf-export-Ab12C"),
+                                 QStringLiteral(".other.txt.tessaleaf-export-Ab12Cd"),
+                                 QStringLiteral(".catalogue.TXT.TESSALEAF-EXPORT-Ab12Cd")};
         for (const QString& name : stale + others)
             writeFile(target.filePath(name), "left behind");
         FakeDesktop desktop;
@@ -278,9 +281,40 @@ private slots:
                  QByteArray("Smith^\r\n"));
         QStringList expected = others + QStringList{QStringLiteral("catalogue.txt")};
         expected.sort();
-        QStringList found = QDir(target.path()).entryList(QDir::Files);
+        QStringList found = QDir(target.path()).entryList(QDir::Files | QDir::Hidden);
         found.sort();
         QCOMPARE(found, expected);
+    }
+
+    // A file made read-only is refused and stays as it was; a link is written through and stays.
+    void readOnlyFileAndLink() {
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("Smith"));
+        QTemporaryDir target;
+        const QString readOnly = target.filePath(QStringLiteral("kept.txt"));
+        writeFile(readOnly, "an earlier export\r\n");
+        QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
+        const QString linked = target.filePath(QStringLiteral("linked.txt"));
+        writeFile(linked, "an earlier export\r\n");
+        const QString link = target.filePath(QStringLiteral("link.txt"));
+        QVERIFY(QFile::link(linked, link));
+        FakeDesktop desktop;
+        ScriptedMessages boxes;
+
+        chooses(desktop, readOnly);
+        ExportDatabaseToText(nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt, canceledWith(75, QStringLiteral("Permission denied")));
+        QCOMPARE(contents(readOnly), QByteArray("an earlier export\r\n"));
+
+        chooses(desktop, link);
+        ExportDatabaseToText(nullptr);
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.at(1).buttons, int(vbOKOnly + vbInformation));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(contents(linked), QByteArray("Smith^\r\n"));
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{"kept.txt", "link.txt", "linked.txt"}));
     }
 
     void targetFolderMissing() {
@@ -315,7 +349,8 @@ private slots:
         QVERIFY2(boxes.at(0).prompt.startsWith(kCanceled + QStringLiteral(" 57: ")),
                  qPrintable(boxes.at(0).prompt));
         QCOMPARE(contents(file), QByteArray("an earlier export\r\n"));
-        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList{"catalogue.txt"});
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"catalogue.txt"});
     }
 
     // The text fits the file's buffer, so only the save at the end meets the full disk.

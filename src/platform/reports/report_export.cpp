@@ -1,7 +1,7 @@
 #include "platform/reports/report_export.h"
 
 #include "platform/app/runtime_error.h"
-#include "platform/reports/export_file.h"
+#include "platform/desktop/whole_file.h"
 #include "platform/reports/report_values.h"
 
 #include <QDir>
@@ -245,6 +245,17 @@ QByteArray Exporter::workbook(const QString& target) const {
     return written.readAll();
 }
 
+// Puts bytes in place of the file at path, whole or not at all.
+void writeExportFile(const QString& path, const QByteArray& bytes) {
+    try {
+        WholeFile file(path);
+        file.write(bytes);
+        file.commit();
+    } catch (const WholeFile::Failure& failure) {
+        writeFailed(path, failure.reason);
+    }
+}
+
 } // namespace
 
 void WriteReportExport(const ReportExportInput& input, const ReportExportOptions& options) {
@@ -258,13 +269,13 @@ void WriteReportExport(const ReportExportInput& input, const ReportExportOptions
     const Exporter exporter(input, options);
     switch (options.FormatType()) {
     case reportFormatText:
-        WriteExportFile(path, exporter.text());
+        writeExportFile(path, exporter.text());
         break;
     case reportFormatCsv:
-        WriteExportFile(path, exporter.csv());
+        writeExportFile(path, exporter.csv());
         break;
     case reportFormatSpreadsheet:
-        WriteExportFile(path, exporter.workbook(path));
+        writeExportFile(path, exporter.workbook(path));
         break;
     default:
         throw RuntimeError(

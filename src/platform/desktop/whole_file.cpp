@@ -1,7 +1,4 @@
-#include "platform/reports/export_file.h"
-
-#include "platform/app/runtime_error.h"
-#include "platform/reports/report.h"
+#include "platform/desktop/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,14 +17,12 @@ namespace {
 const QString kMarker = QStringLiteral(".tessaleaf-export-");
 constexpr int kRandomLetters = 6;
 
-[[noreturn]] void failed(const QString& path, const QString& why) {
-    throw RuntimeError(
-        reportErrorExportFailed,
-        QStringLiteral("The export file '%1' could not be written: %2.").arg(path, why));
-}
-
 QString reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void failed(WholeFile::Failure::Stage stage, const QString& why) {
+    throw WholeFile::Failure{stage, why};
 }
 
 // The file that path names once its symbolic links are followed, whether or not it exists.
@@ -39,7 +34,7 @@ QString followLinks(const QString& path) {
             return target;
         target = info.symLinkTarget();
     }
-    failed(path, reason(ELOOP));
+    failed(WholeFile::Failure::Opening, reason(ELOOP));
 }
 
 // The start of a temporary's name: the target's name, shortened so that the whole name stays
@@ -60,8 +55,8 @@ QString temporaryName(const QString& fileName) {
     return name;
 }
 
-// A killed export leaves its temporary behind. One whose lock can be taken has no export
-// writing it any more.
+// A killed write leaves its temporary behind. One whose lock can be taken has no write
+// filling it any more.
 void removeStaleTemporaries(const QDir& folder, const QString& fileName) {
     const QRegularExpression ours(QLatin1Char('^') +
                                   QRegularExpression::escape(temporaryStem(fileName)) +
@@ -113,55 +108,70 @@ int syncFolder(const QString& folder) {
 
 } // namespace
 
-void WriteExportFile(const QString& path, const QByteArray& bytes) {
+WholeFile::WholeFile(const QString& path) {
     const QString target = followLinks(path);
-    const QByteArray targetName = QFile::encodeName(target);
+    mTarget = QFile::encodeName(target);
     struct stat existing {};
-    const bool exists = ::stat(targetName.constData(), &existing) == 0;
-    if (exists) {
+    mExists = ::stat(mTarget.constData(), &existing) == 0;
+    if (mExists) {
         if (S_ISDIR(existing.st_mode))
-            failed(path, reason(EISDIR));
+            failed(Failure::Opening, reason(EISDIR));
         if (!S_ISREG(existing.st_mode))
-            failed(path, QStringLiteral("it is not a regular file"));
+            failed(Failure::Opening, QStringLiteral("it is not a regular file"));
         // The administrator could write it anyway; a file its owner made read-only stays so.
-        if ((existing.st_mode & 0222) == 0 || ::access(targetName.constData(), W_OK) != 0)
-            failed(path, reason(EACCES));
+        if ((existing.st_mode & 0222) == 0 || ::access(mTarget.constData(), W_OK) != 0)
+            failed(Failure::Opening, reason(EACCES));
+        mMode = existing.st_mode & 07777;
     }
 
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
+    mFolder = folder.absolutePath();
     removeStaleTemporaries(folder, info.fileName());
 
-    QByteArray temporary;
-    int fd = -1;
     do {
-        temporary = QFile::encodeName(folder.filePath(temporaryName(info.fileName())));
+        mTemporary = QFile::encodeName(folder.filePath(temporaryName(info.fileName())));
         // Created with the access of any new file; one that replaces a file gets its access.
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    0666);
-    } while (fd < 0 && errno == EEXIST);
-    if (fd < 0)
-        failed(path, reason(errno));
-    // Held until the file is in place, so that no other export takes it for a stale one.
-    ::flock(fd, LOCK_EX);
+        mFd = ::open(mTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     0666);
+    } while (mFd < 0 && errno == EEXIST);
+    if (mFd < 0)
+        failed(Failure::Opening, reason(errno));
+    // Held until the file is in place, so that no other write takes it for a stale one.
+    ::flock(mFd, LOCK_EX);
+}
 
-    const auto abandon = [&](int error) {
-        ::unlink(temporary.constData());
-        ::close(fd);
-        failed(path, reason(error));
-    };
-    if (!writeAll(fd, bytes))
+WholeFile::~WholeFile() {
+    if (mFd >= 0) {
+        ::unlink(mTemporary.constData());
+        ::close(mFd);
+    }
+}
+
+void WholeFile::abandon(int error) {
+    ::unlink(mTemporary.constData());
+    ::close(mFd);
+    mFd = -1;
+    failed(Failure::Writing, reason(error));
+}
+
+void WholeFile::write(const QByteArray& bytes) {
+    if (!writeAll(mFd, bytes))
         abandon(errno);
-    if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0)
+}
+
+void WholeFile::commit() {
+    if (mExists && ::fchmod(mFd, mMode) != 0)
         abandon(errno);
-    if (::fsync(fd) != 0)
+    if (::fsync(mFd) != 0)
         abandon(errno);
-    if (::rename(temporary.constData(), targetName.constData()) != 0)
+    if (::rename(mTemporary.constData(), mTarget.constData()) != 0)
         abandon(errno);
-    const int folderError = syncFolder(folder.absolutePath());
-    const int closeError = ::close(fd) == 0 ? 0 : errno;
+    const int folderError = syncFolder(mFolder);
+    const int closeError = ::close(mFd) == 0 ? 0 : errno;
+    mFd = -1;
     if (folderError != 0)
-        failed(path, reason(folderError));
+        failed(Failure::Writing, reason(folderError));
     if (closeError != 0)
-        failed(path, reason(closeError));
+        failed(Failure::Writing, reason(closeError));
 }

@@ -17,6 +17,13 @@ void frmDatabaseExplorer::installClipboard() {
     connect(mnuCopy, &QAction::triggered, this, &frmDatabaseExplorer::mnuCopy_Click);
     connect(mnuCut, &QAction::triggered, this, &frmDatabaseExplorer::mnuCut_Click);
     connect(mnuPaste, &QAction::triggered, this, &frmDatabaseExplorer::mnuPaste_Click);
+    // Cut, Copy and Paste turn Edit > Paste on and off between two selections; the popup
+    // item and the toolbar button follow it, so none of them offers a paste the others refuse.
+    connect(mnuPaste, &QAction::enabledChanged, this, [this](bool enabled) {
+        mnuPopupPaste->setEnabled(enabled);
+        if (QAction* button = toolbarButton(9))
+            button->setEnabled(enabled);
+    });
 }
 
 int frmDatabaseExplorer::confirmReplace() {

@@ -118,6 +118,10 @@ private slots:
         QCOMPARE(explorer.listed(), (QStringList{"Apr", "Jan", "Mar"}));
         QCOMPARE(explorer.node(kPower), power);
         QCOMPARE(explorer.window->statusPanelText(1), QStringLiteral(" 3 documents found."));
+        // The paste is spent: the Edit menu, the popup menu and the toolbar all say so.
+        QVERIFY(!explorer.window->mnuPaste->isEnabled());
+        QVERIFY(!explorer.window->mnuPopupPaste->isEnabled());
+        QVERIFY(!explorer.window->toolbarButton(9)->isEnabled());
     }
 
     void answeringNoChangesNothing() {

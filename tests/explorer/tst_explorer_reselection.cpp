@@ -148,6 +148,9 @@ void checkShownForSelection(Catalogue& explorer, const QString& key) {
         QVERIFY2(window.toolbarButton(button)->isEnabled() == clipboard,
                  qPrintable(item->objectName()));
     }
+    // The toolbar and the popup menu offer Paste exactly when the Edit menu does.
+    QCOMPARE(window.mnuPopupPaste->isEnabled(), window.mnuPaste->isEnabled());
+    QCOMPARE(window.toolbarButton(9)->isEnabled(), window.mnuPaste->isEnabled());
     if (record.NodeLevel == NodeLevels::FileFolder) {
         const QStringList path{record.Folder_Owner, record.File_Cabinet, record.Hanging_Folder,
                                record.File_Folder};
@@ -218,6 +221,7 @@ private slots:
             boxes.answer(vbYes);
             explorer.key(Qt::Key_V);
             QCOMPARE(boxes.count(), 1);
+            QVERIFY(!window.mnuPaste->isEnabled());
             break;
         case Command::Drop:
             boxes.answer(vbYes);

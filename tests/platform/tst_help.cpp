@@ -225,6 +225,27 @@ private slots:
         QTRY_VERIFY(!viewerOf(application));
     }
 
+    // The document dialog's topic gives its keys as the dialog has them: in the comments
+    // Enter starts a new line and Ctrl+Enter saves.
+    void theDocumentTopicGivesTheCommentKeys() {
+        QTemporaryDir folder;
+        const QString application = folder.path() + QStringLiteral("/quirewell.hlp");
+        QVERIFY(QFile::copy(shipped("quirewell.hlp"), application));
+        QWidget owner;
+        owner.show();
+        QVERIFY(HelpViewerService().winHelp(&owner, application, HELP_CONTEXT, 41));
+        HelpViewer* viewer = viewerOf(application);
+        QVERIFY(viewer);
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("add-document"));
+        const QString text = viewer->txtTopic->toPlainText().simplified();
+        QVERIFY2(text.contains(QStringLiteral(
+                     "In the comments, Enter starts a new line and Ctrl+Enter saves")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Ctrl+Enter starts")), qPrintable(text));
+        QVERIFY(HelpViewerService().winHelp(&owner, QString(), HELP_QUIT, 0));
+        QTRY_VERIFY(!viewerOf(application));
+    }
+
     void aMissingFileShowsNothing() {
         QTemporaryDir folder;
         const QString missing = folder.path() + QStringLiteral("/quirewell.hlp");

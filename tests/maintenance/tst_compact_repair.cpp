@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QtEndian>
 #include <sqlite3.h>
 #include <sys/mount.h>
 
@@ -344,6 +345,50 @@ private slots:
         QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
                  QVariant(QStringLiteral("ok")));
         QCOMPARE(folder.value(QStringLiteral("PRAGMA user_version")), QVariant(3));
+    }
+
+    // Rows deleted long ago are neither counted as lost nor brought back from the pages they
+    // left, even by a file written without overwriting what it deletes and whose list of free
+    // pages is damaged too.
+    void deletedRowsStayDeleted_data() {
+        QTest::addColumn<bool>("freelistDamaged");
+        QTest::newRow("the table's root page") << false;
+        QTest::newRow("the root page and the list of free pages") << true;
+    }
+
+    void deletedRowsStayDeleted() {
+        QFETCH(bool, freelistDamaged);
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        const QString data = folder.dataFile();
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(data.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        RegisterCatalogueFunctions(db);
+        const int rc = sqlite3_exec(db,
+                                    "PRAGMA secure_delete = OFF;"
+                                    "DELETE FROM records WHERE Counter BETWEEN 100 AND 250;",
+                                    nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+        const QStringList before = folder.rows();
+        QCOMPARE(before.size(), 149);
+        QVERIFY(folder.value(QStringLiteral("PRAGMA freelist_count")).toInt() > 0);
+        damagePage(data, folder
+                             .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
+                                                   "name = 'records'"))
+                             .toLongLong());
+        if (freelistDamaged) {
+            const QByteArray header = contentsOf(data).left(100);
+            damagePage(data, qFromBigEndian<quint32>(header.constData() + 32));
+        }
+
+        QString message;
+        QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
+        QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
+        QCOMPARE(folder.rows(), before);
     }
 
     void aTableWithOtherColumnsIsNotRepaired() {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -61,7 +62,7 @@ qint64 single(sqlite3* db, const QString& sql, const QString& parameter = QStrin
 struct TableCopy {
     qint64 yielded = 0;     // rows read through the table's own b-tree
     bool readWhole = false; // the table read from end to end without a failure
-    qint64 lost = 0;        // row numbers whose look-up failed and that no leaf page gave back
+    qint64 lost = 0;        // live rows that neither a look-up nor a leaf page gave back
     qint64 kept = 0;        // rows of the new file's table
 };
 
@@ -117,6 +118,35 @@ QSet<quint32> pagesOfOtherTrees(sqlite3* db, const QString& table) {
         sqlite3_reset(walk.handle);
     }
     return pages;
+}
+
+// The row numbers of the table as one of its indexes lists them, when one reads from end to
+// end: an index holds an entry for every live row and for no other, so it tells a row that was
+// deleted long ago from one that the damage took.
+std::optional<QSet<qint64>> rowsListedByAnIndex(sqlite3* db, const QString& table) {
+    QStringList indexes;
+    {
+        Statement list(db, QStringLiteral("PRAGMA damaged.index_list(%1)").arg(quotedName(table)));
+        while (list.handle && sqlite3_step(list.handle) == SQLITE_ROW) {
+            // A partial index lists only some of the rows.
+            if (sqlite3_column_int(list.handle, 4) == 0)
+                indexes.append(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(list.handle, 1))));
+        }
+    }
+    for (const QString& index : std::as_const(indexes)) {
+        Statement scan(db, QStringLiteral("SELECT rowid FROM damaged.%1 INDEXED BY %2")
+                               .arg(quotedName(table), quotedName(index)));
+        if (!scan.handle)
+            continue;
+        QSet<qint64> rows;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(scan.handle)) == SQLITE_ROW)
+            rows.insert(sqlite3_column_int64(scan.handle, 0));
+        if (rc == SQLITE_DONE)
+            return rows;
+    }
+    return std::nullopt;
 }
 
 void bindStored(sqlite3_stmt* statement, int index, const StoredValue& value, int encoding) {
@@ -179,6 +209,7 @@ TableCopy copyRows(sqlite3* db, const QString& path, const QString& table) {
         qMax(single(db, QStringLiteral("SELECT max(rowid) FROM damaged.%1").arg(quoted)),
              single(db, QStringLiteral("SELECT seq FROM damaged.sqlite_sequence WHERE name = ?"),
                     table));
+    const std::optional<QSet<qint64>> listed = rowsListedByAnIndex(db, table);
     QList<sqlite3_int64> unreadable;
     Statement one(db,
                   QStringLiteral("SELECT rowid, * FROM damaged.%1 WHERE rowid = ?").arg(quoted));
@@ -199,6 +230,9 @@ TableCopy copyRows(sqlite3* db, const QString& path, const QString& table) {
 
     ReadLeafRows(path, pagesOfOtherTrees(db, table), static_cast<int>(columns.names.size()),
                  [&](const LeafRow& found) {
+                     // A page the file no longer uses can still hold rows that were deleted.
+                     if (listed && !listed->contains(found.rowid))
+                         return;
                      // SQLite stores the alias of the row number as NULL in the record.
                      if (columns.rowidAlias >= 0 &&
                          found.values.at(columns.rowidAlias).kind != StoredValue::Null)
@@ -216,6 +250,8 @@ TableCopy copyRows(sqlite3* db, const QString& path, const QString& table) {
                  });
 
     Statement present(db, QStringLiteral("SELECT 1 FROM main.%1 WHERE rowid = ?").arg(quoted));
+    if (listed)
+        unreadable = QList<sqlite3_int64>(listed->cbegin(), listed->cend());
     for (const sqlite3_int64 row : std::as_const(unreadable)) {
         sqlite3_bind_int64(present.handle, 1, row);
         if (sqlite3_step(present.handle) != SQLITE_ROW)

@@ -391,6 +391,29 @@ private slots:
         QCOMPARE(folder.rows(), before);
     }
 
+    void repairWaitsForNoWriter() {
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        damageRow(folder.dataFile(), true);
+        Connection other(folder.dataFile(), false);
+        other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        other.execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES ('written')"));
+        QString message;
+        const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
+        other.execute(QStringLiteral("COMMIT"));
+        other.close();
+        QVERIFY(!repaired);
+        QCOMPARE(message, QStringLiteral("Repairing the database was not successful.\r\nCould not "
+                                         "update; currently locked.\r\nExit and restart the "
+                                         "program.\r\n"));
+        QCOMPARE(folder.value(QStringLiteral("SELECT count(*) FROM records WHERE Folder_Owner = "
+                                             "'written'")),
+                 QVariant(1));
+        QVERIFY(keptDamagedFile(folder).isEmpty());
+        QVERIFY(!QFile::exists(folder.dataFile() + QStringLiteral(".salvage")));
+    }
+
     void aTableWithOtherColumnsIsNotRepaired() {
         ProgramFolder folder;
         folder.sql(QStringLiteral("DROP TABLE records"));

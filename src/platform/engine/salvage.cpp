@@ -290,6 +290,10 @@ SalvageOutcome SalvageDatabase(const QString& path) {
     const QFileInfo damagedFile(path);
     const QString salvaged = path + QStringLiteral(".salvage");
     RemoveSalvageLeftovers(path);
+    // A change another program has begun would go on in the file the rename replaces, and be
+    // lost: no one else may write from the copy until the new file is in place.
+    Connection writers(path, false);
+    writers.execute(QStringLiteral("BEGIN IMMEDIATE"));
     {
         RawDatabase fresh;
         if (sqlite3_open_v2(salvaged.toUtf8().constData(), &fresh.db,

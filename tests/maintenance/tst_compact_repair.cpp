@@ -2,10 +2,13 @@
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "support/program_folder.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtEndian>
 #include <sqlite3.h>
@@ -412,6 +415,55 @@ private slots:
                  QVariant(1));
         QVERIFY(keptDamagedFile(folder).isEmpty());
         QVERIFY(!QFile::exists(folder.dataFile() + QStringLiteral(".salvage")));
+    }
+
+    // A disk too full for the repaired copy, or for the copy of the damaged original, fails the
+    // repair with the system's reason and leaves nothing but the data file as it was.
+    void repairOnAFullDisk_data() {
+        QTest::addColumn<int>("spareKb");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no room for the rows") << 20 << "No space left on device";
+        // The system's file copy reports a short write as an input/output error.
+        QTest::newRow("no room for the damaged original's copy") << 70 << "Input/output error";
+    }
+
+    void repairOnAFullDisk() {
+        QFETCH(int, spareKb);
+        QFETCH(QString, reason);
+        SmallDisk disk("2m");
+        if (!disk.mounted())
+            QSKIP("No right to mount a small file system here.");
+        // The fixture's files are staged once, off the small disk, which goes with this test.
+        { const ProgramFolder staged; }
+        qputenv("TMPDIR", QFile::encodeName(disk.path()));
+        ProgramFolder folder;
+        qunsetenv("TMPDIR");
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        damageRow(folder.dataFile(), true);
+        const QByteArray damaged = contentsOf(folder.dataFile());
+        // The program folder itself needs room again when the test ends.
+        const QString filler = disk.path() + QStringLiteral("/filler");
+        const auto emptied = qScopeGuard([&] { QFile::remove(filler); });
+        {
+            QFile file(filler);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (file.write(block) == block.size()) {
+            }
+        }
+        QVERIFY(QFile::resize(filler, QFileInfo(filler).size() - qint64(spareKb) * 1024));
+
+        QString message;
+        const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
+        QVERIFY(!repaired);
+        QVERIFY2(
+            message.startsWith(QStringLiteral("Repairing the database was not successful.\r\n")),
+            qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY(contentsOf(folder.dataFile()) == damaged);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"tessaleaf.conf", "Zivazuzazo.mdb", "Zivazuzazo.mdw"}));
     }
 
     void aTableWithOtherColumnsIsNotRepaired() {

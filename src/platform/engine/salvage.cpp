@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sqlite3.h>
@@ -64,7 +66,26 @@ struct TableCopy {
     bool readWhole = false; // the table read from end to end without a failure
     qint64 lost = 0;        // live rows that neither a look-up nor a leaf page gave back
     qint64 kept = 0;        // rows of the new file's table
+    QString writeFailure;   // why the new file took no more rows, when it did not
 };
+
+// Why the last write to db failed: the system's reason when the disk gave one.
+QString writeFailureOf(sqlite3* db) {
+    // SQLite keeps no system error for a full disk.
+    const int error =
+        (sqlite3_errcode(db) & 0xFF) == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(db);
+    return error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                      : QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// Writes one row into the new file. A row the new file refuses by its constraints is passed
+// over; any other failure is kept, for the rows that were not copied are then the new file's
+// loss, not the damaged file's.
+void writeRow(sqlite3* db, sqlite3_stmt* insert, TableCopy& copy) {
+    if (sqlite3_step(insert) != SQLITE_DONE && copy.writeFailure.isEmpty())
+        copy.writeFailure = writeFailureOf(db);
+    sqlite3_reset(insert);
+}
 
 // The columns of a table of the damaged file, and which of them is the row number's alias.
 struct Columns {
@@ -220,8 +241,7 @@ TableCopy copyRows(sqlite3* db, const QString& path, const QString& table) {
             ++copy.yielded;
             for (int i = 0; i < targets.size(); ++i)
                 sqlite3_bind_value(insert.handle, i + 1, sqlite3_column_value(one.handle, i));
-            sqlite3_step(insert.handle);
-            sqlite3_reset(insert.handle);
+            writeRow(db, insert.handle, copy);
         } else if (rc != SQLITE_DONE) {
             unreadable.append(row);
         }
@@ -245,8 +265,7 @@ TableCopy copyRows(sqlite3* db, const QString& path, const QString& table) {
                              bindStored(insert.handle, i + 2, found.values.at(i),
                                         found.textEncoding);
                      }
-                     sqlite3_step(insert.handle);
-                     sqlite3_reset(insert.handle);
+                     writeRow(db, insert.handle, copy);
                  });
 
     Statement present(db, QStringLiteral("SELECT 1 FROM main.%1 WHERE rowid = ?").arg(quoted));
@@ -334,7 +353,10 @@ SalvageOutcome SalvageDatabase(const QString& path) {
                 const TableCopy copy = copyRows(fresh.db, path, table);
                 // A new file that holds less than the damaged one still gives is no repair.
                 QString shortfall;
-                if (copy.kept < copy.yielded)
+                if (!copy.writeFailure.isEmpty())
+                    shortfall = QStringLiteral("The repaired copy could not be written: %1.")
+                                    .arg(copy.writeFailure);
+                else if (copy.kept < copy.yielded)
                     shortfall = QStringLiteral("Only %1 of the %2 rows that the damaged file "
                                                "still holds in the table %3 could be copied.")
                                     .arg(copy.kept)
@@ -367,9 +389,18 @@ SalvageOutcome SalvageDatabase(const QString& path) {
                          .arg(single(fresh.db, QStringLiteral("PRAGMA damaged.user_version"))));
         }
         if (!created) {
+            // The damaged file is to blame only when reading it failed, not when the disk that
+            // takes the new file is full or failing.
+            const int failure = sqlite3_errcode(fresh.db);
+            const QString reason = writeFailureOf(fresh.db);
             sqlite3_close_v2(fresh.db);
             fresh.db = nullptr;
             removeSalvage(salvaged);
+            if (failure == SQLITE_FULL || failure == SQLITE_IOERR)
+                throw RuntimeError(errGeneric,
+                                   QStringLiteral("The repaired copy could not be written: %1. "
+                                                  "The data file is left as it was.")
+                                       .arg(reason));
             EngineErrors::raise(errCorrupt, path);
         }
     }
@@ -395,6 +426,9 @@ SalvageOutcome SalvageDatabase(const QString& path) {
         std::filesystem::rename(salvaged.toStdString(), path.toStdString(), error);
     if (error) {
         removeSalvage(salvaged);
+        // The damaged original is still in its place: a copy of it, perhaps cut short, is not
+        // to be taken for it.
+        QFile::remove(kept);
         throw RuntimeError(errCorrupt, QString::fromStdString(error.message()));
     }
     outcome.keptFile = kept;

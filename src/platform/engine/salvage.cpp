@@ -78,11 +78,15 @@ QString writeFailureOf(sqlite3* db) {
                       : QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-// Writes one row into the new file. A row the new file refuses by its constraints is passed
-// over; any other failure is kept, for the rows that were not copied are then the new file's
-// loss, not the damaged file's.
+bool isWriteFailure(int rc) {
+    return (rc & 0xFF) == SQLITE_FULL || (rc & 0xFF) == SQLITE_IOERR;
+}
+
+// Writes one row into the new file. A row the new file refuses is passed over; a disk that
+// fails is kept, for the rows that were not copied are then the new file's loss, not the
+// damaged file's.
 void writeRow(sqlite3* db, sqlite3_stmt* insert, TableCopy& copy) {
-    if (sqlite3_step(insert) != SQLITE_DONE && copy.writeFailure.isEmpty())
+    if (isWriteFailure(sqlite3_step(insert)) && copy.writeFailure.isEmpty())
         copy.writeFailure = writeFailureOf(db);
     sqlite3_reset(insert);
 }
@@ -391,12 +395,12 @@ SalvageOutcome SalvageDatabase(const QString& path) {
         if (!created) {
             // The damaged file is to blame only when reading it failed, not when the disk that
             // takes the new file is full or failing.
-            const int failure = sqlite3_errcode(fresh.db);
+            const int failure = sqlite3_extended_errcode(fresh.db);
             const QString reason = writeFailureOf(fresh.db);
             sqlite3_close_v2(fresh.db);
             fresh.db = nullptr;
             removeSalvage(salvaged);
-            if (failure == SQLITE_FULL || failure == SQLITE_IOERR)
+            if (isWriteFailure(failure))
                 throw RuntimeError(errGeneric,
                                    QStringLiteral("The repaired copy could not be written: %1. "
                                                   "The data file is left as it was.")

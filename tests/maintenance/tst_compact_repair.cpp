@@ -2,11 +2,15 @@
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "support/program_folder.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+#include <QtEndian>
 #include <sqlite3.h>
 #include <sys/mount.h>
 
@@ -344,6 +348,122 @@ private slots:
         QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
                  QVariant(QStringLiteral("ok")));
         QCOMPARE(folder.value(QStringLiteral("PRAGMA user_version")), QVariant(3));
+    }
+
+    // Rows deleted long ago are neither counted as lost nor brought back from the pages they
+    // left, even by a file written without overwriting what it deletes and whose list of free
+    // pages is damaged too.
+    void deletedRowsStayDeleted_data() {
+        QTest::addColumn<bool>("freelistDamaged");
+        QTest::newRow("the table's root page") << false;
+        QTest::newRow("the root page and the list of free pages") << true;
+    }
+
+    void deletedRowsStayDeleted() {
+        QFETCH(bool, freelistDamaged);
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        const QString data = folder.dataFile();
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(data.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        RegisterCatalogueFunctions(db);
+        const int rc = sqlite3_exec(db,
+                                    "PRAGMA secure_delete = OFF;"
+                                    "DELETE FROM records WHERE Counter BETWEEN 100 AND 250;",
+                                    nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+        const QStringList before = folder.rows();
+        QCOMPARE(before.size(), 149);
+        QVERIFY(folder.value(QStringLiteral("PRAGMA freelist_count")).toInt() > 0);
+        damagePage(data, folder
+                             .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
+                                                   "name = 'records'"))
+                             .toLongLong());
+        if (freelistDamaged) {
+            const QByteArray header = contentsOf(data).left(100);
+            damagePage(data, qFromBigEndian<quint32>(header.constData() + 32));
+        }
+
+        QString message;
+        QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
+        QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
+        QCOMPARE(folder.rows(), before);
+    }
+
+    void repairWaitsForNoWriter() {
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        damageRow(folder.dataFile(), true);
+        Connection other(folder.dataFile(), false);
+        other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        other.execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES ('written')"));
+        QString message;
+        const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
+        other.execute(QStringLiteral("COMMIT"));
+        other.close();
+        QVERIFY(!repaired);
+        QCOMPARE(message, QStringLiteral("Repairing the database was not successful.\r\nCould not "
+                                         "update; currently locked.\r\nExit and restart the "
+                                         "program.\r\n"));
+        QCOMPARE(folder.value(QStringLiteral("SELECT count(*) FROM records WHERE Folder_Owner = "
+                                             "'written'")),
+                 QVariant(1));
+        QVERIFY(keptDamagedFile(folder).isEmpty());
+        QVERIFY(!QFile::exists(folder.dataFile() + QStringLiteral(".salvage")));
+    }
+
+    // A disk too full for the repaired copy, or for the copy of the damaged original, fails the
+    // repair with the system's reason and leaves nothing but the data file as it was.
+    void repairOnAFullDisk_data() {
+        QTest::addColumn<int>("spareKb");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no room for the rows") << 20 << "No space left on device";
+        // The system's file copy reports a short write as an input/output error.
+        QTest::newRow("no room for the damaged original's copy") << 70 << "Input/output error";
+    }
+
+    void repairOnAFullDisk() {
+        QFETCH(int, spareKb);
+        QFETCH(QString, reason);
+        SmallDisk disk("2m");
+        if (!disk.mounted())
+            QSKIP("No right to mount a small file system here.");
+        // The fixture's files are staged once, off the small disk, which goes with this test.
+        { const ProgramFolder staged; }
+        qputenv("TMPDIR", QFile::encodeName(disk.path()));
+        ProgramFolder folder;
+        qunsetenv("TMPDIR");
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        damageRow(folder.dataFile(), true);
+        const QByteArray damaged = contentsOf(folder.dataFile());
+        // The program folder itself needs room again when the test ends.
+        const QString filler = disk.path() + QStringLiteral("/filler");
+        const auto emptied = qScopeGuard([&] { QFile::remove(filler); });
+        {
+            QFile file(filler);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (file.write(block) == block.size()) {
+            }
+        }
+        QVERIFY(QFile::resize(filler, QFileInfo(filler).size() - qint64(spareKb) * 1024));
+
+        QString message;
+        const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
+        QVERIFY(!repaired);
+        QVERIFY2(
+            message.startsWith(QStringLiteral("Repairing the database was not successful.\r\n")),
+            qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY(contentsOf(folder.dataFile()) == damaged);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"tessaleaf.conf", "Zivazuzazo.mdb", "Zivazuzazo.mdw"}));
     }
 
     void aTableWithOtherColumnsIsNotRepaired() {

@@ -7,7 +7,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -61,9 +64,32 @@ qint64 single(sqlite3* db, const QString& sql, const QString& parameter = QStrin
 struct TableCopy {
     qint64 yielded = 0;     // rows read through the table's own b-tree
     bool readWhole = false; // the table read from end to end without a failure
-    qint64 lost = 0;        // row numbers whose look-up failed and that no leaf page gave back
+    qint64 lost = 0;        // live rows that neither a look-up nor a leaf page gave back
     qint64 kept = 0;        // rows of the new file's table
+    QString writeFailure;   // why the new file took no more rows, when it did not
 };
+
+// Why the last write to db failed: the system's reason when the disk gave one.
+QString writeFailureOf(sqlite3* db) {
+    // SQLite keeps no system error for a full disk.
+    const int error =
+        (sqlite3_errcode(db) & 0xFF) == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(db);
+    return error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                      : QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+bool isWriteFailure(int rc) {
+    return (rc & 0xFF) == SQLITE_FULL || (rc & 0xFF) == SQLITE_IOERR;
+}
+
+// Writes one row into the new file. A row the new file refuses is passed over; a disk that
+// fails is kept, for the rows that were not copied are then the new file's loss, not the
+// damaged file's.
+void writeRow(sqlite3* db, sqlite3_stmt* insert, TableCopy& copy) {
+    if (isWriteFailure(sqlite3_step(insert)) && copy.writeFailure.isEmpty())
+        copy.writeFailure = writeFailureOf(db);
+    sqlite3_reset(insert);
+}
 
 // The columns of a table of the damaged file, and which of them is the row number's alias.
 struct Columns {
@@ -117,6 +143,35 @@ QSet<quint32> pagesOfOtherTrees(sqlite3* db, const QString& table) {
         sqlite3_reset(walk.handle);
     }
     return pages;
+}
+
+// The row numbers of the table as one of its indexes lists them, when one reads from end to
+// end: an index holds an entry for every live row and for no other, so it tells a row that was
+// deleted long ago from one that the damage took.
+std::optional<QSet<qint64>> rowsListedByAnIndex(sqlite3* db, const QString& table) {
+    QStringList indexes;
+    {
+        Statement list(db, QStringLiteral("PRAGMA damaged.index_list(%1)").arg(quotedName(table)));
+        while (list.handle && sqlite3_step(list.handle) == SQLITE_ROW) {
+            // A partial index lists only some of the rows.
+            if (sqlite3_column_int(list.handle, 4) == 0)
+                indexes.append(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(list.handle, 1))));
+        }
+    }
+    for (const QString& index : std::as_const(indexes)) {
+        Statement scan(db, QStringLiteral("SELECT rowid FROM damaged.%1 INDEXED BY %2")
+                               .arg(quotedName(table), quotedName(index)));
+        if (!scan.handle)
+            continue;
+        QSet<qint64> rows;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(scan.handle)) == SQLITE_ROW)
+            rows.insert(sqlite3_column_int64(scan.handle, 0));
+        if (rc == SQLITE_DONE)
+            return rows;
+    }
+    return std::nullopt;
 }
 
 void bindStored(sqlite3_stmt* statement, int index, const StoredValue& value, int encoding) {
@@ -179,6 +234,7 @@ TableCopy copyRows(sqlite3* db, const QString& path, const QString& table) {
         qMax(single(db, QStringLiteral("SELECT max(rowid) FROM damaged.%1").arg(quoted)),
              single(db, QStringLiteral("SELECT seq FROM damaged.sqlite_sequence WHERE name = ?"),
                     table));
+    const std::optional<QSet<qint64>> listed = rowsListedByAnIndex(db, table);
     QList<sqlite3_int64> unreadable;
     Statement one(db,
                   QStringLiteral("SELECT rowid, * FROM damaged.%1 WHERE rowid = ?").arg(quoted));
@@ -189,8 +245,7 @@ TableCopy copyRows(sqlite3* db, const QString& path, const QString& table) {
             ++copy.yielded;
             for (int i = 0; i < targets.size(); ++i)
                 sqlite3_bind_value(insert.handle, i + 1, sqlite3_column_value(one.handle, i));
-            sqlite3_step(insert.handle);
-            sqlite3_reset(insert.handle);
+            writeRow(db, insert.handle, copy);
         } else if (rc != SQLITE_DONE) {
             unreadable.append(row);
         }
@@ -199,6 +254,9 @@ TableCopy copyRows(sqlite3* db, const QString& path, const QString& table) {
 
     ReadLeafRows(path, pagesOfOtherTrees(db, table), static_cast<int>(columns.names.size()),
                  [&](const LeafRow& found) {
+                     // A page the file no longer uses can still hold rows that were deleted.
+                     if (listed && !listed->contains(found.rowid))
+                         return;
                      // SQLite stores the alias of the row number as NULL in the record.
                      if (columns.rowidAlias >= 0 &&
                          found.values.at(columns.rowidAlias).kind != StoredValue::Null)
@@ -211,11 +269,12 @@ TableCopy copyRows(sqlite3* db, const QString& path, const QString& table) {
                              bindStored(insert.handle, i + 2, found.values.at(i),
                                         found.textEncoding);
                      }
-                     sqlite3_step(insert.handle);
-                     sqlite3_reset(insert.handle);
+                     writeRow(db, insert.handle, copy);
                  });
 
     Statement present(db, QStringLiteral("SELECT 1 FROM main.%1 WHERE rowid = ?").arg(quoted));
+    if (listed)
+        unreadable = QList<sqlite3_int64>(listed->cbegin(), listed->cend());
     for (const sqlite3_int64 row : std::as_const(unreadable)) {
         sqlite3_bind_int64(present.handle, 1, row);
         if (sqlite3_step(present.handle) != SQLITE_ROW)
@@ -254,6 +313,10 @@ SalvageOutcome SalvageDatabase(const QString& path) {
     const QFileInfo damagedFile(path);
     const QString salvaged = path + QStringLiteral(".salvage");
     RemoveSalvageLeftovers(path);
+    // A change another program has begun would go on in the file the rename replaces, and be
+    // lost: no one else may write from the copy until the new file is in place.
+    Connection writers(path, false);
+    writers.execute(QStringLiteral("BEGIN IMMEDIATE"));
     {
         RawDatabase fresh;
         if (sqlite3_open_v2(salvaged.toUtf8().constData(), &fresh.db,
@@ -294,7 +357,10 @@ SalvageOutcome SalvageDatabase(const QString& path) {
                 const TableCopy copy = copyRows(fresh.db, path, table);
                 // A new file that holds less than the damaged one still gives is no repair.
                 QString shortfall;
-                if (copy.kept < copy.yielded)
+                if (!copy.writeFailure.isEmpty())
+                    shortfall = QStringLiteral("The repaired copy could not be written: %1.")
+                                    .arg(copy.writeFailure);
+                else if (copy.kept < copy.yielded)
                     shortfall = QStringLiteral("Only %1 of the %2 rows that the damaged file "
                                                "still holds in the table %3 could be copied.")
                                     .arg(copy.kept)
@@ -327,9 +393,18 @@ SalvageOutcome SalvageDatabase(const QString& path) {
                          .arg(single(fresh.db, QStringLiteral("PRAGMA damaged.user_version"))));
         }
         if (!created) {
+            // The damaged file is to blame only when reading it failed, not when the disk that
+            // takes the new file is full or failing.
+            const int failure = sqlite3_extended_errcode(fresh.db);
+            const QString reason = writeFailureOf(fresh.db);
             sqlite3_close_v2(fresh.db);
             fresh.db = nullptr;
             removeSalvage(salvaged);
+            if (isWriteFailure(failure))
+                throw RuntimeError(errGeneric,
+                                   QStringLiteral("The repaired copy could not be written: %1. "
+                                                  "The data file is left as it was.")
+                                       .arg(reason));
             EngineErrors::raise(errCorrupt, path);
         }
     }
@@ -355,6 +430,9 @@ SalvageOutcome SalvageDatabase(const QString& path) {
         std::filesystem::rename(salvaged.toStdString(), path.toStdString(), error);
     if (error) {
         removeSalvage(salvaged);
+        // The damaged original is still in its place: a copy of it, perhaps cut short, is not
+        // to be taken for it.
+        QFile::remove(kept);
         throw RuntimeError(errCorrupt, QString::fromStdString(error.message()));
     }
     outcome.keptFile = kept;

@@ -327,6 +327,40 @@ private slots:
         }
         QCOMPARE(rows, kDocuments.size() - kHardNames.size());
     }
+
+    // A comment of more lines than a page holds (85 lines of one letter, as long as a comment
+    // can be) begins below the rows before it and goes on at the top of the next page: every
+    // line is printed, in its order, above the page's foot.
+    void aRowTallerThanAPageGoesOnOverTheNextPage() {
+        PrintFixture fixture;
+        addFitRows(fixture);
+        QStringList lines;
+        for (int i = 0; i < 85; ++i)
+            lines << QString(QChar(u'a' + i % 26));
+        const QString comment = lines.join(QStringLiteral("\r\n"));
+        QVERIFY(comment.size() <= 255);
+        fixture.folder.sql(QStringLiteral("UPDATE records SET Comments = ? WHERE Document = ?"),
+                           {comment, kDocuments.at(kHardNames.size())});
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("tall.pdf"));
+        printToPdf(fixture, nodeKey(QStringLiteral("File Folder"), kFullPath), 1, pdf,
+                   [](Report&) {});
+        static const QRegularExpression oneLetter(QStringLiteral("^[a-z]$"));
+        QList<PdfWord> printed;
+        for (const PdfWord& word : pdfWords(pdf))
+            if (oneLetter.match(word.text).hasMatch())
+                printed << word;
+        std::stable_sort(printed.begin(), printed.end(), [](const PdfWord& a, const PdfWord& b) {
+            return a.page != b.page ? a.page < b.page : a.box.top() < b.box.top();
+        });
+        QStringList texts;
+        for (const PdfWord& word : printed) {
+            texts << word.text;
+            QVERIFY2(word.box.bottom() < 792 - 18 - 12, qPrintable(where(word)));
+        }
+        QCOMPARE(texts, lines);
+        QCOMPARE(printed.first().page, 1);
+    }
 };
 
 QTEST_MAIN(TestPrintFit)

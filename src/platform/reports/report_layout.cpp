@@ -111,10 +111,11 @@ void layOutLabels(const ReportTemplate& reportTemplate, const ReportData& data,
         const int sheetColumn = cell % sheet.columns;
         const QRectF label(originX + sheetColumn * sheet.pitchX, originY + sheetRow * sheet.pitchY,
                            sheet.width, sheet.height);
+        const QRectF paperLabel = sheet.paper.cell(sheetRow, sheetColumn);
         ReportPage& page = pages.pages.last();
         page.labels << label;
-        layOutLabel(sheet, label, sheet.paper.cell(sheetRow, sheetColumn), row, values, fitter,
-                    fonts, page);
+        page.sheetLabels << paperLabel;
+        layOutLabel(sheet, label, paperLabel, row, values, fitter, fonts, page);
         ++cell;
     }
 }

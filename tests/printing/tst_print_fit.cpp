@@ -2,12 +2,15 @@
 #include "platform/reports/print_dialogs.h"
 #include "platform/reports/report.h"
 #include "platform/reports/report_layout.h"
+#include "platform/reports/report_painter.h"
 #include "platform/reports/report_template.h"
 #include "platform/reports/report_window.h"
 #include "printing/print_fixture.h"
 
+#include <QImage>
 #include <QMap>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -326,6 +329,69 @@ private slots:
                                         .arg(page->at(i) - page->at(i - 1))));
         }
         QCOMPARE(rows, kDocuments.size() - kHardNames.size());
+    }
+
+    // The preview outlines the real labels of the sheet, not the boxes the margins point at:
+    // on 5266 a line is drawn along the first real label's top edge (half an inch down) and
+    // none along the top of the box 0.71 inch down.
+    void previewOutlinesTheRealLabels() {
+        PrintFixture fixture;
+        addFitRows(fixture);
+        QTemporaryDir out;
+        QImage drawn(1224, 1584, QImage::Format_RGB32); // a pixel for every ten twips
+        drawn.fill(Qt::white);
+        printToPdf(fixture, nodeKey(QStringLiteral("Hanging Folder"), kFullPath.mid(0, 3)), 0,
+                   out.filePath(QStringLiteral("labels.pdf")), [&](Report& report) {
+                       QPainter painter(&drawn);
+                       PaintReportPage(painter, report.Pages(), 0, QRectF(drawn.rect()), true);
+                   });
+        // Marked pixels in the rows of the image around a height, between the first label's
+        // rounded corners.
+        const auto marked = [&](double twips) {
+            int count = 0;
+            const int y = qRound(twips / 10);
+            for (int row = y - 1; row <= y + 1; ++row)
+                for (int x = 100; x < 550; ++x)
+                    count += drawn.pixel(x, row) != qRgb(255, 255, 255);
+            return count;
+        };
+        QVERIFY(marked(kAvery5266.cell(0).top()) > 0);
+        QCOMPARE(marked(1022.4), 0);
+        QVERIFY(marked(kAvery5266.cell(kAvery5266.columns * (kAvery5266.rows - 1)).bottom()) > 0);
+    }
+
+    // A comment of more lines than a page holds (85 lines of one letter, as long as a comment
+    // can be) begins below the rows before it and goes on at the top of the next page: every
+    // line is printed, in its order, above the page's foot.
+    void aRowTallerThanAPageGoesOnOverTheNextPage() {
+        PrintFixture fixture;
+        addFitRows(fixture);
+        QStringList lines;
+        for (int i = 0; i < 85; ++i)
+            lines << QString(QChar(u'a' + i % 26));
+        const QString comment = lines.join(QStringLiteral("\r\n"));
+        QVERIFY(comment.size() <= 255);
+        fixture.folder.sql(QStringLiteral("UPDATE records SET Comments = ? WHERE Document = ?"),
+                           {comment, kDocuments.at(kHardNames.size())});
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("tall.pdf"));
+        printToPdf(fixture, nodeKey(QStringLiteral("File Folder"), kFullPath), 1, pdf,
+                   [](Report&) {});
+        static const QRegularExpression oneLetter(QStringLiteral("^[a-z]$"));
+        QList<PdfWord> printed;
+        for (const PdfWord& word : pdfWords(pdf))
+            if (oneLetter.match(word.text).hasMatch())
+                printed << word;
+        std::stable_sort(printed.begin(), printed.end(), [](const PdfWord& a, const PdfWord& b) {
+            return a.page != b.page ? a.page < b.page : a.box.top() < b.box.top();
+        });
+        QStringList texts;
+        for (const PdfWord& word : printed) {
+            texts << word.text;
+            QVERIFY2(word.box.bottom() < 792 - 18 - 12, qPrintable(where(word)));
+        }
+        QCOMPARE(texts, lines);
+        QCOMPARE(printed.first().page, 1);
     }
 };
 

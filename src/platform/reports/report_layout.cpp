@@ -111,10 +111,11 @@ void layOutLabels(const ReportTemplate& reportTemplate, const ReportData& data,
         const int sheetColumn = cell % sheet.columns;
         const QRectF label(originX + sheetColumn * sheet.pitchX, originY + sheetRow * sheet.pitchY,
                            sheet.width, sheet.height);
+        const QRectF paperLabel = sheet.paper.cell(sheetRow, sheetColumn);
         ReportPage& page = pages.pages.last();
         page.labels << label;
-        layOutLabel(sheet, label, sheet.paper.cell(sheetRow, sheetColumn), row, values, fitter,
-                    fonts, page);
+        page.sheetLabels << paperLabel;
+        layOutLabel(sheet, label, paperLabel, row, values, fitter, fonts, page);
         ++cell;
     }
 }
@@ -190,11 +191,14 @@ void layOutTable(const ReportTemplate& reportTemplate, const ReportData& data,
         }
         return printed;
     };
-    const auto rowHeight = [&](const QList<QStringList>& printed) {
+    const auto rowLines = [](const QList<QStringList>& printed) {
         qsizetype lines = 1;
         for (const QStringList& cell : printed)
             lines = std::max(lines, cell.size());
-        return double(lines - 1) * body.lineSpacing() + body.height();
+        return lines;
+    };
+    const auto rowHeight = [&](const QList<QStringList>& printed) {
+        return double(rowLines(printed) - 1) * body.lineSpacing() + body.height();
     };
 
     QStringList previous;
@@ -205,32 +209,46 @@ void layOutTable(const ReportTemplate& reportTemplate, const ReportData& data,
         for (int c = 0; c < columns.size() && row < data.rows.size(); ++c)
             cells << values.value(row, columns.at(c).field);
         QList<QStringList> printed = printedCells(cells, previous);
-        double height = rowHeight(printed);
-        if (pages.pages.isEmpty() || (y + height > bottom && y > top)) {
+        // A row that no page could hold whole begins where it is, not on a page of its own.
+        const double height = rowHeight(printed);
+        if (pages.pages.isEmpty() || (y + height > bottom && y > top && height <= bottom - top)) {
             pages.pages << ReportPage();
             top = y = layOutPageTop(reportTemplate, input, values, columnX, width, fonts,
                                     pages.pages.last());
             previous.clear();
             printed = printedCells(cells, previous);
-            height = rowHeight(printed);
         }
         if (row >= data.rows.size())
             break;
-        ReportPage& page = pages.pages.last();
-        height = std::min(height, bottom - y);
-        for (int c = 0; c < printed.size(); ++c) {
-            for (int line = 0; line < printed.at(c).size(); ++line) {
-                const double lineTop = y + line * body.lineSpacing();
-                if (lineTop + body.height() > y + height + 0.01)
-                    break;
-                if (!printed.at(c).at(line).isEmpty())
+        // The lines of a row that the page cannot hold go on at the top of the next one.
+        const qsizetype lines = rowLines(printed);
+        for (qsizetype first = 0;;) {
+            const double free = bottom - y - body.height();
+            qsizetype room = free < -0.01 ? 0 : qsizetype(free / body.lineSpacing() + 0.01) + 1;
+            if (y <= top)
+                room = std::max<qsizetype>(room, 1);
+            const qsizetype end = std::min(lines, first + room);
+            ReportPage& page = pages.pages.last();
+            for (int c = 0; c < printed.size(); ++c) {
+                for (qsizetype line = first; line < std::min(end, printed.at(c).size()); ++line) {
+                    if (printed.at(c).at(line).isEmpty())
+                        continue;
+                    const double lineTop = y + double(line - first) * body.lineSpacing();
                     page.texts << ReportText{
                         QRectF(columnX.at(c) + kCellPadding, lineTop, cellWidth(c), body.height()),
                         printed.at(c).at(line), bodyFont, kLineFlags};
+                }
             }
+            if (end == lines) {
+                y += double(end - first - 1) * body.lineSpacing() + body.height() + kCellPadding;
+                break;
+            }
+            first = end;
+            pages.pages << ReportPage();
+            top = y = layOutPageTop(reportTemplate, input, values, columnX, width, fonts,
+                                    pages.pages.last());
         }
         previous = cells;
-        y += height + kCellPadding;
     }
 
     // The foot of every page: the date on the left, the page number on the right.

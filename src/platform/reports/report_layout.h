@@ -21,7 +21,8 @@ struct ReportText {
 
 // One laid-out page; every position in twips from the paper's top left corner.
 struct ReportPage {
-    QList<QRectF> labels; // the label rectangles used on this page, in printing order
+    QList<QRectF> labels;      // the label rectangles used on this page, in printing order
+    QList<QRectF> sheetLabels; // the real labels of the sheet under them, in the same order
     QList<ReportText> texts;
     QList<QLineF> rules;
 };

@@ -16,10 +16,11 @@ void PaintReportPage(QPainter& painter, const ReportPages& pages, int page, cons
     painter.translate(target.topLeft());
     painter.scale(target.width() / pages.pageSize.width(),
                   target.height() / pages.pageSize.height());
+    // The outlines show the real labels the text is fitted on.
     if (outlineLabels) {
         painter.setPen(QPen(QColor(190, 190, 190), 0, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
-        for (const QRectF& label : content.labels)
+        for (const QRectF& label : content.sheetLabels)
             painter.drawRoundedRect(label, 60, 60);
     }
     painter.setPen(QPen(Qt::black, 10));

@@ -121,8 +121,9 @@ ReportWindow::ReportWindow(std::shared_ptr<const ReportPages> pages,
                       QStringLiteral("document-print"), buttons.print);
     cmdPrintSetup = button(this, bar, QStringLiteral("cmdPrintSetup"), tr("Print &Setup..."),
                            QStringLiteral("document-page-setup"), buttons.printSetup);
+    // The print window's hint tells the user to click the envelope to export.
     cmdExport = button(this, bar, QStringLiteral("cmdExport"), tr("&Export..."),
-                       QStringLiteral("document-send"), buttons.exportButton);
+                       QStringLiteral("mail-forward"), buttons.exportButton);
     cmdClose = button(this, bar, QStringLiteral("cmdClose"), tr("&Close"),
                       QStringLiteral("window-close"), buttons.close, false);
 

@@ -2,6 +2,7 @@
 #include "platform/reports/report_layout.h"
 #include "platform/reports/report_window.h"
 #include "platform/ui/pointer.h"
+#include "support/pdf_output.h"
 #include "support/scripted_messages.h"
 #include "tst_reports_fixture.h"
 
@@ -10,95 +11,12 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
-
-// Answers the Print dialog by choosing a PDF file, or cancels it.
-class PdfPrintDialogs : public PrintDialogService {
-public:
-    explicit PdfPrintDialogs(QString pdf)
-        : mPdf(std::move(pdf)) {
-        setPrintDialogService(this);
-    }
-    ~PdfPrintDialogs() override { setPrintDialogService(nullptr); }
-
-    bool print(QPrinter& printer, QWidget*) override {
-        ++prints;
-        if (cancel)
-            return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(mPdf);
-        if (paper.isValid())
-            printer.setPageSize(paper);
-        return true;
-    }
-    bool pageSetup(QPrinter& printer, QWidget*) override {
-        ++pageSetups;
-        lastPrinter = &printer;
-        return true;
-    }
-
-    bool cancel = false;
-    QPageSize paper; // chosen in the dialog, when valid
-    int prints = 0;
-    int pageSetups = 0;
-    QPrinter* lastPrinter = nullptr;
-
-private:
-    QString mPdf;
-};
-
-// A word of a PDF page as pdftotext places it, in points from the page's top left corner.
-struct PdfWord {
-    int page;
-    QRectF box;
-    QString text;
-};
-
-QList<PdfWord> pdfWords(const QString& pdf) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
-        return {};
-    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
-    static const QRegularExpression token(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    QList<PdfWord> words;
-    int page = 0;
-    auto matches = token.globalMatch(html);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        if (match.captured(0) == QLatin1String("<page ")) {
-            ++page;
-            continue;
-        }
-        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
-        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
-        words << PdfWord{page, QRectF(topLeft, bottomRight), match.captured(5)};
-    }
-    return words;
-}
-
-// The size of the first page of a PDF, in points.
-QSizeF pdfPageSize(const QString& pdf) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
-        return {};
-    static const QRegularExpression page(
-        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
-    const QRegularExpressionMatch match =
-        page.match(QString::fromUtf8(tool.readAllStandardOutput()));
-    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble())
-                            : QSizeF();
-}
 
 // A label's rectangle in twips, as points.
 QRectF points(double left, double top) {

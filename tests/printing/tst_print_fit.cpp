@@ -6,82 +6,19 @@
 #include "platform/reports/report_template.h"
 #include "platform/reports/report_window.h"
 #include "printing/print_fixture.h"
+#include "support/pdf_output.h"
 
 #include <QImage>
 #include <QMap>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace PrintTesting;
 
 namespace {
-
-// Answers the preview's Print dialog by printing on Letter paper to a PDF file.
-class PdfPrinter : public PrintDialogService {
-public:
-    explicit PdfPrinter(QString pdf)
-        : mPdf(std::move(pdf)) {
-        setPrintDialogService(this);
-    }
-    ~PdfPrinter() override { setPrintDialogService(nullptr); }
-
-    bool print(QPrinter& printer, QWidget*) override {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(mPdf);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        return true;
-    }
-    bool pageSetup(QPrinter&, QWidget*) override { return true; }
-
-private:
-    QString mPdf;
-};
-
-// A word of a PDF page as pdftotext places it, in points from the page's top left corner.
-struct PdfWord {
-    int page;
-    QRectF box;
-    QString text;
-};
-
-QString pdftotext(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), arguments);
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
-QList<PdfWord> pdfWords(const QString& pdf) {
-    static const QRegularExpression token(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    QList<PdfWord> words;
-    int page = 0;
-    auto matches =
-        token.globalMatch(pdftotext({QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        if (match.captured(0) == QLatin1String("<page ")) {
-            ++page;
-            continue;
-        }
-        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
-        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
-        QString text = match.captured(5);
-        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
-            .replace(QLatin1String("&gt;"), QLatin1String(">"))
-            .replace(QLatin1String("&quot;"), QLatin1String("\""))
-            .replace(QLatin1String("&apos;"), QLatin1String("'"))
-            .replace(QLatin1String("&amp;"), QLatin1String("&"));
-        words << PdfWord{page, QRectF(topLeft, bottomRight), text};
-    }
-    return words;
-}
 
 // The text of a PDF in the order it was printed, without blanks and line ends.
 QString pdfLetters(const QString& pdf) {
@@ -149,7 +86,8 @@ void addFitRows(PrintFixture& fixture) {
 void printToPdf(PrintFixture& fixture, const QString& key, int tab, const QString& pdf,
                 const std::function<void(Report&)>& check) {
     ScriptedMessages boxes;
-    PdfPrinter printer(pdf);
+    PdfPrintDialogs printer(pdf);
+    printer.paper = QPageSize(QPageSize::Letter);
     fixture.print(key, [&](frmPrint& window) {
         clickTab(window, tab);
         window.cmdPrint->click();

@@ -13,6 +13,7 @@
 #include <QtEndian>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -227,14 +228,21 @@ private slots:
         for (int i = 0; i < 400; ++i)
             folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
         damageLastPage(folder.dataFile());
+        const QByteArray damaged = contentsOf(folder.dataFile());
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(folder.dataFile()).constData(), &before), 0);
         QString message;
         const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
         QVERIFY2(repaired, qPrintable(message));
         const int rows = folder.rows().size();
         QVERIFY(rows > 0 && rows < 400);
-        const QStringList kept =
-            QDir(folder.path()).entryList({QStringLiteral("Zivazuzazo--damaged--*.mdb")});
-        QCOMPARE(kept.size(), 1);
+        const QString kept = keptDamagedFile(folder);
+        QVERIFY(!kept.isEmpty());
+        QCOMPARE(contentsOf(kept), damaged);
+        // The damaged file itself is kept, not a copy that a kill could leave half written.
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(kept).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
     }
 
     void damageCostsOnlyTheRowsItHolds_data() {

@@ -424,8 +424,15 @@ SalvageOutcome SalvageDatabase(const QString& path) {
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
         (damagedFile.suffix().isEmpty() ? QString() : QLatin1Char('.') + damagedFile.suffix());
     std::error_code error;
-    std::filesystem::copy_file(path.toStdString(), kept.toStdString(),
-                               std::filesystem::copy_options::overwrite_existing, error);
+    // The damaged file itself stays under the kept name: a second name for it costs no copy and
+    // leaves nothing half written when the program is killed. A file system without such names
+    // gets a copy.
+    std::filesystem::create_hard_link(path.toStdString(), kept.toStdString(), error);
+    if (error) {
+        error.clear();
+        std::filesystem::copy_file(path.toStdString(), kept.toStdString(),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    }
     if (!error)
         std::filesystem::rename(salvaged.toStdString(), path.toStdString(), error);
     if (error) {

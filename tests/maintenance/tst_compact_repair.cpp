@@ -425,14 +425,13 @@ private slots:
         QVERIFY(!QFile::exists(folder.dataFile() + QStringLiteral(".salvage")));
     }
 
-    // A disk too full for the repaired copy, or for the copy of the damaged original, fails the
-    // repair with the system's reason and leaves nothing but the data file as it was.
+    // A disk too full for the repaired copy fails the repair with the system's reason and
+    // leaves nothing but the data file as it was. Keeping the damaged original takes no room.
     void repairOnAFullDisk_data() {
         QTest::addColumn<int>("spareKb");
         QTest::addColumn<QString>("reason");
         QTest::newRow("no room for the rows") << 20 << "No space left on device";
-        // The system's file copy reports a short write as an input/output error.
-        QTest::newRow("no room for the damaged original's copy") << 70 << "Input/output error";
+        QTest::newRow("room for the repaired rows") << 70 << QString();
     }
 
     void repairOnAFullDisk() {
@@ -464,6 +463,15 @@ private slots:
 
         QString message;
         const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
+        if (reason.isEmpty()) {
+            // The compaction that follows may still find the disk too full for its own copy.
+            QVERIFY2(repaired || message.startsWith(
+                                     QStringLiteral("Repairing the database was successful.")),
+                     qPrintable(message));
+            QVERIFY(!keptDamagedFile(folder).isEmpty());
+            QCOMPARE(contentsOf(keptDamagedFile(folder)), damaged);
+            return;
+        }
         QVERIFY(!repaired);
         QVERIFY2(
             message.startsWith(QStringLiteral("Repairing the database was not successful.\r\n")),

@@ -56,8 +56,10 @@ int main(int argc, char* argv[]) {
 
     std::unique_ptr<Report> report = ReportApplication().OpenReport(
         QStringLiteral(TESSALEAF_REPORT_SOURCE "/DocumentIdxRpt.rpt"));
-    report->SetValueFormatter(
-        [](const QString&, const QVariant& value) { return DecodeSpecialChars(value); });
+    const auto decoded = [](const QString&, const QVariant& value) {
+        return DecodeSpecialChars(value);
+    };
+    report->SetValueFormatter(decoded);
     QElapsedTimer timer;
     timer.start();
     report->Database().Tables().Item(1).SetPrivateData(3, *recordset);
@@ -68,6 +70,9 @@ int main(int argc, char* argv[]) {
     int pages = 0;
     const QString pdfFile = output.filePath(QStringLiteral("index.pdf"));
     for (int run = 0; run < kRuns; ++run) {
+        // The report keeps its pages until something they depend on changes: setting the
+        // formatter again makes each run lay them out anew.
+        report->SetValueFormatter(decoded);
         timer.restart();
         const ReportPages& laidOut = report->Pages();
         const double layoutTime = milliseconds(timer);

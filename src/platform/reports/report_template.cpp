@@ -104,14 +104,14 @@ bool fitsOnPage(const ReportLabelGrid& grid, int rows, int columns, const Report
            grid.top + (rows - 1) * grid.pitchY + grid.height <= page.pageHeight + 1;
 }
 
-ReportLabelGrid paperLabels(const QJsonObject& paper, const ReportTemplate& page) {
+ReportLabelGrid labelGrid(const QJsonObject& labels, const ReportTemplate& page) {
     ReportLabelGrid grid;
-    grid.top = number(paper, QStringLiteral("top"), 0, page.pageHeight);
-    grid.left = number(paper, QStringLiteral("left"), 0, page.pageWidth);
-    grid.width = number(paper, QStringLiteral("width"), 1, page.pageWidth);
-    grid.height = number(paper, QStringLiteral("height"), 1, page.pageHeight);
-    grid.pitchX = number(paper, QStringLiteral("pitchX"), grid.width, page.pageWidth);
-    grid.pitchY = number(paper, QStringLiteral("pitchY"), grid.height, page.pageHeight);
+    grid.top = number(labels, QStringLiteral("top"), 0, page.pageHeight);
+    grid.left = number(labels, QStringLiteral("left"), 0, page.pageWidth);
+    grid.width = number(labels, QStringLiteral("width"), 1, page.pageWidth);
+    grid.height = number(labels, QStringLiteral("height"), 1, page.pageHeight);
+    grid.pitchX = number(labels, QStringLiteral("pitchX"), grid.width, page.pageWidth);
+    grid.pitchY = number(labels, QStringLiteral("pitchY"), grid.height, page.pageHeight);
     return grid;
 }
 
@@ -120,20 +120,14 @@ void readLabels(const QJsonObject& root, ReportTemplate& result, const QSet<QStr
     ReportLabelSheet& labels = result.labels;
     labels.rows = static_cast<int>(number(sheet, QStringLiteral("rows"), 1, 100));
     labels.columns = static_cast<int>(number(sheet, QStringLiteral("columns"), 1, 20));
-    labels.top = number(sheet, QStringLiteral("top"), 0, result.pageHeight);
-    labels.left = number(sheet, QStringLiteral("left"), 0, result.pageWidth);
-    labels.width = number(sheet, QStringLiteral("width"), 1, result.pageWidth);
-    labels.height = number(sheet, QStringLiteral("height"), 1, result.pageHeight);
-    labels.pitchX = number(sheet, QStringLiteral("pitchX"), labels.width, result.pageWidth);
-    labels.pitchY = number(sheet, QStringLiteral("pitchY"), labels.height, result.pageHeight);
+    static_cast<ReportLabelGrid&>(labels) = labelGrid(sheet, result);
     labels.padding = optionalNumber(sheet, QStringLiteral("padding"), 0,
                                     std::min(labels.width, labels.height) / 2, 0);
-    labels.paper = ReportLabelGrid{labels.top,    labels.left,   labels.width,
-                                   labels.height, labels.pitchX, labels.pitchY};
+    labels.paper = labels;
     if (!fitsOnPage(labels.paper, labels.rows, labels.columns, result))
         fault(QStringLiteral("the labels do not fit on the page"));
     if (sheet.contains(QStringLiteral("paper"))) {
-        labels.paper = paperLabels(object(sheet, QStringLiteral("paper")), result);
+        labels.paper = labelGrid(object(sheet, QStringLiteral("paper")), result);
         if (!fitsOnPage(labels.paper, labels.rows, labels.columns, result))
             fault(QStringLiteral("the paper's labels do not fit on the page"));
     }

@@ -23,7 +23,7 @@ struct ReportLine {
     bool wrap = false;
 };
 
-// Where the labels lie on a real sheet, in twips: the first label's corner and size, and the
+// Where the labels of a sheet lie, in twips: the first label's corner and size, and the
 // distances from one label to the next across and down.
 struct ReportLabelGrid {
     double top = 0;
@@ -45,16 +45,11 @@ struct ReportField {
     QString heading;
 };
 
-// A label sheet; every length in twips. top and left place the sheet's first label.
-struct ReportLabelSheet {
+// A label sheet; every length in twips. Its grid places the labels where the template puts
+// them: top and left the sheet's first label, pitchX and pitchY from one label to the next.
+struct ReportLabelSheet : ReportLabelGrid {
     int rows = 0;
     int columns = 0;
-    double top = 0;
-    double left = 0;
-    double width = 0;  // of one label
-    double height = 0; // of one label
-    double pitchX = 0; // from one column to the next
-    double pitchY = 0; // from one row to the next
     double padding = 0;
     // The labels as they are on the sheet the user buys, where the places above may lie a
     // little off; no text leaves the real label of its cell.

@@ -1,5 +1,6 @@
 #include "explorer_under_test.h"
 #include "platform/app/app.h"
+#include "support/file_contents.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,11 +11,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Tessaleaf 3 - QZ");
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QAction* preferenceItem(frmDatabaseExplorer& window, const QString& name) {
     for (QAction* item : window.mnuOptions->actions()) {
@@ -69,7 +65,7 @@ private slots:
         ExplorerUnderTest explorer;
         explorer.folder.addTree({QStringLiteral("Ann/Desk")});
         frmDatabaseExplorer& w = explorer.start();
-        const QByteArray before = contents(explorer.folder.dataFile());
+        const QByteArray before = fileContents(explorer.folder.dataFile());
         ScriptedMessages boxes;
         boxes.answer(vbNo);
         w.mnuCompactDatabase->trigger();
@@ -78,7 +74,7 @@ private slots:
                  QStringLiteral("You selected to compact the database.\r\nContinue?"));
         QCOMPARE(boxes.at(0).buttons, int(vbYesNo | vbQuestion));
         QCOMPARE(boxes.at(0).title, kTitle + QStringLiteral(" - Compacting the database."));
-        QCOMPARE(contents(explorer.folder.dataFile()), before);
+        QCOMPARE(fileContents(explorer.folder.dataFile()), before);
         QVERIFY(!QDir(explorer.folder.path()).entryList({QStringLiteral("~*")}).size());
     }
 
@@ -175,7 +171,7 @@ private slots:
         w.mnuExportDatabase->trigger();
         QCOMPARE(explorer.desktop.fileDialogRequests.size(), 1);
         QCOMPARE(explorer.desktop.fileDialogRequests.first().hwndOwner, &w);
-        QVERIFY(contents(file).contains("Ann^Desk^Bills^Water^Jan^"));
+        QVERIFY(fileContents(file).contains("Ann^Desk^Bills^Water^Jan^"));
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
     }

@@ -1,6 +1,7 @@
 #include "maintenance/compact_repair.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
+#include "support/file_contents.h"
 #include "support/program_folder.h"
 #include "support/small_disk.h"
 
@@ -76,11 +77,6 @@ void pointIndexAtALongerOne(const QString& path) {
         nullptr, nullptr, nullptr);
     sqlite3_close(db);
     QCOMPARE(rc, SQLITE_OK);
-}
-
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Overwrites one page of a file; page 1 keeps the file's 100-byte header.
@@ -228,7 +224,7 @@ private slots:
         for (int i = 0; i < 400; ++i)
             folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
         damageLastPage(folder.dataFile());
-        const QByteArray damaged = contentsOf(folder.dataFile());
+        const QByteArray damaged = fileContents(folder.dataFile());
         struct stat before {};
         QCOMPARE(::stat(QFile::encodeName(folder.dataFile()).constData(), &before), 0);
         QString message;
@@ -238,7 +234,7 @@ private slots:
         QVERIFY(rows > 0 && rows < 400);
         const QString kept = keptDamagedFile(folder);
         QVERIFY(!kept.isEmpty());
-        QCOMPARE(contentsOf(kept), damaged);
+        QCOMPARE(fileContents(kept), damaged);
         // The damaged file itself is kept, not a copy that a kill could leave half written.
         struct stat after {};
         QCOMPARE(::stat(QFile::encodeName(kept).constData(), &after), 0);
@@ -302,7 +298,7 @@ private slots:
         folder.sql(QStringLiteral("PRAGMA user_version = 3"));
         const QStringList before = folder.rows();
         const QString data = folder.dataFile();
-        const QByteArray intact = contentsOf(data);
+        const QByteArray intact = fileContents(data);
         qint64 damaged = 1;
         if (page == QLatin1String("root")) {
             damaged = folder
@@ -316,7 +312,7 @@ private slots:
                       1;
         }
         damagePage(data, damaged);
-        const QByteArray broken = contentsOf(data);
+        const QByteArray broken = fileContents(data);
 
         QString message;
         const bool done = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
@@ -331,7 +327,7 @@ private slots:
                                                  "No row of the table records could be read from "
                                                  "the damaged file. The data file is left as it "
                                                  "was.\r\nExit and restart the program.\r\n"));
-            QVERIFY(contentsOf(data) == broken);
+            QVERIFY(fileContents(data) == broken);
             QVERIFY(keptDamagedFile(folder).isEmpty());
             return;
         }
@@ -391,7 +387,7 @@ private slots:
                                                    "name = 'records'"))
                              .toLongLong());
         if (freelistDamaged) {
-            const QByteArray header = contentsOf(data).left(100);
+            const QByteArray header = fileContents(data).left(100);
             damagePage(data, qFromBigEndian<quint32>(header.constData() + 32));
         }
 
@@ -448,7 +444,7 @@ private slots:
         for (int i = 0; i < 300; ++i)
             folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
         damageRow(folder.dataFile(), true);
-        const QByteArray damaged = contentsOf(folder.dataFile());
+        const QByteArray damaged = fileContents(folder.dataFile());
         // The program folder itself needs room again when the test ends.
         const QString filler = disk.path() + QStringLiteral("/filler");
         const auto emptied = qScopeGuard([&] { QFile::remove(filler); });
@@ -469,7 +465,7 @@ private slots:
                                      QStringLiteral("Repairing the database was successful.")),
                      qPrintable(message));
             QVERIFY(!keptDamagedFile(folder).isEmpty());
-            QCOMPARE(contentsOf(keptDamagedFile(folder)), damaged);
+            QCOMPARE(fileContents(keptDamagedFile(folder)), damaged);
             return;
         }
         QVERIFY(!repaired);
@@ -477,7 +473,7 @@ private slots:
             message.startsWith(QStringLiteral("Repairing the database was not successful.\r\n")),
             qPrintable(message));
         QVERIFY2(message.contains(reason), qPrintable(message));
-        QVERIFY(contentsOf(folder.dataFile()) == damaged);
+        QVERIFY(fileContents(folder.dataFile()) == damaged);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"tessaleaf.conf", "Zivazuzazo.mdb", "Zivazuzazo.mdw"}));
     }

@@ -3,6 +3,7 @@
 #include "platform/engine/errors.h"
 #include "platform/ui/pointer.h"
 #include "support/fake_desktop.h"
+#include "support/file_contents.h"
 #include "support/program_folder.h"
 #include "support/scripted_messages.h"
 #include "support/small_disk.h"
@@ -25,17 +26,6 @@ void chooses(FakeDesktop& desktop, const QString& file) {
         ofn.nFilterIndex = 1;
         return true;
     };
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
 }
 
 QString canceledWith(int number, const QString& description) {
@@ -110,7 +100,7 @@ private slots:
         ExportDatabaseToText(&owner);
 
         QCOMPARE(
-            contents(file),
+            fileContents(file),
             QByteArray("adams^Box^Loose^\r\n"
                        "Smith^\r\n"
                        "Smith^Taxes^\r\n"
@@ -170,7 +160,7 @@ private slots:
         ScriptedMessages boxes;
         ExportDatabaseToText(nullptr);
         QCOMPARE(QDir(place).entryList(QDir::Files), QStringList{written});
-        QCOMPARE(contents(place + written), QByteArray("Smith^\r\n"));
+        QCOMPARE(fileContents(place + written), QByteArray("Smith^\r\n"));
         QVERIFY(boxes.at(0).prompt.endsWith(place + written));
     }
 
@@ -204,7 +194,7 @@ private slots:
         const QString file =
             folder.path() + QLatin1Char('/') +
             QString(name).replace(QStringLiteral("<folder>"), QFileInfo(folder.path()).fileName());
-        const QByteArray before = contents(file);
+        const QByteArray before = fileContents(file);
         FakeDesktop desktop;
         chooses(desktop, file);
         ScriptedMessages boxes;
@@ -212,7 +202,7 @@ private slots:
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.at(0).prompt, kCanceled);
         QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbCritical));
-        QCOMPARE(contents(file), before);
+        QCOMPARE(fileContents(file), before);
         QCOMPARE(folder.rows(), QStringList{QStringLiteral("Smith")});
     }
 
@@ -251,7 +241,7 @@ private slots:
                  canceledWith(number, EngineErrors::description(number, argument)));
         QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbCritical));
         QCOMPARE(boxes.at(0).title, App::Title());
-        QCOMPARE(contents(file), QByteArray("an earlier export\r\n"));
+        QCOMPARE(fileContents(file), QByteArray("an earlier export\r\n"));
         QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"catalogue.txt"});
         QCOMPARE(MousePointerOf(&owner), int(vbDefault));
@@ -277,7 +267,7 @@ private slots:
         ExportDatabaseToText(nullptr);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbInformation));
-        QCOMPARE(contents(target.filePath(QStringLiteral("catalogue.txt"))),
+        QCOMPARE(fileContents(target.filePath(QStringLiteral("catalogue.txt"))),
                  QByteArray("Smith^\r\n"));
         QStringList expected = others + QStringList{QStringLiteral("catalogue.txt")};
         expected.sort();
@@ -305,14 +295,14 @@ private slots:
         ExportDatabaseToText(nullptr);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.at(0).prompt, canceledWith(75, QStringLiteral("Permission denied")));
-        QCOMPARE(contents(readOnly), QByteArray("an earlier export\r\n"));
+        QCOMPARE(fileContents(readOnly), QByteArray("an earlier export\r\n"));
 
         chooses(desktop, link);
         ExportDatabaseToText(nullptr);
         QCOMPARE(boxes.count(), 2);
         QCOMPARE(boxes.at(1).buttons, int(vbOKOnly + vbInformation));
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(contents(linked), QByteArray("Smith^\r\n"));
+        QCOMPARE(fileContents(linked), QByteArray("Smith^\r\n"));
         QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  (QStringList{"kept.txt", "link.txt", "linked.txt"}));
     }
@@ -348,7 +338,7 @@ private slots:
         QCOMPARE(boxes.count(), 1);
         QVERIFY2(boxes.at(0).prompt.startsWith(kCanceled + QStringLiteral(" 57: ")),
                  qPrintable(boxes.at(0).prompt));
-        QCOMPARE(contents(file), QByteArray("an earlier export\r\n"));
+        QCOMPARE(fileContents(file), QByteArray("an earlier export\r\n"));
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"catalogue.txt"});
     }
@@ -375,7 +365,7 @@ private slots:
         QCOMPARE(boxes.count(), 1);
         QVERIFY2(boxes.at(0).prompt.startsWith(kCanceled + QStringLiteral(" 57: ")),
                  qPrintable(boxes.at(0).prompt));
-        QCOMPARE(contents(file), QByteArray("an earlier export\r\n"));
+        QCOMPARE(fileContents(file), QByteArray("an earlier export\r\n"));
     }
 };
 

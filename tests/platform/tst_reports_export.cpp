@@ -1,3 +1,4 @@
+#include "support/file_contents.h"
 #include "support/small_disk.h"
 #include "tst_reports_fixture.h"
 
@@ -38,17 +39,6 @@ std::unique_ptr<Report> reportOf(const QList<QVariantList>& rows, int format, co
     options.SetKeepNumberFormat(true);
     options.SetDestinationType(1);
     return report;
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // The cells of the workbook's first sheet as a spreadsheet reader sees them: per row, per
@@ -107,7 +97,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("receipts.txt"));
         reportOf(awkwardRows(), reportFormatText, path)->Export(false);
-        QCOMPARE(QString::fromUtf8(contents(path)),
+        QCOMPARE(QString::fromUtf8(fileContents(path)),
                  QStringLiteral("Document Index Report\n"
                                 "Folder Owner: Smith\n"
                                 "File Cabinet: Taxes\n"
@@ -128,12 +118,12 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("receipts.csv"));
         reportOf(awkwardRows(), reportFormatCsv, path)->Export(false);
         const QByteArray place = "'Smith','Taxes','2024','Receipts',";
-        QCOMPARE(contents(path), QByteArray("'Folder Owner','File Cabinet','Hanging Folder','File "
-                                            "Folder','Document','Comments'\r\n") +
-                                     place + "'O''Brien lease','''=1+2'\r\n" + place +
-                                     "'''-5 degrees',\r\n" + place +
-                                     "'''@home','Line one\r\nline two'\r\n" + place +
-                                     "'Plus','''+44 20 7946 0000'\r\n");
+        QCOMPARE(fileContents(path),
+                 QByteArray("'Folder Owner','File Cabinet','Hanging Folder','File "
+                            "Folder','Document','Comments'\r\n") +
+                     place + "'O''Brien lease','''=1+2'\r\n" + place + "'''-5 degrees',\r\n" +
+                     place + "'''@home','Line one\r\nline two'\r\n" + place +
+                     "'Plus','''+44 20 7946 0000'\r\n");
     }
 
     void spreadsheetReadsBackAsTextCells() {
@@ -193,7 +183,7 @@ private slots:
         report->ExportOptions().SetFormatType(reportFormatText);
         report->ExportOptions().SetDiskFileName(text);
         report->Export(false);
-        QCOMPARE(contents(text),
+        QCOMPARE(fileContents(text),
                  QByteArray("File Folder Labels (Avery 5266)\n\nReceipts\nTaxes - 2024\n\nBank\n"
                             "Taxes - 2024\n"));
         const QString csv = folder.filePath(QStringLiteral("labels.csv"));
@@ -201,7 +191,7 @@ private slots:
         report->ExportOptions().SetTextDelimiter(QStringLiteral("'"));
         report->ExportOptions().SetDiskFileName(csv);
         report->Export(false);
-        QCOMPARE(contents(csv),
+        QCOMPARE(fileContents(csv),
                  QByteArray("'File Folder','Hanging Folder','File Cabinet'\r\n"
                             "'Receipts','2024','Taxes'\r\n'Bank','2024','Taxes'\r\n"));
     }
@@ -212,8 +202,8 @@ private slots:
         writeFile(path,
                   QByteArray("an earlier export that is longer than the new one\r\n").repeated(50));
         reportOf(awkwardRows().mid(0, 1), reportFormatCsv, path)->Export(false);
-        QVERIFY(contents(path).startsWith("'Folder Owner'"));
-        QCOMPARE(contents(path).count("\r\n"), 2);
+        QVERIFY(fileContents(path).startsWith("'Folder Owner'"));
+        QCOMPARE(fileContents(path).count("\r\n"), 2);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"receipts.csv"});
     }
@@ -224,7 +214,7 @@ private slots:
         const QString name = QString(250, u'a') + QStringLiteral(".csv");
         const QString path = folder.filePath(name);
         reportOf(awkwardRows(), reportFormatCsv, path)->Export(false);
-        QVERIFY(contents(path).startsWith("'Folder Owner'"));
+        QVERIFY(fileContents(path).startsWith("'Folder Owner'"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
@@ -312,7 +302,7 @@ private slots:
         QCOMPARE(errorNumberOf([&] { report->Export(false); }, &description),
                  reportErrorExportFailed);
         QVERIFY2(description.contains(path), qPrintable(description));
-        QCOMPARE(contents(path), QByteArray("an earlier export\r\n"));
+        QCOMPARE(fileContents(path), QByteArray("an earlier export\r\n"));
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
@@ -353,7 +343,7 @@ private slots:
                              : target == QLatin1String("missing folder")
                                  ? folder.filePath(QStringLiteral("no/receipts.txt"))
                                  : folder.filePath(QStringLiteral("receipts.out"));
-        const QByteArray templateBytes = contents(templatePath);
+        const QByteArray templateBytes = fileContents(templatePath);
         auto report = ReportApplication().OpenReport(templatePath);
         const auto data = snapshot(kReportColumns, awkwardRows());
         ReportTable& table = report->Database().Tables().Item(1);
@@ -367,8 +357,8 @@ private slots:
         QString description;
         QCOMPARE(errorNumberOf([&] { report->Export(false); }, &description), number);
         QVERIFY(!description.contains(QStringLiteral("secret")));
-        QCOMPARE(contents(templatePath), templateBytes);
-        QCOMPARE(contents(dataFile), QByteArray("the catalogue"));
+        QCOMPARE(fileContents(templatePath), templateBytes);
+        QCOMPARE(fileContents(dataFile), QByteArray("the catalogue"));
         QCOMPARE(
             QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             (QStringList{"DocumentIdxRpt.rpt", "Zivazuzazo.mdb"}));

@@ -2,6 +2,7 @@
 #include "platform/reports/report_layout.h"
 #include "platform/reports/report_window.h"
 #include "printing/print_fixture.h"
+#include "support/file_contents.h"
 #include "support/file_size_limit.h"
 #include "support/small_disk.h"
 
@@ -53,17 +54,6 @@ void answerSaveDialog(FakeDesktop& desktop, const QString& file, int filter) {
         ofn.nFilterIndex = filter;
         return true;
     };
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QStringList entries(const QString& folder) {
@@ -278,7 +268,7 @@ private slots:
         printAndExport(fixture, node, tab, file, 3);
         QVERIFY2(boxes.last().prompt.startsWith(QStringLiteral("The following export file")),
                  qPrintable(boxes.last().prompt));
-        QStringList lines = QString::fromUtf8(contents(file)).split(QStringLiteral("\r\n"));
+        QStringList lines = QString::fromUtf8(fileContents(file)).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.takeLast(), QString());
         lines.removeFirst(); // the headings
         QStringList printed;
@@ -345,7 +335,7 @@ private slots:
                      QStringLiteral("File name: ") + chosen);
             QCOMPARE(boxes.last().icon(), int(vbInformation));
             QVERIFY(QFileInfo(chosen).isSymLink());
-            const QByteArray written = contents(file);
+            const QByteArray written = fileContents(file);
             QVERIFY2(written.startsWith(filter == 1   ? "Document Index Report"
                                         : filter == 2 ? "PK"
                                                       : "'Folder Owner'"),
@@ -356,7 +346,7 @@ private slots:
             QVERIFY2(prompt.startsWith(start) && prompt.endsWith(reason + QLatin1Char('.')),
                      qPrintable(prompt));
             QCOMPARE(boxes.last().icon(), int(vbCritical));
-            QCOMPARE(contents(file), earlier);
+            QCOMPARE(fileContents(file), earlier);
         }
         QCOMPARE(entries(folder), before);
     }

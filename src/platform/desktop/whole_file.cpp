@@ -1,5 +1,7 @@
 #include "platform/desktop/whole_file.h"
 
+#include "platform/app/durable_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,17 +97,6 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// The folder's entry of a renamed file is on the disk only once the folder is flushed too.
-int syncFolder(const QString& folder) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int result = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(fd);
-    return result;
-}
-
 } // namespace
 
 WholeFile::WholeFile(const QString& path) {
@@ -167,7 +158,7 @@ void WholeFile::commit() {
         abandon(errno);
     if (::rename(mTemporary.constData(), mTarget.constData()) != 0)
         abandon(errno);
-    const int folderError = syncFolder(mFolder);
+    const int folderError = DurableFiles::FlushFolder(mFolder);
     const int closeError = ::close(mFd) == 0 ? 0 : errno;
     mFd = -1;
     if (folderError != 0)

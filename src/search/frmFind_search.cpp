@@ -68,7 +68,7 @@ void frmFind::cmdRun_Click() {
         const QString text = mlocate->text();
         // A pattern that the engine cannot read is the user's entry, not the data file's fault.
         const bool unreadable =
-            !optPatternMatching[0]->isChecked() && !StoredSearchPattern(text).has_value();
+            !optPatternMatching[0]->isChecked() && !StoredSearchPatterns(text).has_value();
         if (text.isEmpty() || !IsValidSearchPattern(text) || unreadable) {
             SetMousePointer(this, vbDefault);
             mlocate->setSelection(0, static_cast<int>(text.size()));

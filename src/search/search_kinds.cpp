@@ -106,9 +106,16 @@ SearchQuery BuildSearchQuery(const SearchKind& kind, const SearchRequest& reques
         conditions.append(QStringLiteral("[%1] = ?").arg(kind.column));
         query.params.append(StoredSearchText(request.text));
     } else {
-        conditions.append(QStringLiteral("[%1] Like ?").arg(kind.column));
-        query.params.append(StoredSearchPattern(request.text).value_or(request.text) +
-                            QLatin1Char('*'));
+        QStringList likes;
+        for (const QString& form :
+             StoredSearchPatterns(request.text).value_or(QStringList{request.text})) {
+            likes.append(QStringLiteral("[%1] Like ?").arg(kind.column));
+            query.params.append(form + QLatin1Char('*'));
+        }
+        conditions.append(likes.size() == 1
+                              ? likes.front()
+                              : QLatin1Char('(') + likes.join(QStringLiteral(" or ")) +
+                                    QLatin1Char(')'));
     }
     if (kind.dates) {
         conditions.append(QStringLiteral("substr([Document_Date], 1, 10) Between ? and ?"));

@@ -61,7 +61,8 @@ struct SearchQuery {
 };
 
 // The one query of a search. The search text is a bound value in the stored form of the names
-// it is compared with, never part of the statement; a pattern search appends "*" to it.
+// it is compared with, never part of the statement; a pattern search appends "*" to it, and
+// a pattern of two stored forms is compared with both, either one sufficing.
 SearchQuery BuildSearchQuery(const SearchKind& kind, const SearchRequest& request);
 
 // " 1 object found.", " 2 objects found.": the count after a search.

@@ -2,26 +2,38 @@
 
 #include "record_store/encoding.h"
 
+#include <QList>
+
 QString StoredSearchText(const QString& text) {
     return EncodeSpecialChars(text);
 }
 
-std::optional<QString> StoredSearchPattern(const QString& pattern) {
+std::optional<QStringList> StoredSearchPatterns(const QString& pattern) {
     const QChar star = QLatin1Char('*');
-    QString stored;
-    stored.reserve(pattern.size() * 2);
-    // Only a name's first asterisk is stored as a letter code; the later ones stay as they are,
-    // and in the pattern such an asterisk is the set that matches it alone.
-    bool literalStarMet = false;
+    // The stored pattern in pieces; the asterisks that stand for themselves are left out and
+    // their places kept, since how each is stored depends on the asterisks before it.
+    QStringList pieces;
+    QList<qsizetype> literalStars;
+    bool runMet = false;
+    bool runBeforeFirstLiteralStar = false;
     const auto literal = [&](QChar c) {
-        stored +=
-            c == star && literalStarMet ? QStringLiteral("[*]") : EncodeSpecialChars(QString(c));
-        literalStarMet = literalStarMet || c == star;
+        if (c == star) {
+            if (literalStars.isEmpty())
+                runBeforeFirstLiteralStar = runMet;
+            literalStars.append(pieces.size());
+            pieces.append(QString());
+        } else if (c == QLatin1Char('?')) {
+            // The encoding leaves a ? as it is, where the engine would read a wildcard.
+            pieces.append(QStringLiteral("[?]"));
+        } else {
+            pieces.append(EncodeSpecialChars(QString(c)));
+        }
     };
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern.at(i);
         if (c == star || c == QLatin1Char('?') || c == QLatin1Char('#')) {
-            stored += c;
+            runMet = runMet || c == star;
+            pieces.append(QString(c));
         } else if (c == QLatin1Char('[')) {
             // A set ends at the first ] after its [, as the engine reads it.
             const qsizetype close = pattern.indexOf(QLatin1Char(']'), i + 1);
@@ -31,11 +43,26 @@ std::optional<QString> StoredSearchPattern(const QString& pattern) {
             if (members.size() == 1 && members != QLatin1String("!"))
                 literal(members.front());
             else
-                stored += pattern.mid(i, close - i + 1);
+                pieces.append(pattern.mid(i, close - i + 1));
             i = close;
         } else {
             literal(c);
         }
     }
-    return stored;
+    // The first asterisk of a name is stored as a letter code, every later one as it is, where
+    // the set of that one character matches it alone.
+    const auto storedForm = [&](bool firstStarInPattern) {
+        QStringList form = pieces;
+        for (qsizetype place : literalStars) {
+            form[place] =
+                firstStarInPattern ? EncodeSpecialChars(QString(star)) : QStringLiteral("[*]");
+            firstStarInPattern = false;
+        }
+        return form.join(QString());
+    };
+    QStringList forms{storedForm(true)};
+    // The * wildcard may have passed over the name's first asterisk.
+    if (runBeforeFirstLiteralStar)
+        forms.append(storedForm(false));
+    return forms;
 }

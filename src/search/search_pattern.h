@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The search text in the form that the stored names are compared with. Names and comments are
@@ -16,5 +17,8 @@ QString StoredSearchText(const QString& text);
 // A set of one character is how a pattern character is written for itself: [[] finds a [,
 // [*] an asterisk, [?] a question mark. A wildcard of one character (?, #, a set of several)
 // stands for one stored character, so it does not match a character that is stored as a
-// letter code. Null when the pattern cannot be read: a [ without its ].
-std::optional<QString> StoredSearchPattern(const QString& pattern);
+// letter code. A name's first asterisk is stored otherwise than its later ones, so an asterisk
+// that stands for itself after a * wildcard, which may have passed over the first, gives the
+// pattern two stored forms; a name matches the pattern when it matches either. Null when the
+// pattern cannot be read: a [ without its ].
+std::optional<QStringList> StoredSearchPatterns(const QString& pattern);

@@ -117,7 +117,8 @@ private slots:
 
     // Names are stored with their special characters written as letter codes; the search text
     // finds them as the user reads them. In a pattern, a set of one character stands for that
-    // character itself, the only way to write a [, * or ? that is no wildcard.
+    // character itself, the only way to write a [, * or ? that is no wildcard; after a *
+    // wildcard such an asterisk may be any of the name's, the first stored otherwise.
     void findsNamesThatHoldSpecialCharacters_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("wholeWord");
@@ -142,6 +143,10 @@ private slots:
             << doc << false << "2[*]3[*]" << QStringList{"2*3*4"};
         QTest::newRow("pattern with a later asterisk")
             << doc << false << "2[*]3[*]5" << QStringList{};
+        QTest::newRow("pattern Box[?]") << doc << false << "Box[?]" << QStringList{"Box?"};
+        QTest::newRow("pattern Box[*]") << doc << false << "Box[*]" << QStringList{"Box*"};
+        QTest::newRow("an asterisk after a wildcard, first or later in the name")
+            << doc << false << "*y[*]z" << QStringList{"x*y*z", "y*z"};
         QTest::newRow("comments") << QStringLiteral("Comments in Documents") << false
                                   << "[[]urgent]" << QStringList{"Letter ["};
     }
@@ -152,7 +157,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
         FindWindowUnderTest find;
-        for (const char* name : {"50% off", "Box [A]", "Box A1", "2*3*4"})
+        for (const char* name : {"50% off", "Box [A]", "Box A1", "2*3*4", "Box?", "BoxA", "Box1",
+                                 "Box*", "x*y*z", "y*z"})
             find.folder.addRow(QStringLiteral("Cy/Files/Misc/2006/") + QLatin1String(name));
         find.folder.addRow(
             QStringLiteral("Cy/Files/Misc/2006/Letter ["),

@@ -134,29 +134,19 @@ SqlPiece LabelStatement(int kind, const NodeRecord& node, bool selected) {
 }
 
 SqlPiece MarkEntryStatement(const QVariantMap& stored, int kind) {
-    SqlPiece piece;
-    QStringList terms;
-    for (const QString& column : ColumnsUpFrom(PrintedLevel(kind))) {
-        terms.append(QLatin1Char('[') + column + QStringLiteral("] = ?"));
-        piece.params.append(stored.value(column));
-    }
+    SqlPiece condition;
     if (kind == kDocumentLabels) {
-        const QVariant date = stored.value(QStringLiteral("Document_Date"));
-        if (date.isNull()) {
-            terms.append(QStringLiteral("[Document_Date] IS NULL"));
-        } else {
-            terms.append(QStringLiteral("substr([Document_Date], 1, 10) = ?"));
-            piece.params.append(date);
+        condition = DocumentCondition(stored);
+    } else {
+        QStringList terms;
+        for (const QString& column : ColumnsUpFrom(PrintedLevel(kind))) {
+            terms.append(QLatin1Char('[') + column + QStringLiteral("] = ?"));
+            condition.params.append(stored.value(column));
         }
-        // IFNULL drops the columns' collation: compare without regard to case as they do.
-        terms.append(QStringLiteral("IFNULL([Active_Document], '') = ? COLLATE NOCASE"));
-        piece.params.append(stored.value(QStringLiteral("Active_Document")).toString());
-        terms.append(QStringLiteral("IFNULL([Comments], '') = ? COLLATE NOCASE"));
-        piece.params.append(stored.value(QStringLiteral("Comments")).toString());
+        condition.text = terms.join(QStringLiteral(" and "));
     }
-    piece.text = QStringLiteral("Update records Set [Record_Marked] = True where ") +
-                 terms.join(QStringLiteral(" and "));
-    return piece;
+    return {QStringLiteral("Update records Set [Record_Marked] = True where ") + condition.text,
+            condition.params};
 }
 
 QString ClearMarksStatement() {

@@ -20,7 +20,7 @@ SqlPiece LabelStatement(int kind, const NodeRecord& node, bool selected);
 
 // Marks the rows of one entry of the record list by the values the list read them with
 // (Null kept as Null): the entry's names at the level that the label kind prints, and for a
-// document its date, active flag and comments too.
+// document the rows that the record store's document condition finds.
 SqlPiece MarkEntryStatement(const QVariantMap& stored, int kind);
 
 // Clears every mark of the table.

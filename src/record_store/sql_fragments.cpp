@@ -52,34 +52,46 @@ SqlPiece PathCondition(const NodeRecord& node) {
     return PathCondition(node, NameAt(node, node.NodeLevel));
 }
 
-SqlPiece DocumentCondition(const NodeRecord& document) {
+SqlPiece DocumentCondition(const QVariantMap& stored) {
     SqlPiece piece;
-    piece.text = QStringLiteral("[Document] = ? and ");
-    piece.params.append(EncodeSpecialChars(document.Document));
-    if (document.Document_Date.isValid()) {
-        // Older and foreign files may hold a time of day after the day: the day decides.
-        piece.text += QStringLiteral("substr([Document_Date], 1, 10) = ?");
-        piece.params.append(document.Document_Date);
-    } else {
-        piece.text += QStringLiteral("[Document_Date] IS NULL");
-    }
-    // A record read from a row keeps the row's Null apart from an empty text, and so two
-    // documents that differ only there stay two.
-    for (const auto& [column, value] :
-         {std::pair{QStringLiteral("[Active_Document]"), document.Active_Document},
-          std::pair{QStringLiteral("[Comments]"), EncodeSpecialChars(document.Comments)}}) {
-        if (value.isNull()) {
-            piece.text += QStringLiteral(" and ") + column + QStringLiteral(" IS NULL");
+    QStringList terms;
+    const auto compare = [&](const QString& column, const QString& compared, bool nullable) {
+        const QVariant value = stored.value(column);
+        if (nullable && value.isNull()) {
+            terms.append(bracketed(column) + QStringLiteral(" IS NULL"));
         } else {
-            piece.text += QStringLiteral(" and ") + column + QStringLiteral(" = ?");
+            terms.append(compared + QStringLiteral(" = ?"));
             piece.params.append(value);
         }
-    }
-    for (const QString& column : ColumnsUpFrom(NodeLevels::FileFolder)) {
-        piece.text += QStringLiteral(" and ") + bracketed(column) + QStringLiteral(" = ?");
-        piece.params.append(EncodeSpecialChars(NameAt(document, column)));
-    }
+    };
+    compare(NodeLevels::Document, bracketed(NodeLevels::Document), false);
+    // Older and foreign files may hold a time of day after the day: the day decides.
+    compare(QStringLiteral("Document_Date"), QStringLiteral("substr([Document_Date], 1, 10)"),
+            true);
+    // Two documents that differ only in a Null against an empty text stay two; the texts are
+    // compared by the columns' own collation, as every other statement compares them.
+    for (const QString& column : {QStringLiteral("Active_Document"), QStringLiteral("Comments")})
+        compare(column, bracketed(column), true);
+    for (const QString& column : ColumnsUpFrom(NodeLevels::FileFolder))
+        compare(column, bracketed(column), false);
+    piece.text = terms.join(QStringLiteral(" and "));
     return piece;
+}
+
+SqlPiece DocumentCondition(const NodeRecord& document) {
+    // A record read from a row keeps the row's Null apart from an empty text.
+    const auto text = [](const QString& value) {
+        return value.isNull() ? QVariant() : QVariant(value);
+    };
+    QVariantMap stored{
+        {NodeLevels::Document, EncodeSpecialChars(document.Document)},
+        {QStringLiteral("Document_Date"), DateValue(document.Document_Date)},
+        {QStringLiteral("Active_Document"), text(document.Active_Document)},
+        {QStringLiteral("Comments"), text(EncodeSpecialChars(document.Comments))},
+    };
+    for (const QString& column : ColumnsUpFrom(NodeLevels::FileFolder))
+        stored.insert(column, EncodeSpecialChars(NameAt(document, column)));
+    return DocumentCondition(stored);
 }
 
 SqlPiece MarkedRowsOf(const NodeRecord& entry) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 // A piece of a statement on the records table with the values its "?" marks stand for, in
 // their stored (encoded) form.
@@ -30,9 +31,13 @@ SqlPiece PathCondition(const NodeRecord& node, const QString& ownName);
 // The same with the record's own name.
 SqlPiece PathCondition(const NodeRecord& node);
 
-// The document's five names, date, active flag and comments. A record without a date, or
-// with a null (not merely empty) active flag or comments, matches a Null in that column only.
+// The document's five names, date, active flag and comments: the one rule by which every
+// statement finds a document's rows. A record without a date, or with a null (not merely
+// empty) active flag or comments, matches a Null in that column only.
 SqlPiece DocumentCondition(const NodeRecord& document);
+// The same for a document as a row gave it: its values by column name, in their stored form,
+// Null kept as Null.
+SqlPiece DocumentCondition(const QVariantMap& stored);
 
 // The marked rows that belong to an entry: for a folder-level entry those of its subtree, for a
 // document record that names its document those of that document, and for one that names only

@@ -1,6 +1,7 @@
 #include "platform/help/help.h"
 #include "platform/help/help_file.h"
 #include "printing/print_fixture.h"
+#include "printing/record_list.h"
 #include "support/recording_help.h"
 
 #include <QApplication>
@@ -261,6 +262,56 @@ private slots:
         QCOMPARE(boxes.at(0).icon(), int(vbCritical));
         QCOMPARE(markedAfterRun, 0);
         QCOMPARE(fixture.marked(), 0);
+    }
+
+    // Of two documents that differ only in a Null against an empty active flag or comments, the
+    // one chosen in the list is the one marked for the run.
+    void choosingOneOfTwoDocumentsThatDifferOnlyInNullMarksThatOne_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("chooseNull");
+        QTest::newRow("comments, the Null one") << "Comments" << true;
+        QTest::newRow("comments, the empty one") << "Comments" << false;
+        QTest::newRow("active flag, the Null one") << "Active_Document" << true;
+        QTest::newRow("active flag, the empty one") << "Active_Document" << false;
+    }
+    void choosingOneOfTwoDocumentsThatDifferOnlyInNullMarksThatOne() {
+        QFETCH(QString, column);
+        QFETCH(bool, chooseNull);
+        PrintFixture fixture;
+        for (const QVariant& value : {QVariant(), QVariant(QStringLiteral(""))}) {
+            QVariantMap values{{QStringLiteral("Active_Document"), QStringLiteral("YES")},
+                               {QStringLiteral("Document_Date"), QDate(2006, 1, 2)},
+                               {QStringLiteral("Comments"), QStringLiteral("Copy")}};
+            values.insert(column, value);
+            fixture.folder.addRow(QStringLiteral("Ann/Tax/2006/Bank's/Twin"), values);
+        }
+        ScriptedMessages boxes;
+        int marked = -1;
+        int markedNull = -1;
+        fixture.print(kFolder, [&](frmPrint& window) {
+            window.optSelection->click();
+            QTreeWidget* list = window.ListView1;
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* row = list->topLevelItem(i);
+                const QVariant value = row->data(0, kRecordListRowRole).toMap().value(column);
+                if (row->text(4) != QLatin1String("Twin") || value.isNull() != chooseNull)
+                    continue;
+                list->scrollToItem(row);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  list->visualItemRect(row).center());
+            }
+            QCOMPARE(list->selectedItems().size(), 1);
+            window.cmdPrint->click();
+            marked = fixture.marked();
+            markedNull = fixture.folder
+                             .value(QStringLiteral("SELECT count(*) FROM records WHERE "
+                                                   "Record_Marked AND %1 IS NULL")
+                                        .arg(column))
+                             .toInt();
+            window.cmdCancel->click();
+        });
+        QCOMPARE(marked, 1);
+        QCOMPARE(markedNull, chooseNull ? 1 : 0);
     }
 
     // Every caption shows whole, on the part of its frame that is drawn, on both tabs.

@@ -3,6 +3,7 @@
 #include "platform/engine/connection.h"
 #include "platform/help/help.h"
 #include "record_store/database_access.h"
+#include "record_store/encoding.h"
 #include "record_store/node_record.h"
 #include "support/recording_help.h"
 #include "support/scripted_messages.h"
@@ -249,25 +250,39 @@ private slots:
     }
 
     // A comment of several lines keeps its row one line high: its line breaks show as marks,
-    // and the whole comment is the row's tooltip.
-    void aCommentOfTwoLinesGivesARowOfOneLine() {
+    // and the whole comment is the row's tooltip. Both show the comment as it was typed, not
+    // in its stored letter codes.
+    void aCommentShowsOnOneLineAndWholeInTheTooltip_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("searched");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("two lines") << "First line\r\nsecond"
+                                   << "First"
+                                   << "First line \u00B6 second";
+        QTest::newRow("special characters") << "Memo ' % [ ]"
+                                            << "Memo"
+                                            << "Memo ' % [ ]";
+    }
+    void aCommentShowsOnOneLineAndWholeInTheTooltip() {
+        QFETCH(QString, typed);
+        QFETCH(QString, searched);
+        QFETCH(QString, shown);
         FindWindowUnderTest find;
-        const QString comment = QStringLiteral("First line\r\nsecond");
         find.folder.addRow(QStringLiteral("Cy/Files/Misc/2006/Note"),
-                           {{QStringLiteral("Comments"), comment}});
+                           {{QStringLiteral("Comments"), EncodeSpecialChars(typed)}});
         frmFind& window = find.open();
         find.chooseKind(QStringLiteral("Comments in Documents"));
         find.typeText(QStringLiteral("invoice"));
         find.pressFind();
         QVERIFY(find.rowCount() > 0);
         const int oneLine = window.ListView1->visualRect(window.results()->index(0, 0)).height();
-        find.typeText(QStringLiteral("First"));
+        find.typeText(searched);
         find.pressFind();
         QCOMPARE(find.rowCount(), 1);
         const QModelIndex comments = window.results()->index(0, 7);
-        QCOMPARE(comments.data().toString(), QStringLiteral("First line \u00B6 second"));
-        QCOMPARE(window.results()->index(0, 0).data(Qt::ToolTipRole).toString(), comment);
-        QCOMPARE(comments.data(Qt::ToolTipRole).toString(), comment);
+        QCOMPARE(comments.data().toString(), shown);
+        QCOMPARE(window.results()->index(0, 0).data(Qt::ToolTipRole).toString(), typed);
+        QCOMPARE(comments.data(Qt::ToolTipRole).toString(), typed);
         QCOMPARE(window.ListView1->visualRect(comments).height(), oneLine);
     }
 

@@ -2,7 +2,9 @@
 
 #include "platform/app/runtime_error.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/whole_file.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +13,6 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTextEdit>
 
 namespace {
@@ -32,10 +33,19 @@ QString readWhole(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
-void writeWhole(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+// The chosen file is replaced whole or not at all, and is on the disk once this returns.
+void writeWhole(const QString& path, const QByteArray& bytes) {
+    try {
+        WholeFile file(path);
+        file.write(bytes);
+        file.commit();
+    } catch (const WholeFile::Failure&) {
         throw fileError(75, QStringLiteral("Path/File access error"));
+    }
+}
+
+void writeWhole(const QString& path, const QString& text) {
+    writeWhole(path, text.toUtf8());
 }
 
 } // namespace
@@ -377,9 +387,13 @@ void CDialog::SaveFrom(const CDialogTarget& target) {
         writeWhole(Filename, qobject_cast<QTextEdit*>(target.control)->toHtml());
     } else if (GetTargetProperty(target, {QStringLiteral("Picture")})) {
         const QPixmap picture = qobject_cast<QLabel*>(target.control)->pixmap();
-        const QString suffix = QFileInfo(Filename).suffix();
-        if (!picture.save(Filename, suffix.isEmpty() ? "BMP" : nullptr))
+        // The format that the name's extension gives, or a bitmap for a name without one.
+        const QString suffix = QFileInfo(Filename).suffix().toLower();
+        QBuffer image;
+        image.open(QIODevice::WriteOnly);
+        if (!picture.save(&image, suffix.isEmpty() ? "BMP" : suffix.toLatin1().constData()))
             throw fileError(75, QStringLiteral("Path/File access error"));
+        writeWhole(Filename, image.data());
     } else if (GetTargetProperty(target, {QStringLiteral("ListIndex")})) {
         QStringList lines;
         if (auto* list = qobject_cast<QListWidget*>(target.control)) {

@@ -1,6 +1,7 @@
 #include "shell/start_end.h"
 
 #include "platform/app/app.h"
+#include "platform/desktop/whole_file.h"
 #include "platform/ui/msgbox.h"
 #include "shell/frmSplash.h"
 
@@ -56,6 +57,9 @@ void Main() {
         return;
     }
     removeStaleTemporaries(App::Path());
+    // An export killed half-way leaves its temporary too; report exports are saved into the
+    // program folder unless the user picks another.
+    WholeFile::RemoveStaleTemporaries(App::Path());
     gProgramRunning = true;
     auto* splash = new frmSplash;
     splash->setAttribute(Qt::WA_DeleteOnClose);

@@ -4,6 +4,7 @@
 #include "platform/ui/pointer.h"
 #include "support/fake_desktop.h"
 #include "support/file_contents.h"
+#include "support/held_file.h"
 #include "support/program_folder.h"
 #include "support/scripted_messages.h"
 #include "support/small_disk.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <unistd.h>
 
 namespace {
 
@@ -247,20 +249,43 @@ private slots:
         QCOMPARE(MousePointerOf(&owner), int(vbDefault));
     }
 
-    // An export that was killed left its passing file beside the chosen one; the next export to
-    // that file removes it, and every file that is not that export's own stays.
+    // Exports that were killed left their passing files in the chosen folder: the next export
+    // into that folder removes them, whatever file each was written for, and leaves every file
+    // that is not such a leftover: names that merely look like one, a folder, a link, another
+    // user's file and the passing file of an export still running.
     void staleExportTemporariesAreRemoved() {
         ProgramFolder folder;
         folder.addRow(QStringLiteral("Smith"));
         QTemporaryDir target;
-        const QStringList stale{QStringLiteral(".catalogue.txt.tessaleaf-export-Ab12Cd")};
+        const QStringList stale{QStringLiteral(".catalogue.txt.tessaleaf-export-Ab12Cd"),
+                                QStringLiteral(".other.txt.tessaleaf-export-Ab12Cd"),
+                                QStringLiteral(".index.csv.tessaleaf-export-x9Y8z7"),
+                                QStringLiteral("..hidden.tessaleaf-export-000000")};
         const QStringList others{QStringLiteral(".catalogue.txt"),
                                  QStringLiteral("catalogue.txt.tessaleaf-export-Ab12Cd"),
                                  QStringLiteral(".catalogue.txt.tessaleaf-export-Ab12C"),
-                                 QStringLiteral(".other.txt.tessaleaf-export-Ab12Cd"),
-                                 QStringLiteral(".catalogue.TXT.TESSALEAF-EXPORT-Ab12Cd")};
+                                 QStringLiteral(".catalogue.txt.tessaleaf-export-Ab12Cd7"),
+                                 QStringLiteral(".catalogue.txt.tessaleaf-export-Ab-2Cd"),
+                                 QStringLiteral(".tessaleaf-export-Ab12Cd"),
+                                 QStringLiteral(".catalogue.TXT.TESSALEAF-EXPORT-Ab12Cd"),
+                                 QStringLiteral(".running.txt.tessaleaf-export-Held01")};
         for (const QString& name : stale + others)
             writeFile(target.filePath(name), "left behind");
+        const QString linkName = QStringLiteral(".link.txt.tessaleaf-export-Link01");
+        QVERIFY(QFile::link(target.filePath(others.first()), target.filePath(linkName)));
+        const QString folderName = QStringLiteral(".folder.txt.tessaleaf-export-Fold01");
+        QVERIFY(QDir(target.path()).mkdir(folderName));
+        QStringList kept = others + QStringList{linkName};
+        // Only the administrator can give a file to another user.
+        if (::geteuid() == 0) {
+            const QString foreign = QStringLiteral(".theirs.txt.tessaleaf-export-Their1");
+            writeFile(target.filePath(foreign), "another user's");
+            QCOMPARE(::chown(QFile::encodeName(target.filePath(foreign)).constData(), 65534, 65534),
+                     0);
+            kept << foreign;
+        }
+        const HeldFile running(target.filePath(others.last()));
+        QVERIFY(running.held());
         FakeDesktop desktop;
         chooses(desktop, target.filePath(QStringLiteral("catalogue.txt")));
         ScriptedMessages boxes;
@@ -269,11 +294,12 @@ private slots:
         QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbInformation));
         QCOMPARE(fileContents(target.filePath(QStringLiteral("catalogue.txt"))),
                  QByteArray("Smith^\r\n"));
-        QStringList expected = others + QStringList{QStringLiteral("catalogue.txt")};
+        QStringList expected = kept + QStringList{QStringLiteral("catalogue.txt")};
         expected.sort();
         QStringList found = QDir(target.path()).entryList(QDir::Files | QDir::Hidden);
         found.sort();
         QCOMPARE(found, expected);
+        QVERIFY(QFileInfo(target.filePath(folderName)).isDir());
     }
 
     // A file made read-only is refused and stays as it was; a link is written through and stays.

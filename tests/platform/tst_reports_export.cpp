@@ -1,4 +1,5 @@
 #include "support/file_contents.h"
+#include "support/held_file.h"
 #include "support/small_disk.h"
 #include "tst_reports_fixture.h"
 
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -206,6 +208,43 @@ private slots:
         QCOMPARE(fileContents(path).count("\r\n"), 2);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"receipts.csv"});
+    }
+
+    // A spreadsheet export killed half-way left its workbook's passing file in the temporary
+    // folder: the next spreadsheet export removes it and leaves nothing of its own there. Files
+    // that merely look like one stay, and so does the one of a spreadsheet export still running.
+    void aKilledSpreadsheetExportsWorkbookGoesAtTheNextOne() {
+        QTemporaryDir temporary;
+        QTemporaryDir folder;
+        const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray earlierTemporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        const auto restore = qScopeGuard([&] {
+            if (hadTemporary)
+                qputenv("TMPDIR", earlierTemporary);
+            else
+                qunsetenv("TMPDIR");
+        });
+        const QStringList stale{QStringLiteral("tessaleaf-workbook-Ab12Cd.xlsx"),
+                                QStringLiteral("tessaleaf-workbook-kxFJIq.xlsx")};
+        const QStringList kept{QStringLiteral("tessaleaf-workbook-Ab12C.xlsx"),
+                               QStringLiteral("tessaleaf-workbook-Ab12Cd.xls"),
+                               QStringLiteral("tessaleaf-workbook-Ab12Cd.xlsx.bak"),
+                               QStringLiteral("my-tessaleaf-workbook-Ab12Cd.xlsx"),
+                               QStringLiteral("tessaleaf-workbook-Held01.xlsx")};
+        for (const QString& name : stale + kept)
+            writeFile(temporary.filePath(name), "part of a workbook");
+        const HeldFile running(temporary.filePath(kept.last()));
+        QVERIFY(running.held());
+
+        const QString path = folder.filePath(QStringLiteral("receipts.xlsx"));
+        reportOf(awkwardRows(), reportFormatSpreadsheet, path)->Export(false);
+        QVERIFY(fileContents(path).startsWith("PK"));
+        QStringList expected = kept;
+        expected.sort();
+        QStringList found = QDir(temporary.path()).entryList(QDir::Files | QDir::Hidden);
+        found.sort();
+        QCOMPARE(found, expected);
     }
 
     // A name as long as a file system allows: the temporary beside it must fit the limit too.

@@ -351,8 +351,9 @@ private slots:
         QCOMPARE(entries(folder), before);
     }
 
-    // An export killed half-way left its temporary beside the user's file: the next export of
-    // that file removes it, and nothing else, not the one of an export still running.
+    // Exports killed half-way left their temporaries in the folder: the next export into it
+    // removes them, whatever file each was written for, and nothing else, not the one of an
+    // export still running.
     void aKilledExportsTemporaryGoesAtTheNextExport() {
         PrintFixture fixture;
         ScriptedMessages boxes;
@@ -361,11 +362,11 @@ private slots:
             QStringLiteral(".index.csv.tessaleaf-export-Ab12C"),
             QStringLiteral(".index.csv.tessaleaf-export-Ab12Cd7"),
             QStringLiteral(".index.csv.tessaleaf-export-Held01"),
-            QStringLiteral(".other.csv.tessaleaf-export-Ab12Cd"),
             QStringLiteral("index.csv.tessaleaf-export-Ab12Cd"),
         };
         for (const QString& name :
-             kept + QStringList{QStringLiteral(".index.csv.tessaleaf-export-Ab12Cd")})
+             kept + QStringList{QStringLiteral(".index.csv.tessaleaf-export-Ab12Cd"),
+                                QStringLiteral(".other.csv.tessaleaf-export-Ab12Cd")})
             writeFile(out.filePath(name), "part of an export");
         const int running =
             ::open(QFile::encodeName(out.filePath(kept.at(2))).constData(), O_RDONLY | O_CLOEXEC);

@@ -1,10 +1,17 @@
 #include "platform/app/runtime_error.h"
 #include "shell/cdialog.h"
 #include "support/fake_desktop.h"
+#include "support/file_contents.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -362,6 +369,78 @@ private slots:
         QString loaded;
         CDialog missing;
         QVERIFY_THROWS_EXCEPTION(RuntimeError, missing.ShowOpen(&loaded));
+    }
+
+    // A picture is saved in the format its name's extension gives, a bitmap without one, in
+    // place of an earlier file; a format that is not known is a failed save.
+    void savePicture_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("no extension") << "picture" << QByteArray("bmp");
+        QTest::newRow("PNG") << "picture.PNG" << QByteArray("png");
+        QTest::newRow("unknown") << "picture.unknown" << QByteArray();
+    }
+    void savePicture() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        writeFile(path, "an earlier file");
+        FakeDesktop desktop;
+        desktop.fileDialog = picks(path + nul, 1, folder.path());
+        QPixmap drawn(3, 2);
+        drawn.fill(Qt::red);
+        QLabel label;
+        label.setPixmap(drawn);
+        CDialog save;
+        if (format.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(RuntimeError, save.ShowSave(&label));
+            QCOMPARE(fileContents(path), QByteArray("an earlier file"));
+        } else {
+            QVERIFY(save.ShowSave(&label));
+            QImageReader reader(path);
+            QCOMPARE(reader.format(), format);
+            QCOMPARE(reader.read().pixelColor(2, 1), QColor(Qt::red));
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
+    // The saved file takes the chosen name only once its bytes are on the disk, and its new
+    // name is on the disk before the save reports success: a flush that fails is a failed save,
+    // and one of the file's bytes leaves the earlier file as it was.
+    void aFailingFlushFailsTheSave_data() {
+        QTest::addColumn<QString>("injected");
+        QTest::addColumn<QByteArray>("left");
+        QTest::newRow("the file's flush")
+            << "fsync,fdatasync:error=EIO" << QByteArray("an earlier file\r\n");
+        QTest::newRow("the folder's flush")
+            << "fsync:error=EIO:when=2+" << QByteArray("the new text\r\n");
+    }
+    void aFailingFlushFailsTheSave() {
+        QFETCH(QString, injected);
+        QFETCH(QByteArray, left);
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            QSKIP("strace is not installed.");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("list.txt"));
+        writeFile(path, "an earlier file\r\n");
+        QProcess child;
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.setStandardErrorFile(QProcess::nullDevice());
+        child.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                             QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                             QStringLiteral("trace=fsync,fdatasync"), QStringLiteral("-e"),
+                             QStringLiteral("inject=") + injected,
+                             QStringLiteral(TESSALEAF_CDIALOG_SAVE_CHILD), path,
+                             QStringLiteral("the new text\r\n")});
+        QVERIFY(child.waitForFinished(120000));
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() > 1)
+            QSKIP("Tracing a child process is not permitted here.");
+        QCOMPARE(child.exitCode(), 1);
+        QCOMPARE(fileContents(path), left);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("list.txt")});
     }
 };
 

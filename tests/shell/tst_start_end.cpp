@@ -12,6 +12,7 @@
 #include "shell/version.h"
 #include "shell/window_helpers.h"
 #include "support/fake_desktop.h"
+#include "support/held_file.h"
 #include "support/program_folder.h"
 #include "support/recording_help.h"
 #include "support/scripted_messages.h"
@@ -153,8 +154,9 @@ private slots:
                     .contains(QStringLiteral("COLLATE NOCASE")));
     }
 
-    // Files that a compaction, a repair or the start-up's backup copy left when the program was
-    // killed during it are gone after the next start; every other file stays.
+    // Files that a compaction, a repair, the start-up's backup copy or an export left when the
+    // program was killed during it are gone after the next start; every other file stays, the
+    // passing file of an export that still runs included.
     void startRemovesLeftoversOfKilledOperations() {
         QTemporaryDir program;
         App::setPath(program.path());
@@ -164,19 +166,26 @@ private slots:
             QStringLiteral("Zivazuzazo.mdb.salvage"),
             QStringLiteral("Zivazuzazo.mdb.salvage-journal"),
             QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp"),
-            QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp-journal")};
+            QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp-journal"),
+            QStringLiteral(".index.csv.tessaleaf-export-Ab12Cd"),
+            QStringLiteral(".Document Index.xls.tessaleaf-export-x9Y8z7")};
         const QStringList kept{QStringLiteral("Zivazuzazo.mdb"),
                                QStringLiteral("Zivazuzazo.mdb-journal"),
                                QStringLiteral("Zivazuzazo.mdw"),
                                QStringLiteral("zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb"),
                                QStringLiteral("~Zivazuzazo.new.txt"),
                                QStringLiteral("Zivazuzazo.mdb.salvage.old"),
-                               QStringLiteral("notes~Zivazuzazo.new")};
+                               QStringLiteral("notes~Zivazuzazo.new"),
+                               QStringLiteral("index.csv.tessaleaf-export-Ab12Cd"),
+                               QStringLiteral(".index.csv.tessaleaf-export-Ab12C"),
+                               QStringLiteral(".labels.txt.tessaleaf-export-Held01")};
         for (const QString& name : stale + kept) {
             QFile file(program.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("left behind");
         }
+        const HeldFile running(program.filePath(kept.last()));
+        QVERIFY(running.held());
         setProgramEnd([] { QFAIL("The program ended"); });
 
         Main();

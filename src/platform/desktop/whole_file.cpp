@@ -1,23 +1,21 @@
 #include "platform/desktop/whole_file.h"
 
 #include "platform/app/durable_files.h"
+#include "platform/desktop/passing_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kMarker = QStringLiteral(".tessaleaf-export-");
-constexpr int kRandomLetters = 6;
 
 QString reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -48,34 +46,13 @@ QString temporaryStem(const QString& fileName) {
     return stem + kMarker;
 }
 
-QString temporaryName(const QString& fileName) {
-    static const QString letters =
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
-    QString name = temporaryStem(fileName);
-    for (int i = 0; i < kRandomLetters; ++i)
-        name += letters.at(QRandomGenerator::global()->bounded(letters.size()));
-    return name;
-}
-
-// A killed write leaves its temporary behind. One whose lock can be taken has no write
-// filling it any more.
-void removeStaleTemporaries(const QDir& folder, const QString& fileName) {
-    const QRegularExpression ours(QLatin1Char('^') +
-                                  QRegularExpression::escape(temporaryStem(fileName)) +
-                                  QStringLiteral("[A-Za-z0-9]{%1}$").arg(kRandomLetters));
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!ours.match(name).hasMatch())
-            continue;
-        const QByteArray stale = QFile::encodeName(folder.filePath(name));
-        const int fd = ::open(stale.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(stale.constData());
-        ::close(fd);
-    }
+// A temporary of any target: a dot, the target's name, our marker and the random letters.
+const QRegularExpression& temporaryPattern() {
+    static const QRegularExpression ours(QStringLiteral("^\\..+") +
+                                             QRegularExpression::escape(kMarker) +
+                                             PassingFiles::kRandomPart + QLatin1Char('$'),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    return ours;
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
@@ -118,18 +95,18 @@ WholeFile::WholeFile(const QString& path) {
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
     mFolder = folder.absolutePath();
-    removeStaleTemporaries(folder, info.fileName());
+    RemoveStaleTemporaries(mFolder);
 
-    do {
-        mTemporary = QFile::encodeName(folder.filePath(temporaryName(info.fileName())));
-        // Created with the access of any new file; one that replaces a file gets its access.
-        mFd = ::open(mTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                     0666);
-    } while (mFd < 0 && errno == EEXIST);
+    // Created with the access of any new file; one that replaces a file gets its access. Held
+    // until the file is in place, so that no other write takes it for a stale one.
+    mFd = PassingFiles::CreateHeld(mFolder, temporaryStem(info.fileName()), QString(), 0666,
+                                   mTemporary);
     if (mFd < 0)
         failed(Failure::Opening, reason(errno));
-    // Held until the file is in place, so that no other write takes it for a stale one.
-    ::flock(mFd, LOCK_EX);
+}
+
+void WholeFile::RemoveStaleTemporaries(const QString& folder) {
+    PassingFiles::RemoveStale(folder, temporaryPattern());
 }
 
 WholeFile::~WholeFile() {

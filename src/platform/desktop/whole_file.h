@@ -8,8 +8,9 @@
 // - an existing file that is read-only or is no regular file is refused, left as it is;
 // - the bytes go to a temporary file beside the target, are flushed to the disk and only then
 //   renamed over the target, so a full disk or a failed write leaves the earlier file intact;
-// - temporary files that an earlier, killed write of the same target left behind are removed
-//   first (only names of this program's own pattern, and none that a running write holds).
+// - temporary files that earlier, killed writes into the same folder left behind are removed
+//   first, whatever their targets (only names of this program's own pattern, and none that a
+//   running write holds).
 // The new file gets the access of the file it replaces, or that of any new file.
 // A temporary that is not committed is removed when the object goes.
 class WholeFile {
@@ -29,6 +30,9 @@ public:
     void write(const QByteArray& bytes);
     // Puts the file in place of the target once every byte is on the disk.
     void commit();
+
+    // Removes the temporaries that killed writes left in folder.
+    static void RemoveStaleTemporaries(const QString& folder);
 
 private:
     [[noreturn]] void abandon(int error);

@@ -1,14 +1,16 @@
 #include "platform/reports/report_export.h"
 
 #include "platform/app/runtime_error.h"
+#include "platform/desktop/passing_files.h"
 #include "platform/desktop/whole_file.h"
 #include "platform/reports/report_values.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace {
@@ -179,15 +181,43 @@ QString sheetName(const QString& title) {
     return name.isEmpty() ? QStringLiteral("Report") : name;
 }
 
-// The library writes the workbook into a private temporary file of its own; the bytes then go
-// to the user's file like those of the other formats.
+// The workbook's passing file in the temporary folder, private to the user, held while the
+// library fills it and removed when it goes.
+class WorkbookFile {
+public:
+    explicit WorkbookFile(const QString& target) {
+        const QString folder = QDir::tempPath();
+        // The passing files of spreadsheet exports that were killed.
+        static const QRegularExpression ours(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(kWorkbookPrefix) + PassingFiles::kRandomPart +
+            QRegularExpression::escape(kWorkbookSuffix)));
+        PassingFiles::RemoveStale(folder, ours);
+        mFd = PassingFiles::CreateHeld(folder, kWorkbookPrefix, kWorkbookSuffix, 0600, mPath);
+        if (mFd < 0)
+            writeFailed(target, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ~WorkbookFile() {
+        ::unlink(mPath.constData());
+        ::close(mFd);
+    }
+    WorkbookFile(const WorkbookFile&) = delete;
+    WorkbookFile& operator=(const WorkbookFile&) = delete;
+
+    const QByteArray& path() const { return mPath; }
+
+private:
+    static inline const QString kWorkbookPrefix = QStringLiteral("tessaleaf-workbook-");
+    static inline const QString kWorkbookSuffix = QStringLiteral(".xlsx");
+    QByteArray mPath;
+    int mFd = -1;
+};
+
+// The library writes the workbook into a passing file of its own, truncating the held file
+// rather than making a new one; the bytes then go to the user's file like those of the other
+// formats.
 QByteArray Exporter::workbook(const QString& target) const {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tessaleaf-workbook-XXXXXX.xlsx"));
-    if (!file.open())
-        writeFailed(target, file.errorString());
-    file.close();
-    const QByteArray name = QFile::encodeName(file.fileName());
-    lxw_workbook* workbook = workbook_new(name.constData());
+    const WorkbookFile file(target);
+    lxw_workbook* workbook = workbook_new(file.path().constData());
     if (!workbook)
         writeFailed(target, QStringLiteral("the workbook could not be created"));
     const QByteArray title = sheetName(mInput.reportTemplate.title).toUtf8();
@@ -239,7 +269,7 @@ QByteArray Exporter::workbook(const QString& target) const {
                                                    QString::fromLocal8Bit(std::strerror(system))
                                              : QString()));
     }
-    QFile written(file.fileName());
+    QFile written(QFile::decodeName(file.path()));
     if (!written.open(QIODevice::ReadOnly))
         writeFailed(target, written.errorString());
     return written.readAll();

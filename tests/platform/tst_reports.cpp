@@ -479,11 +479,7 @@ private slots:
     // folder names in the next cabinet are printed again.
     void groupValuesShowAgainInTheNextGroup() {
         const auto report = openTemplate(QStringLiteral("FileCabinetIdxRpt.rpt"));
-        const auto data =
-            snapshot(kReportColumns, {{"Ann", "Home", "2024", "Bank", "Statement", QVariant()},
-                                      {"Ann", "Home", "2024", "Bank", "Receipt", QVariant()},
-                                      {"Ann", "Taxes", "2024", "Bank", "Return", QVariant()},
-                                      {"Ann", "Taxes", "2025", "Bank", "Notice", QVariant()}});
+        const auto data = snapshot(kReportColumns, groupRows());
         report->Database().Tables().Item(1).SetPrivateData(3, *data);
         const QStringList texts = textsOf(report->Pages().pages.at(0));
         QCOMPARE(texts.count(QStringLiteral("Home")), 1);

@@ -182,11 +182,9 @@ void layOutTable(const ReportTemplate& reportTemplate, const ReportData& data,
     };
     const auto printedCells = [&](const QStringList& cells, const QStringList& previous) {
         QList<QStringList> printed;
-        bool sameGroup = true; // every column so far that does not repeat holds the same value
+        const QList<bool> leftOut = LeftOutValues(columns, cells, previous);
         for (int c = 0; c < cells.size(); ++c) {
-            if (!columns.at(c).repeat)
-                sameGroup = sameGroup && c < previous.size() && previous.at(c) == cells.at(c);
-            const bool left = cells.at(c).isEmpty() || (!columns.at(c).repeat && sameGroup);
+            const bool left = cells.at(c).isEmpty() || leftOut.at(c);
             printed << (left ? QStringList() : BreakLines(cells.at(c), bodyQFont, cellWidth(c)));
         }
         return printed;

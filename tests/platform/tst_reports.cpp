@@ -423,6 +423,54 @@ private slots:
                                     .arg(pitch)));
     }
 
+    // A word wider than its column or card is broken inside it, and no line holds a lone
+    // letter of it: each way round a 40-letter word, every piece has two letters or more and the
+    // pieces give the word whole.
+    void brokenWordsLeaveNoLoneLetter_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("report column") << "FileCabinetIdxRpt.rpt"
+                                       << "Document"
+                                       << "Grundsteuermessbescheidgenehmigungsakten";
+        QTest::newRow("5371 card") << "lbl5371.rpt"
+                                   << "File_Cabinet"
+                                   << "Wohnungsbaufoerderungsmittelbewilligungs";
+    }
+
+    void brokenWordsLeaveNoLoneLetter() {
+        QFETCH(QString, name);
+        QFETCH(QString, field);
+        QFETCH(QString, word);
+        QCOMPARE(word.size(), 40);
+        const auto report = openTemplate(name);
+        QStringList columns;
+        for (const ReportField& reportField : report->Template().fields)
+            columns << reportField.name;
+        QStringList words;
+        QList<QVariantList> rows;
+        for (int turn = 0; turn < word.size(); ++turn) {
+            words << word.mid(turn) + word.left(turn);
+            QVariantList row;
+            for (const QString& column : columns)
+                row << (column == field ? words.last() : QStringLiteral("Ann"));
+            rows << row;
+        }
+        const auto data = snapshot(columns, rows);
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        // Every piece of a word is a part of the word written twice; no other text is.
+        const QString twice = word + word;
+        QStringList pieces;
+        for (const ReportPage& page : report->Pages().pages)
+            for (const QString& text : textsOf(page))
+                if (twice.contains(text))
+                    pieces << text;
+        for (const QString& piece : std::as_const(pieces))
+            QVERIFY2(piece.size() >= 2, qPrintable(pieces.join(QLatin1Char('|'))));
+        QCOMPARE(pieces.join(QString()), words.join(QString()));
+        QVERIFY(pieces.size() >= 2 * words.size()); // every word is broken
+    }
+
     void indexReportIsATitledPaginatedTable() {
         const auto report = openTemplate(QStringLiteral("DocumentIdxRpt.rpt"));
         const auto data = snapshot(kReportColumns, indexRows(150));

@@ -174,6 +174,30 @@ private slots:
         QVERIFY(onOneCard);
     }
 
+    // Letters that a font joins into one (fi, ffi, fl) are printed one by one, so that the
+    // PDF's text holds the words as they were typed: on a report and on a label sheet.
+    void pdfTextHoldsTheWordsAsTyped_data() {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("document labels") << 0;
+        QTest::newRow("document index report") << 1;
+    }
+
+    void pdfTextHoldsTheWordsAsTyped() {
+        QFETCH(int, tab);
+        const QString name = QStringLiteral("Office Affidavits Fifty fjords");
+        PrintFixture fixture;
+        fixture.folder.addRow(QStringLiteral("Ann/Tax/2006/Bank's/") + name);
+        fixture.window->PopulateTree();
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("words.pdf"));
+        printToPdf(fixture, kFolder, tab, pdf, [](Report&) {});
+        QStringList printed;
+        for (const PdfWord& word : pdfWords(pdf))
+            printed << word.text;
+        for (const QString& word : name.split(QLatin1Char(' ')))
+            QVERIFY2(printed.contains(word), qPrintable(printed.join(QLatin1Char(' '))));
+    }
+
     // Every index report, with names and a comment too long for their columns: every letter
     // of them is printed, no word leaves its column, and a row is as tall as what it prints.
     void indexReportsPrintEveryLetter_data() {

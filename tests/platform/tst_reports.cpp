@@ -57,12 +57,12 @@ double advance(const ReportPages& pages, const ReportText& text) {
     return QFontMetricsF(ReportQFont(pages.fonts.at(text.font))).horizontalAdvance(text.text);
 }
 
-// The texts of the label (of those of the page) whose rectangle holds the text's middle.
+// The texts of the label (of those of the page) whose real label holds the text's middle.
 QList<QList<ReportText>> textsByLabel(const ReportPage& page) {
-    QList<QList<ReportText>> labels(page.labels.size());
+    QList<QList<ReportText>> labels(page.sheetLabels.size());
     for (const ReportText& text : page.texts) {
-        for (int i = 0; i < page.labels.size(); ++i)
-            if (page.labels.at(i).contains(text.rect.center()))
+        for (int i = 0; i < page.sheetLabels.size(); ++i)
+            if (page.sheetLabels.at(i).contains(text.rect.center()))
                 labels[i] << text;
     }
     return labels;
@@ -260,9 +260,9 @@ private slots:
         }
     }
 
-    // A label too short for its lines sets them all smaller, down to kSmallestPoints, and then
-    // leaves out the lines that still do not fit; a name taken onto further lines that is cut
-    // short ends in "…".
+    // A label too short for its lines (its place and the real label under it) sets them all
+    // smaller, down to kSmallestPoints, and then leaves out the lines that still do not fit; a
+    // name taken onto further lines that is cut short ends in "…".
     void labelsTooShortForTheirLines_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("height");
@@ -270,13 +270,11 @@ private slots:
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("printed");
         QTest::newRow("document labels")
-            << "lbl5160.rpt" << QByteArray("\"height\": 1440,\n    \"pitchX\": 3960")
-            << QByteArray("\"height\": 480,\n    \"pitchX\": 3960")
+            << "lbl5160.rpt" << QByteArray("\"height\": 1440,") << QByteArray("\"height\": 480,")
             << QStringList{"Lease", "Housing", "Home", "Office"} << "Lease";
         QTest::newRow("cabinet cards")
-            << "lbl5371.rpt" << QByteArray("\"height\": 2880,\n    \"pitchX\": 5040")
-            << QByteArray("\"height\": 900,\n    \"pitchX\": 5040") << QStringList{kHardNames.at(2)}
-            << "File Cabinet|WWW";
+            << "lbl5371.rpt" << QByteArray("\"height\": 2880,") << QByteArray("\"height\": 900,")
+            << QStringList{kHardNames.at(2)} << "File Cabinet|WWW";
     }
 
     void labelsTooShortForTheirLines() {
@@ -288,7 +286,7 @@ private slots:
         QFile installed(QStringLiteral(TESSALEAF_REPORT_SOURCE "/") + name);
         QVERIFY(installed.open(QIODevice::ReadOnly));
         QByteArray content = installed.readAll();
-        QVERIFY(content.contains(height));
+        QCOMPARE(content.count(height), 2); // the place and the real label
         QTemporaryDir folder;
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -51,13 +51,18 @@ void requireFields(const ReportTemplate& reportTemplate, const ReportData& data)
 void layOutLabel(const ReportLabelSheet& sheet, const QRectF& label, const QRectF& paperLabel,
                  int row, const ReportValues& values, LabelFitter& fitter, FontTable& fonts,
                  ReportPage& page) {
-    // The text keeps to the label's place and never leaves the real label under it.
-    const QRectF onPaper =
-        paperLabel.adjusted(kPaperClearance, kPaperClearance, -kPaperClearance, -kPaperClearance);
-    QRectF area = label.adjusted(sheet.padding, sheet.padding, -sheet.padding, -sheet.padding)
-                      .intersected(onPaper);
-    if (area.isEmpty())
-        area = onPaper;
+    // Across, the text keeps to the label's place and never leaves the real label under it;
+    // down, it has the real label's height inside the sheet's padding, so that a block of
+    // several lines stands in the real label's middle wherever the place lies on it.
+    const double inset = std::max(sheet.padding, kPaperClearance);
+    const QRectF usable = paperLabel.adjusted(inset, inset, -inset, -inset);
+    double left = std::max(label.left() + sheet.padding, paperLabel.left() + kPaperClearance);
+    double right = std::min(label.right() - sheet.padding, paperLabel.right() - kPaperClearance);
+    if (right <= left) {
+        left = usable.left();
+        right = usable.right();
+    }
+    const QRectF area(left, usable.top(), right - left, usable.height());
     QList<LabelText> lines;
     for (const ReportLine& line : sheet.lines) {
         const QString text = values.fill(line.text, row);

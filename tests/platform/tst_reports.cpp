@@ -57,12 +57,12 @@ double advance(const ReportPages& pages, const ReportText& text) {
     return QFontMetricsF(ReportQFont(pages.fonts.at(text.font))).horizontalAdvance(text.text);
 }
 
-// The texts of the label (of those of the page) whose rectangle holds the text's middle.
+// The texts of the label (of those of the page) whose real label holds the text's middle.
 QList<QList<ReportText>> textsByLabel(const ReportPage& page) {
-    QList<QList<ReportText>> labels(page.labels.size());
+    QList<QList<ReportText>> labels(page.sheetLabels.size());
     for (const ReportText& text : page.texts) {
-        for (int i = 0; i < page.labels.size(); ++i)
-            if (page.labels.at(i).contains(text.rect.center()))
+        for (int i = 0; i < page.sheetLabels.size(); ++i)
+            if (page.sheetLabels.at(i).contains(text.rect.center()))
                 labels[i] << text;
     }
     return labels;
@@ -260,9 +260,9 @@ private slots:
         }
     }
 
-    // A label too short for its lines sets them all smaller, down to kSmallestPoints, and then
-    // leaves out the lines that still do not fit; a name taken onto further lines that is cut
-    // short ends in "…".
+    // A label too short for its lines (its place and the real label under it) sets them all
+    // smaller, down to kSmallestPoints, and then leaves out the lines that still do not fit; a
+    // name taken onto further lines that is cut short ends in "…".
     void labelsTooShortForTheirLines_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("height");
@@ -270,13 +270,11 @@ private slots:
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("printed");
         QTest::newRow("document labels")
-            << "lbl5160.rpt" << QByteArray("\"height\": 1440,\n    \"pitchX\": 3960")
-            << QByteArray("\"height\": 480,\n    \"pitchX\": 3960")
+            << "lbl5160.rpt" << QByteArray("\"height\": 1440,") << QByteArray("\"height\": 480,")
             << QStringList{"Lease", "Housing", "Home", "Office"} << "Lease";
         QTest::newRow("cabinet cards")
-            << "lbl5371.rpt" << QByteArray("\"height\": 2880,\n    \"pitchX\": 5040")
-            << QByteArray("\"height\": 900,\n    \"pitchX\": 5040") << QStringList{kHardNames.at(2)}
-            << "File Cabinet|WWW";
+            << "lbl5371.rpt" << QByteArray("\"height\": 2880,") << QByteArray("\"height\": 900,")
+            << QStringList{kHardNames.at(2)} << "File Cabinet|WWW";
     }
 
     void labelsTooShortForTheirLines() {
@@ -288,7 +286,7 @@ private slots:
         QFile installed(QStringLiteral(TESSALEAF_REPORT_SOURCE "/") + name);
         QVERIFY(installed.open(QIODevice::ReadOnly));
         QByteArray content = installed.readAll();
-        QVERIFY(content.contains(height));
+        QCOMPARE(content.count(height), 2); // the place and the real label
         QTemporaryDir folder;
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -423,6 +421,54 @@ private slots:
                                     .arg(pitch)));
     }
 
+    // A word wider than its column or card is broken inside it, and no line holds a lone
+    // letter of it: each way round a 40-letter word, every piece has two letters or more and the
+    // pieces give the word whole.
+    void brokenWordsLeaveNoLoneLetter_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("report column") << "FileCabinetIdxRpt.rpt"
+                                       << "Document"
+                                       << "Grundsteuermessbescheidgenehmigungsakten";
+        QTest::newRow("5371 card") << "lbl5371.rpt"
+                                   << "File_Cabinet"
+                                   << "Wohnungsbaufoerderungsmittelbewilligungs";
+    }
+
+    void brokenWordsLeaveNoLoneLetter() {
+        QFETCH(QString, name);
+        QFETCH(QString, field);
+        QFETCH(QString, word);
+        QCOMPARE(word.size(), 40);
+        const auto report = openTemplate(name);
+        QStringList columns;
+        for (const ReportField& reportField : report->Template().fields)
+            columns << reportField.name;
+        QStringList words;
+        QList<QVariantList> rows;
+        for (int turn = 0; turn < word.size(); ++turn) {
+            words << word.mid(turn) + word.left(turn);
+            QVariantList row;
+            for (const QString& column : columns)
+                row << (column == field ? words.last() : QStringLiteral("Ann"));
+            rows << row;
+        }
+        const auto data = snapshot(columns, rows);
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        // Every piece of a word is a part of the word written twice; no other text is.
+        const QString twice = word + word;
+        QStringList pieces;
+        for (const ReportPage& page : report->Pages().pages)
+            for (const QString& text : textsOf(page))
+                if (twice.contains(text))
+                    pieces << text;
+        for (const QString& piece : std::as_const(pieces))
+            QVERIFY2(piece.size() >= 2, qPrintable(pieces.join(QLatin1Char('|'))));
+        QCOMPARE(pieces.join(QString()), words.join(QString()));
+        QVERIFY(pieces.size() >= 2 * words.size()); // every word is broken
+    }
+
     void indexReportIsATitledPaginatedTable() {
         const auto report = openTemplate(QStringLiteral("DocumentIdxRpt.rpt"));
         const auto data = snapshot(kReportColumns, indexRows(150));
@@ -479,11 +525,7 @@ private slots:
     // folder names in the next cabinet are printed again.
     void groupValuesShowAgainInTheNextGroup() {
         const auto report = openTemplate(QStringLiteral("FileCabinetIdxRpt.rpt"));
-        const auto data =
-            snapshot(kReportColumns, {{"Ann", "Home", "2024", "Bank", "Statement", QVariant()},
-                                      {"Ann", "Home", "2024", "Bank", "Receipt", QVariant()},
-                                      {"Ann", "Taxes", "2024", "Bank", "Return", QVariant()},
-                                      {"Ann", "Taxes", "2025", "Bank", "Notice", QVariant()}});
+        const auto data = snapshot(kReportColumns, groupRows());
         report->Database().Tables().Item(1).SetPrivateData(3, *data);
         const QStringList texts = textsOf(report->Pages().pages.at(0));
         QCOMPARE(texts.count(QStringLiteral("Home")), 1);

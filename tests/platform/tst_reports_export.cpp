@@ -113,6 +113,28 @@ private slots:
                                 "Plus           +44 20 7946 0000\n"));
     }
 
+    // The text leaves a value out as the printed page does: only under the same group, so the
+    // hanging folder "2024" and the file folder "Bank" show again under the next cabinet.
+    void textLeavesOutValuesAsThePrintDoes() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("cabinets.txt"));
+        auto report = openTemplate(QStringLiteral("FileCabinetIdxRpt.rpt"));
+        const auto data = snapshot(kReportColumns, groupRows());
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        report->ExportOptions().SetFormatType(reportFormatText);
+        report->ExportOptions().SetDiskFileName(path);
+        report->Export(false);
+        QCOMPARE(QString::fromUtf8(fileContents(path)),
+                 QStringLiteral("File Cabinet Index Report\n"
+                                "Folder Owner: Ann\n"
+                                "\n"
+                                "File Cabinet  Hanging Folder  File Folder  Document   Comments\n"
+                                "Home          2024            Bank         Statement\n"
+                                "                                           Receipt\n"
+                                "Taxes         2024            Bank         Return\n"
+                                "              2025            Bank         Notice\n"));
+    }
+
     // Fields separated by ",", texts between apostrophes with an apostrophe inside doubled,
     // and a text that a spreadsheet would run as a formula kept as text.
     void csvDelimitsTextsAndDisarmsFormulas() {

@@ -26,6 +26,15 @@ inline const QStringList kReportColumns{
     QStringLiteral("Hanging_Folder"), QStringLiteral("File_Folder"),
     QStringLiteral("Document"),       QStringLiteral("Comments")};
 
+// Rows of a File Cabinet Index Report in which the same hanging folder and file folder names
+// stand in two cabinets: "2024" and "Bank" of the cabinet Taxes belong to a new group.
+inline QList<QVariantList> groupRows() {
+    return {{"Ann", "Home", "2024", "Bank", "Statement", QVariant()},
+            {"Ann", "Home", "2024", "Bank", "Receipt", QVariant()},
+            {"Ann", "Taxes", "2024", "Bank", "Return", QVariant()},
+            {"Ann", "Taxes", "2025", "Bank", "Notice", QVariant()}};
+}
+
 // The columns of the document labels' SELECT.
 inline const QStringList kDocumentLabelColumns{
     QStringLiteral("Document"), QStringLiteral("File_Folder"), QStringLiteral("Hanging_Folder"),

@@ -174,6 +174,66 @@ private slots:
         QVERIFY(onOneCard);
     }
 
+    // Two names as long as names can be, in capitals, on the second line of a file folder
+    // label: the line is taken onto a further line, both names are printed whole, and the
+    // label's lines stand inside the real label, in the middle of its height.
+    void fileFolderLabelPrintsTwoLongNamesWhole() {
+        const QString cabinet = QStringLiteral("INSURANCE POLICIES AND CLAIMS, 1998-2006");
+        const QString hanging = QStringLiteral("HOMEOWNERS AND AUTOMOBILE POLICIES, 2006");
+        QCOMPARE(cabinet.size(), 40);
+        QCOMPARE(hanging.size(), 40);
+        const QStringList path{QStringLiteral("Long"), cabinet, hanging};
+        PrintFixture fixture;
+        fixture.folder.addTree({(path + QStringList{QStringLiteral("CLAIMS")}).join(u'/')});
+        fixture.window->PopulateTree();
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("folders.pdf"));
+        printToPdf(fixture, nodeKey(QStringLiteral("Hanging Folder"), path), 0, pdf,
+                   [](Report&) {});
+        QVERIFY2(pdfLetters(pdf).contains(withoutBlanks(cabinet + QStringLiteral(" - ") + hanging)),
+                 qPrintable(pdfLetters(pdf)));
+        const QRectF real = inPoints(kAvery5266.cell(0));
+        const QRectF inside = inPoints(
+            kAvery5266.cell(0).adjusted(kLabelMargin, kLabelMargin, -kLabelMargin, -kLabelMargin));
+        QRectF block;
+        const QList<PdfWord> words = pdfWords(pdf);
+        QVERIFY(words.size() > 10);
+        for (const PdfWord& word : words) {
+            QVERIFY2(inside.contains(word.box), qPrintable(where(word)));
+            block = block.isNull() ? word.box : block.united(word.box);
+        }
+        QVERIFY2(qAbs(block.center().y() - real.center().y()) < 2,
+                 qPrintable(QStringLiteral("lines from %1 to %2, label from %3 to %4")
+                                .arg(block.top())
+                                .arg(block.bottom())
+                                .arg(real.top())
+                                .arg(real.bottom())));
+    }
+
+    // Letters that a font joins into one (fi, ffi, fl) are printed one by one, so that the
+    // PDF's text holds the words as they were typed: on a report and on a label sheet.
+    void pdfTextHoldsTheWordsAsTyped_data() {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("document labels") << 0;
+        QTest::newRow("document index report") << 1;
+    }
+
+    void pdfTextHoldsTheWordsAsTyped() {
+        QFETCH(int, tab);
+        const QString name = QStringLiteral("Office Affidavits Fifty fjords");
+        PrintFixture fixture;
+        fixture.folder.addRow(QStringLiteral("Ann/Tax/2006/Bank's/") + name);
+        fixture.window->PopulateTree();
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("words.pdf"));
+        printToPdf(fixture, kFolder, tab, pdf, [](Report&) {});
+        QStringList printed;
+        for (const PdfWord& word : pdfWords(pdf))
+            printed << word.text;
+        for (const QString& word : name.split(QLatin1Char(' ')))
+            QVERIFY2(printed.contains(word), qPrintable(printed.join(QLatin1Char(' '))));
+    }
+
     // Every index report, with names and a comment too long for their columns: every letter
     // of them is printed, no word leaves its column, and a row is as tall as what it prints.
     void indexReportsPrintEveryLetter_data() {
@@ -280,8 +340,11 @@ private slots:
         drawn.fill(Qt::white);
         printToPdf(fixture, nodeKey(QStringLiteral("Hanging Folder"), kFullPath.mid(0, 3)), 0,
                    out.filePath(QStringLiteral("labels.pdf")), [&](Report& report) {
+                       // The outlines alone: the labels' texts stand across the place's top.
+                       ReportPages outlines = report.Pages();
+                       outlines.pages[0].texts.clear();
                        QPainter painter(&drawn);
-                       PaintReportPage(painter, report.Pages(), 0, QRectF(drawn.rect()), true);
+                       PaintReportPage(painter, outlines, 0, QRectF(drawn.rect()), true);
                    });
         // Marked pixels in the rows of the image around a height, between the first label's
         // rounded corners.

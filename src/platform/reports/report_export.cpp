@@ -120,13 +120,13 @@ QByteArray Exporter::text() const {
     QStringList previous;
     for (int row = 0; row < rows; ++row) {
         QStringList values;
+        for (int c = 0; c < columns.size(); ++c)
+            values << cell(row, columns.at(c).field).text;
+        // A value is left out as the printed page leaves it out.
+        const QList<bool> leftOut = LeftOutValues(columns, values, previous);
         QStringList cells;
-        for (int c = 0; c < columns.size(); ++c) {
-            values << line(cell(row, columns.at(c).field).text);
-            const bool repeated =
-                !columns.at(c).repeat && row > 0 && previous.at(c) == values.last();
-            cells << (repeated ? QString() : values.last());
-        }
+        for (int c = 0; c < columns.size(); ++c)
+            cells << (leftOut.at(c) ? QString() : line(values.at(c)));
         table << cells;
         previous = values;
     }

@@ -51,13 +51,18 @@ void requireFields(const ReportTemplate& reportTemplate, const ReportData& data)
 void layOutLabel(const ReportLabelSheet& sheet, const QRectF& label, const QRectF& paperLabel,
                  int row, const ReportValues& values, LabelFitter& fitter, FontTable& fonts,
                  ReportPage& page) {
-    // The text keeps to the label's place and never leaves the real label under it.
-    const QRectF onPaper =
-        paperLabel.adjusted(kPaperClearance, kPaperClearance, -kPaperClearance, -kPaperClearance);
-    QRectF area = label.adjusted(sheet.padding, sheet.padding, -sheet.padding, -sheet.padding)
-                      .intersected(onPaper);
-    if (area.isEmpty())
-        area = onPaper;
+    // Across, the text keeps to the label's place and never leaves the real label under it;
+    // down, it has the real label's height inside the sheet's padding, so that a block of
+    // several lines stands in the real label's middle wherever the place lies on it.
+    const double inset = std::max(sheet.padding, kPaperClearance);
+    const QRectF usable = paperLabel.adjusted(inset, inset, -inset, -inset);
+    double left = std::max(label.left() + sheet.padding, paperLabel.left() + kPaperClearance);
+    double right = std::min(label.right() - sheet.padding, paperLabel.right() - kPaperClearance);
+    if (right <= left) {
+        left = usable.left();
+        right = usable.right();
+    }
+    const QRectF area(left, usable.top(), right - left, usable.height());
     QList<LabelText> lines;
     for (const ReportLine& line : sheet.lines) {
         const QString text = values.fill(line.text, row);
@@ -182,11 +187,9 @@ void layOutTable(const ReportTemplate& reportTemplate, const ReportData& data,
     };
     const auto printedCells = [&](const QStringList& cells, const QStringList& previous) {
         QList<QStringList> printed;
-        bool sameGroup = true; // every column so far that does not repeat holds the same value
+        const QList<bool> leftOut = LeftOutValues(columns, cells, previous);
         for (int c = 0; c < cells.size(); ++c) {
-            if (!columns.at(c).repeat)
-                sameGroup = sameGroup && c < previous.size() && previous.at(c) == cells.at(c);
-            const bool left = cells.at(c).isEmpty() || (!columns.at(c).repeat && sameGroup);
+            const bool left = cells.at(c).isEmpty() || leftOut.at(c);
             printed << (left ? QStringList() : BreakLines(cells.at(c), bodyQFont, cellWidth(c)));
         }
         return printed;

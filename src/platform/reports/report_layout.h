@@ -47,9 +47,9 @@ struct ReportLayoutInput {
 
 // Lays the report out without painting. For labels, the first label of page 1 lies at
 // (leftMargin, topMargin) and the sheet's pitches place the rest; every later page starts at
-// the sheet's first label. A label's text stays on the real label of its cell on the sheet; a
-// table cell's text takes as many lines as it needs, every letter of it printed. Each text is
-// one line that fits its box. Throws RuntimeError 20515 when the data lack a field the template
-// shows.
+// the sheet's first label. A label's text stays on the real label of its cell on the sheet, in
+// the middle of its height; a table cell's text takes as many lines as it needs, every letter
+// of it printed. Each text is one line that fits its box. Throws RuntimeError 20515 when the data
+// lack a field the template shows.
 ReportPages LayOutReport(const ReportTemplate& reportTemplate, const ReportData& data,
                          const ReportLayoutInput& input);

@@ -2,6 +2,7 @@
 
 #include "platform/reports/report_fonts.h"
 
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,59 @@ struct Row {
     int source;
 };
 
+// Where a line that ends at end, inside a word, has to end instead so that the next line
+// does not begin with the word's last letter alone: one letter earlier, when the line keeps two
+// letters of the word. end itself when the line may end there.
+qsizetype endWithoutALoneLetter(const QString& paragraph, qsizetype start, qsizetype end) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
+    breaks.setPosition(end);
+    if (breaks.isAtBoundary())
+        return end; // between words, or after a hyphen
+    const qsizetype wordStart = std::max(start, breaks.toPreviousBoundary());
+    breaks.setPosition(end);
+    qsizetype wordEnd = breaks.toNextBoundary();
+    if (wordEnd < 0)
+        wordEnd = paragraph.size();
+    while (wordEnd > end && paragraph.at(wordEnd - 1).isSpace())
+        --wordEnd;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, paragraph);
+    letters.setPosition(end);
+    if (letters.toNextBoundary() != wordEnd)
+        return end; // two letters or more go down
+    letters.setPosition(end);
+    const qsizetype cut = letters.toPreviousBoundary();
+    letters.setPosition(cut);
+    return letters.toPreviousBoundary() > wordStart ? cut : end;
+}
+
+// Breaks a paragraph without line ends into the lines it takes in the width and appends them.
+void breakParagraph(const QString& paragraph, const QFont& font, double width, QStringList& lines) {
+    if (paragraph.isEmpty()) {
+        lines << QString();
+        return;
+    }
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(paragraph, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const qsizetype start = line.textStart();
+        qsizetype end = start + line.textLength();
+        if (end < paragraph.size())
+            end = endWithoutALoneLetter(paragraph, start, end);
+        lines << withoutTrailingBlanks(paragraph.mid(start, end - start));
+        if (end < start + line.textLength()) {
+            // The rest, from the letters moved down, is laid out afresh.
+            layout.endLayout();
+            breakParagraph(paragraph.mid(end), font, width, lines);
+            return;
+        }
+    }
+    layout.endLayout();
+}
+
 } // namespace
 
 QStringList BreakLines(const QString& text, const QFont& font, double width) {
@@ -42,23 +96,9 @@ QStringList BreakLines(const QString& text, const QFont& font, double width) {
         return {text};
     QString plain = text;
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), '\n');
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QStringList lines;
-    for (const QString& paragraph : plain.split(QLatin1Char('\n'))) {
-        if (paragraph.isEmpty()) {
-            lines << QString();
-            continue;
-        }
-        QTextLayout layout(paragraph, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            lines << withoutTrailingBlanks(paragraph.mid(line.textStart(), line.textLength()));
-        }
-        layout.endLayout();
-    }
+    for (const QString& paragraph : plain.split(QLatin1Char('\n')))
+        breakParagraph(paragraph, font, width, lines);
     return lines;
 }
 

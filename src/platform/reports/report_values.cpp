@@ -30,3 +30,16 @@ QString ReportValues::fill(const QString& line, int row) const {
         return QString();
     return result + line.mid(from);
 }
+
+QList<bool> LeftOutValues(const QList<ReportColumn>& columns, const QStringList& values,
+                          const QStringList& previous) {
+    QList<bool> leftOut;
+    bool sameGroup = true; // every column so far that does not repeat holds the same value
+    for (int c = 0; c < values.size(); ++c) {
+        const bool repeat = c >= columns.size() || columns.at(c).repeat;
+        if (!repeat)
+            sameGroup = sameGroup && c < previous.size() && previous.at(c) == values.at(c);
+        leftOut << (!repeat && sameGroup);
+    }
+    return leftOut;
+}

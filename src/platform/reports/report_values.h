@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/reports/report.h"
+#include "platform/reports/report_template.h"
 
 #include <QHash>
+#include <QList>
+#include <QStringList>
 
 // The values of a report's data rows as shown, by field name; formula fields by their name.
 class ReportValues {
@@ -25,3 +28,9 @@ private:
     const ReportValueFormatter& mFormatter;
     const QHash<QString, QString>& mFormulaValues;
 };
+
+// Which values of a table row are left out, by column: a column that does not repeat leaves its
+// value out when the row above holds the same value in it and in every column before it that
+// does not repeat. previous is empty for a row with no row above (on its page, when printed).
+QList<bool> LeftOutValues(const QList<ReportColumn>& columns, const QStringList& values,
+                          const QStringList& previous);

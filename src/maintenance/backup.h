@@ -10,6 +10,7 @@ class QWidget;
 // owner: the window that owns the folder picker and shows the hourglass.
 void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget* owner);
 
-// A consistent copy of a database file, written under a temporary name beside the target and
-// renamed into place, so that a copy of the same name is replaced whole or not at all.
+// A consistent copy of a database file, written under a temporary name beside the target,
+// flushed to the disk and renamed into place, so that a copy of the same name is replaced whole
+// or not at all, also by a power cut.
 bool CopyDatabaseFile(const QString& source, const QString& destination);

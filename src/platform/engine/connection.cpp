@@ -6,13 +6,15 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QVarLengthArray>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -326,10 +328,17 @@ void RegisterCatalogueFunctions(sqlite3* db) {
 Connection::Connection(const QString& path, bool readOnly)
     : mPath(path)
     , mReadOnly(readOnly) {
-    const QFileInfo file(path);
-    if (!file.exists() || file.isDir())
+    // A file the system will not let the program look at (a folder on the way that it may not
+    // enter) is not missing.
+    struct stat file;
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            EngineErrors::raiseCannotOpen(path, errno);
         EngineErrors::raise(errFileNotFound, path);
-    if (file.size() == 0)
+    }
+    if (S_ISDIR(file.st_mode))
+        EngineErrors::raise(errFileNotFound, path);
+    if (file.st_size == 0)
         EngineErrors::raise(errUnrecognizedFormat, path);
     const int flags =
         (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;

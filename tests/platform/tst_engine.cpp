@@ -204,6 +204,10 @@ private slots:
             << false << 0700 << 0666 << "open" << 3051
             << QStringLiteral("Cannot open the file '%1/Zivazuzazo.mdb': ") + denied +
                    QLatin1Char('.');
+        QTest::newRow("account check in a folder not to be entered")
+            << false << 0700 << 0666 << "account" << 3051
+            << QStringLiteral("Cannot open the file '%1/Zivazuzazo.mdw': ") + denied +
+                   QLatin1Char('.');
     }
 
     void refusedFilesNameTheSystemsReason() {
@@ -236,6 +240,8 @@ private slots:
                 if (action == QLatin1String("copy")) {
                     DBEngine().CopyDatabase(folder.dataFile(),
                                             folder.path() + QStringLiteral("/copy.mdb"));
+                } else if (action == QLatin1String("account")) {
+                    DBEngine().OpenDatabase(folder.dataFile(), false, false, ConnectText());
                 } else {
                     Connection db(folder.dataFile(), action == QLatin1String("open"));
                     db.execute(QStringLiteral("DELETE FROM records"));

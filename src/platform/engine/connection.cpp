@@ -6,15 +6,13 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
+#include <QFileInfo>
 #include <QVarLengthArray>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -328,17 +326,8 @@ void RegisterCatalogueFunctions(sqlite3* db) {
 Connection::Connection(const QString& path, bool readOnly)
     : mPath(path)
     , mReadOnly(readOnly) {
-    // A file the system will not let the program look at (a folder on the way that it may not
-    // enter) is not missing.
-    struct stat file;
-    if (::stat(QFile::encodeName(path).constData(), &file) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
-            EngineErrors::raiseCannotOpen(path, errno);
-        EngineErrors::raise(errFileNotFound, path);
-    }
-    if (S_ISDIR(file.st_mode))
-        EngineErrors::raise(errFileNotFound, path);
-    if (file.st_size == 0)
+    EngineErrors::raiseUnlessFileIsThere(path, errFileNotFound);
+    if (QFileInfo(path).size() == 0)
         EngineErrors::raise(errUnrecognizedFormat, path);
     const int flags =
         (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace EngineErrors {
@@ -127,6 +128,19 @@ void raiseCannotOpen(const QString& path, int systemError) {
     throw RuntimeError(
         errCannotOpen,
         QStringLiteral("Cannot open the file '%1': %2.").arg(path, systemReason(systemError)));
+}
+
+void raiseUnlessFileIsThere(const QString& path, int missing) {
+    struct stat file;
+    if (path.isEmpty())
+        raise(missing, path);
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            raiseCannotOpen(path, errno);
+        raise(missing, path);
+    }
+    if (S_ISDIR(file.st_mode))
+        raise(missing, path);
 }
 
 void raiseFromSqlite(sqlite3* db, int rc, const QString& path) {

@@ -43,6 +43,11 @@ namespace EngineErrors {
 // Raises 3051 for a file that the system would not open or make, with its reason (errno).
 [[noreturn]] void raiseCannotOpen(const QString& path, int systemError);
 
+// Raises the error number missing (with the path as its argument) when no file is at path, or
+// a folder is; a file that the system will not let the program look at (a folder on the way it
+// may not enter) is not missing and raises 3051 with the system's reason.
+void raiseUnlessFileIsThere(const QString& path, int missing);
+
 QString description(int number, const QString& argument = QString());
 
 } // namespace EngineErrors

@@ -3,6 +3,7 @@
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/pattern.h"
+#include "platform/engine/workgroup.h"
 #include "record_store/database_access.h"
 #include "support/file_access_as.h"
 #include "support/program_folder.h"
@@ -194,6 +195,10 @@ private slots:
         QTest::newRow("copy into a folder not to be written")
             << false << 0555 << 0666 << "copy" << 3051
             << cannotOpen.arg(QStringLiteral("%1"), denied);
+        QTest::newRow("new workgroup file on a read-only medium")
+            << true << 0755 << 0644 << "workgroup" << 3051
+            << QStringLiteral("Cannot open the file '%1/new.mdw': ") + readOnlyMedium +
+                   QLatin1Char('.');
         QTest::newRow("change on a read-only medium")
             << true << 0755 << 0644 << "change" << 3027 << cannotUpdate.arg(readOnlyMedium);
         QTest::newRow("change in a folder not to be written")
@@ -240,6 +245,8 @@ private slots:
                 if (action == QLatin1String("copy")) {
                     DBEngine().CopyDatabase(folder.dataFile(),
                                             folder.path() + QStringLiteral("/copy.mdb"));
+                } else if (action == QLatin1String("workgroup")) {
+                    Workgroup::CreateFile(folder.path() + QStringLiteral("/new.mdw"));
                 } else if (action == QLatin1String("account")) {
                     DBEngine().OpenDatabase(folder.dataFile(), false, false, ConnectText());
                 } else {

@@ -30,14 +30,17 @@ QString fileNotOpened(const QString& message, const QString& path) {
 // file". So the file, or for a file that is not there its folder, is asked again. 0 means that
 // it is simply not there.
 int cannotOpenReason(sqlite3* db, const QString& file) {
-    const QFileInfo target(file);
-    const QByteArray name = QFile::encodeName(target.exists() ? file : target.absolutePath());
-    if (target.exists()) {
+    struct stat info;
+    const QByteArray name = QFile::encodeName(file);
+    if (::stat(name.constData(), &info) == 0) {
         const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return errno;
         ::close(fd);
-    } else if (::faccessat(AT_FDCWD, name.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+    } else if (errno != ENOENT) {
+        return errno;
+    } else if (::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                           W_OK | X_OK, AT_EACCESS) != 0) {
         return errno == ENOENT ? 0 : errno;
     }
     const int reported = db ? sqlite3_system_errno(db) : 0;
@@ -169,11 +172,6 @@ void raiseFromSqlite(sqlite3* db, int rc, const QString& path) {
             raiseCannotOpen(file, reason);
         raise(errFileNotFound, file);
     }
-    case SQLITE_IOERR:
-        if (const int reason = db ? sqlite3_system_errno(db) : 0)
-            throw RuntimeError(errGeneric,
-                               QStringLiteral("%1 (%2).").arg(message, systemReason(reason)));
-        break;
     case SQLITE_CONSTRAINT: {
         // Column widths are CHECK(length(column) <= n) constraints.
         static const QRegularExpression check(QStringLiteral("CHECK constraint failed: (\\w+)"));

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -393,6 +394,41 @@ private slots:
         QCOMPARE(fileContents(copy), kEarlierData);
         QCOMPARE(files(folder.path()).filter(QRegularExpression(QStringLiteral("^~"))),
                  QStringList());
+    }
+
+    // A backup killed after it set an earlier pair aside left that pair under passing names:
+    // the next backup into that folder lets it go when the killed backup's new pair was
+    // complete, and otherwise gives it its names again.
+    void earlierPairsSetAsideAreSettled() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        QTemporaryDir target;
+        const QString complete = QStringLiteral("zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05");
+        const QString cut = QStringLiteral("zivazuzazo--Ver 3.1--11-30-2025--23-59-59");
+        const QMap<QString, QByteArray> left{
+            {complete + QStringLiteral(".mdb"), "new data"},
+            {complete + QStringLiteral(".mdw"), "new workgroup"},
+            {QStringLiteral("~") + complete + QStringLiteral(".mdb.old"), "earlier data"},
+            {QStringLiteral("~") + complete + QStringLiteral(".mdw.old"), "earlier workgroup"},
+            {cut + QStringLiteral(".mdw"), "new workgroup"},
+            {QStringLiteral("~") + cut + QStringLiteral(".mdb.old"), "earlier data"},
+            {QStringLiteral("~") + cut + QStringLiteral(".mdw.old"), "earlier workgroup"}};
+        for (auto it = left.cbegin(); it != left.cend(); ++it)
+            writeFile(target.filePath(it.key()), it.value());
+        FakeDesktop desktop;
+        desktop.folderChoice = target.path();
+        lastAccessAt(desktop, folder, QDateTime(QDate(2026, 12, 15), QTime(13, 45, 7), Qt::UTC));
+        ScriptedMessages boxes;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(files(target.path()),
+                 (QStringList{cut + QStringLiteral(".mdb"), cut + QStringLiteral(".mdw"),
+                              complete + QStringLiteral(".mdb"), complete + QStringLiteral(".mdw"),
+                              kDataName, kWorkgroupName}));
+        QCOMPARE(fileContents(target.filePath(complete + QStringLiteral(".mdb"))), "new data");
+        QCOMPARE(fileContents(target.filePath(complete + QStringLiteral(".mdw"))), "new workgroup");
+        QCOMPARE(fileContents(target.filePath(cut + QStringLiteral(".mdb"))), "earlier data");
+        QCOMPARE(fileContents(target.filePath(cut + QStringLiteral(".mdw"))), "earlier workgroup");
     }
 
     void fullTargetLeavesNothingBehind_data() {

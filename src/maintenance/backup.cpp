@@ -3,6 +3,7 @@
 #include "maintenance/backup_names.h"
 #include "maintenance/file_lookup.h"
 #include "platform/app/app.h"
+#include "platform/app/durable_files.h"
 #include "platform/app/runtime_error.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/dbengine.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <filesystem>
 
 namespace {
 
@@ -44,41 +44,109 @@ bool copyToPartial(const QString& source, const QString& destination) {
     return true;
 }
 
-bool renameIntoPlace(const QString& destination) {
-    std::error_code error;
-    std::filesystem::rename(partialOf(destination).toStdString(), destination.toStdString(), error);
-    return !error;
+// An earlier backup of the same name waits under this name until the new pair is complete.
+QString asideOf(const QString& destination) {
+    const QFileInfo target(destination);
+    return target.absolutePath() + QStringLiteral("/~") + target.fileName() +
+           QStringLiteral(".old");
 }
 
-// Both copies are written under passing names and take their final names only when both are
-// complete, the workgroup file first, so that a data backup never stands without its workgroup
-// file, even when the program is killed between the two renames.
+// Moves a file to its new name once its bytes are on the disk, and the new name with it.
+bool place(const QString& from, const QString& to) {
+    return DurableFiles::PlaceFile(from, to) == 0;
+}
+
+// Sets an earlier backup of the target's name aside; true when there was none.
+bool setAside(const QString& target) {
+    return !QFileInfo::exists(target) || place(target, asideOf(target));
+}
+
+// Puts an earlier backup set aside back over whatever took its name, or removes what took
+// its name when there was none.
+void putBack(const QString& target) {
+    if (QFileInfo::exists(asideOf(target)))
+        place(asideOf(target), target);
+    else
+        QFile::remove(target);
+}
+
+// Both copies are complete under passing names before an earlier pair of the same names is
+// touched. The earlier pair is then set aside, the data backup first, and the new copies take
+// their names, the workgroup file first, so that a data backup never stands without its
+// workgroup file, even when the program is killed between two renames. A failure puts the
+// earlier pair back as it was; only a complete new pair lets it go.
 bool copyPair(const QString& dataSource, const QString& dataTarget, const QString& workgroupSource,
               const QString& workgroupTarget) {
-    const bool written =
+    bool done =
         copyToPartial(dataSource, dataTarget) && copyToPartial(workgroupSource, workgroupTarget);
-    const bool placed = written && renameIntoPlace(workgroupTarget);
-    if (placed && renameIntoPlace(dataTarget))
-        return true;
-    if (placed)
-        QFile::remove(workgroupTarget);
+    const bool dataAside = done && setAside(dataTarget);
+    const bool workgroupAside = dataAside && setAside(workgroupTarget);
+    const bool workgroupPlaced =
+        workgroupAside && place(partialOf(workgroupTarget), workgroupTarget);
+    done = workgroupPlaced && place(partialOf(dataTarget), dataTarget);
+    if (done) {
+        QFile::remove(asideOf(dataTarget));
+        QFile::remove(asideOf(workgroupTarget));
+    } else {
+        if (workgroupAside)
+            putBack(workgroupTarget);
+        if (dataAside)
+            putBack(dataTarget);
+    }
     removeCopy(partialOf(dataTarget));
     removeCopy(partialOf(workgroupTarget));
-    return false;
+    return done;
 }
 
-// Removes the passing copies that a backup of base's files, killed before it could rename
-// them, left in folder: only names that such a copy is given.
-void removeStalePartials(const QString& folder, const QString& base, const QString& extension) {
-    const QRegularExpression partial(
-        QStringLiteral("^~") + QRegularExpression::escape(base) +
-        QStringLiteral("--Ver \\d+\\.\\d+(\\.\\d+)?--\\d\\d-\\d\\d-\\d{4}--\\d\\d-\\d\\d-\\d\\d") +
-        QRegularExpression::escape(extension) + QStringLiteral("\\.tmp(-journal)?$"));
+// The part of a backup name between its base and its extension.
+const QString kStampedVersion =
+    QStringLiteral("(--Ver \\d+\\.\\d+(?:\\.\\d+)?--\\d\\d-\\d\\d-\\d{4}--\\d\\d-\\d\\d-\\d\\d)");
+
+QRegularExpression leftoverName(const QString& base, const QString& extension,
+                                const QString& ending) {
+    return QRegularExpression(QStringLiteral("^~") + QRegularExpression::escape(base) +
+                              kStampedVersion + QRegularExpression::escape(extension) + ending +
+                              QStringLiteral("$"));
+}
+
+// A backup of these files that was killed part way left its passing copies in folder, and
+// perhaps an earlier pair set aside. The passing copies go; the earlier pair goes only when
+// the new data backup, placed last, is complete, and otherwise takes its names again. Only
+// names that a backup gives are touched.
+void settleInterruptedBackups(const QString& folder, const QString& dbBase,
+                              const QString& sysBase) {
+    const QString partial = QStringLiteral("\\.tmp(-journal)?");
+    const QString aside = QStringLiteral("\\.old");
+    const QRegularExpression dataPartial = leftoverName(dbBase, QStringLiteral(".mdb"), partial);
+    const QRegularExpression workgroupPartial =
+        leftoverName(sysBase, QStringLiteral(".mdw"), partial);
+    const QRegularExpression dataAside = leftoverName(dbBase, QStringLiteral(".mdb"), aside);
+    const QRegularExpression workgroupAside = leftoverName(sysBase, QStringLiteral(".mdw"), aside);
     QDir dir(folder);
+    // Decided for every earlier file before any of them moves: a data backup put back is no
+    // new one.
+    QStringList done;
+    QStringList undone;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (partial.match(name).hasMatch())
+        if (dataPartial.match(name).hasMatch() || workgroupPartial.match(name).hasMatch()) {
             dir.remove(name);
+            continue;
+        }
+        QRegularExpressionMatch earlier = dataAside.match(name);
+        if (!earlier.hasMatch())
+            earlier = workgroupAside.match(name);
+        if (!earlier.hasMatch())
+            continue;
+        if (QFileInfo::exists(dir.filePath(dbBase + earlier.captured(1) + QStringLiteral(".mdb"))))
+            done.append(name);
+        else
+            undone.append(name);
     }
+    for (const QString& name : std::as_const(done))
+        dir.remove(name);
+    // Its own name is the name without the leading "~" and the trailing ".old".
+    for (const QString& name : std::as_const(undone))
+        place(dir.filePath(name), dir.filePath(name.mid(1, name.size() - 5)));
 }
 
 } // namespace
@@ -86,7 +154,7 @@ void removeStalePartials(const QString& folder, const QString& base, const QStri
 bool CopyDatabaseFile(const QString& source, const QString& destination) {
     if (!copyToPartial(source, destination))
         return false;
-    if (!renameIntoPlace(destination)) {
+    if (!place(partialOf(destination), destination)) {
         removeCopy(partialOf(destination));
         return false;
     }
@@ -111,8 +179,7 @@ void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget*
     const QString dataBackup = BackupFileName(dbBase, QStringLiteral(".mdb"), lastAccess);
     const QString workgroupBackup = BackupFileName(sysBase, QStringLiteral(".mdw"), lastAccess);
 
-    removeStalePartials(target, dbBase, QStringLiteral(".mdb"));
-    removeStalePartials(target, sysBase, QStringLiteral(".mdw"));
+    settleInterruptedBackups(target, dbBase, sysBase);
     const bool copied = copyPair(dataFile, QDir(target).filePath(dataBackup), workgroupFile,
                                  QDir(target).filePath(workgroupBackup));
     SetMousePointer(owner, vbDefault);

@@ -6,7 +6,7 @@
 QString VersionText();
 QString VersionText(int major, int minor, int revision);
 
-// The subject of a support mail: title + " - Version " + major.minor.revision + ": ", the
-// revision always written (Parts 2.106, 3.118).
+// The subject of a support mail, from the About window and the Help menu alike: title +
+// " - Version " + major.minor.revision + ": ", the revision always written.
 QString SupportMailSubject();
 QString SupportMailSubject(int major, int minor, int revision);

@@ -1,12 +1,17 @@
 #include "explorer_under_test.h"
 #include "platform/app/app.h"
+#include "support/file_access_as.h"
 #include "support/file_contents.h"
+#include "support/read_only_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -136,6 +141,86 @@ private slots:
         if (!damaged)
             QCOMPARE(explorer.folder.rows().size(), 3);
         QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // In a program folder that takes no new file, compaction and repair say why the system
+    // refused it, in the place of the engine's error, and leave the data file as it was.
+    void refusedProgramFolderIsToldWithTheSystemsReason_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("readOnlyMedium");
+        QTest::addColumn<QString>("resultTitle");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("after");
+        const QString compacting = QStringLiteral(" - Compacting the database.");
+        const QString compactFailed =
+            QStringLiteral("Compacting the database was not successful. The orignal database is "
+                           "still intact. ");
+        const QString compactEnd = QStringLiteral("\r\n\r\nExit and restart the program.");
+        const QString repairing = QStringLiteral(" - Repairing Database.");
+        const QString repairedCompactFailed =
+            QStringLiteral("Repairing the database was successful.\r\n\r\nHowever, compacting "
+                           "the database was not successful. The orignal database is still "
+                           "intact.\r\n");
+        const QString repairEnd = QStringLiteral("\r\nExit and restart the program.\r\n");
+        const QString readOnly = QStringLiteral("Read-only file system");
+        const QString denied = QStringLiteral("Permission denied");
+        QTest::newRow("compact, read-only medium")
+            << QStringLiteral("mnuCompactDatabase") << true << compacting << compactFailed
+            << readOnly << compactEnd;
+        QTest::newRow("compact, no permission")
+            << QStringLiteral("mnuCompactDatabase") << false << compacting << compactFailed
+            << denied << compactEnd;
+        QTest::newRow("repair, read-only medium")
+            << QStringLiteral("mnuRepairDatabase") << true << repairing << repairedCompactFailed
+            << readOnly << repairEnd;
+        QTest::newRow("repair, no permission")
+            << QStringLiteral("mnuRepairDatabase") << false << repairing << repairedCompactFailed
+            << denied << repairEnd;
+    }
+
+    void refusedProgramFolderIsToldWithTheSystemsReason() {
+        QFETCH(QString, item);
+        QFETCH(bool, readOnlyMedium);
+        QFETCH(QString, resultTitle);
+        QFETCH(QString, before);
+        QFETCH(QString, reason);
+        QFETCH(QString, after);
+        if (!FileAccessAs::possible())
+            QSKIP("Checking files as another user needs administrator rights.");
+        ExplorerUnderTest explorer;
+        explorer.folder.addTree({QStringLiteral("Ann/Desk"), QStringLiteral("Bob")});
+        const QByteArray data = fileContents(explorer.folder.dataFile());
+        const QByteArray folder = QFile::encodeName(explorer.folder.path());
+        std::optional<ReadOnlyFolder> medium;
+        if (readOnlyMedium) {
+            medium.emplace(explorer.folder.path());
+            if (!medium->readOnly())
+                QSKIP("Mounting a file system needs administrator rights.");
+        } else {
+            QVERIFY(::chmod(QFile::encodeName(explorer.folder.dataFile()).constData(), 0666) == 0);
+            QVERIFY(::chmod(folder.constData(), 0555) == 0);
+        }
+        frmDatabaseExplorer& w = explorer.start();
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        {
+            std::optional<FileAccessAs> user;
+            if (!readOnlyMedium)
+                user.emplace(kNobody);
+            w.findChild<QAction*>(item)->trigger();
+        }
+        ::chmod(folder.constData(), 0700);
+        QCOMPARE(boxes.count(), 2);
+        const QRegularExpression told(
+            QStringLiteral("^") + QRegularExpression::escape(before) +
+            QStringLiteral("Cannot open the file '") +
+            QRegularExpression::escape(explorer.folder.path()) + QStringLiteral("/[^/']+': ") +
+            QRegularExpression::escape(reason + QLatin1Char('.') + after) + QStringLiteral("$"));
+        QVERIFY2(told.match(boxes.at(1).prompt).hasMatch(), qPrintable(boxes.at(1).prompt));
+        QCOMPARE(boxes.at(1).icon(), int(vbCritical));
+        QCOMPARE(boxes.at(1).title, kTitle + resultTitle);
+        QCOMPARE(fileContents(explorer.folder.dataFile()), data);
     }
 
     // Backup names come from the lower-case base name, whatever the files are called.

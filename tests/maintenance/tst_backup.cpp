@@ -4,12 +4,15 @@
 #include "platform/engine/connection.h"
 #include "platform/ui/pointer.h"
 #include "support/fake_desktop.h"
+#include "support/file_contents.h"
+#include "support/file_times.h"
 #include "support/program_folder.h"
 #include "support/scripted_messages.h"
 #include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -26,18 +29,9 @@ const QString kNotAble = QStringLiteral("The program was not able to backup the 
 const QString kDataName = QStringLiteral("zivazuzazo--Ver 3.1.3--12-15-2026--13-45-07.mdb");
 const QString kWorkgroupName = QStringLiteral("zivazuzazo--Ver 3.1.3--12-15-2026--13-45-07.mdw");
 
-FILETIME fileTime(const QDateTime& utc) {
-    const quint64 ticks =
-        static_cast<quint64>(utc.toMSecsSinceEpoch()) * 10000ULL + 116444736000000000ULL;
-    FILETIME stamp;
-    stamp.dwLowDateTime = static_cast<std::uint32_t>(ticks & 0xFFFFFFFFULL);
-    stamp.dwHighDateTime = static_cast<std::uint32_t>(ticks >> 32);
-    return stamp;
-}
-
 // The data file was last read at the given moment (UTC).
 void lastAccessAt(FakeDesktop& desktop, const ProgramFolder& folder, const QDateTime& utc) {
-    const FILETIME stamp = fileTime(utc);
+    const FILETIME stamp = FileTimeOf(utc);
     desktop.times.insert(folder.dataFile(), {stamp, stamp, stamp});
 }
 
@@ -55,6 +49,56 @@ QStringList paths(const QString& database) {
         found.append(row.first().toString());
     return found;
 }
+
+const QByteArray kEarlierData("an earlier data backup");
+const QByteArray kEarlierWorkgroup("an earlier workgroup backup");
+const QString kEarlierAccess = QStringLiteral("2026-12-15T13:45:07Z");
+
+// An earlier backup of the same names as the next one, taken when the data file had not been
+// read since.
+void writeEarlierPair(const QString& target) {
+    writeFile(QDir(target).filePath(kDataName), kEarlierData);
+    writeFile(QDir(target).filePath(kWorkgroupName), kEarlierWorkgroup);
+}
+
+QString traceTool() {
+    return QStandardPaths::findExecutable(QStringLiteral("strace"));
+}
+
+// Whether strace is installed and may trace a child process here.
+bool canTrace() {
+    if (traceTool().isEmpty())
+        return false;
+    QProcess probe;
+    probe.setStandardOutputFile(QProcess::nullDevice());
+    probe.setStandardErrorFile(QProcess::nullDevice());
+    probe.start(traceTool(), {QStringLiteral("-qq"), QStringLiteral("-o"),
+                              QStringLiteral("/dev/null"), QStringLiteral("true")});
+    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&
+           probe.exitCode() == 0;
+}
+
+// Runs backup_child with its arguments under strace, which tampers with the named system
+// calls as tampering says (strace's inject= text), on calls that touch the file traced alone
+// when one is given. Returns what the child wrote.
+QString runTraced(const QString& syscalls, const QString& tampering, const QString& traced,
+                  const QStringList& arguments) {
+    QStringList options{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                        QStringLiteral("/dev/null")};
+    if (!traced.isEmpty())
+        options << QStringLiteral("-P") << traced;
+    options << QStringLiteral("-e") << QStringLiteral("trace=") + syscalls << QStringLiteral("-e")
+            << QStringLiteral("inject=") + syscalls + QLatin1Char(':') + tampering
+            << QStringLiteral(TESSALEAF_BACKUP_CHILD);
+    QProcess child;
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(traceTool(), options + arguments);
+    if (!child.waitForFinished(120000))
+        return QString();
+    return QString::fromUtf8(child.readAllStandardOutput());
+}
+
+const QString kRenames = QStringLiteral("rename,renameat,renameat2");
 
 } // namespace
 
@@ -255,6 +299,136 @@ private slots:
                  QStringList());
         QVERIFY(files(target.path()).contains(kDataName));
         QVERIFY(files(target.path()).contains(kWorkgroupName));
+    }
+
+    // A backup that cannot put its copies in place leaves an earlier backup of the same names
+    // as it was, the workgroup file too, and says that it failed.
+    void failedBackupKeepsTheEarlierPair_data() {
+        QTest::addColumn<QString>("syscalls");
+        QTest::addColumn<QString>("traced");
+        QTest::newRow("earlier data backup cannot be replaced") << kRenames << kDataName;
+        QTest::newRow("new data copy cannot take its name")
+            << kRenames << QStringLiteral("~") + kDataName + QStringLiteral(".tmp");
+        QTest::newRow("nothing can be flushed") << QStringLiteral("fsync") << QString();
+        QTest::newRow("new data copy cannot be flushed")
+            << QStringLiteral("fsync") << QStringLiteral("~") + kDataName + QStringLiteral(".tmp");
+        QTest::newRow("new workgroup copy cannot be flushed")
+            << QStringLiteral("fsync")
+            << QStringLiteral("~") + kWorkgroupName + QStringLiteral(".tmp");
+    }
+
+    void failedBackupKeepsTheEarlierPair() {
+        QFETCH(QString, syscalls);
+        QFETCH(QString, traced);
+        if (!canTrace())
+            QSKIP("strace is missing or may not trace a child process here.");
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        QTemporaryDir target;
+        writeEarlierPair(target.path());
+        const QString shown = runTraced(syscalls, QStringLiteral("error=EIO"),
+                                        traced.isEmpty() ? QString() : target.filePath(traced),
+                                        {folder.path(), target.path(), kEarlierAccess});
+        QCOMPARE(shown, kNotAble);
+        QCOMPARE(files(target.path()), (QStringList{kDataName, kWorkgroupName}));
+        QCOMPARE(fileContents(target.filePath(kDataName)), kEarlierData);
+        QCOMPARE(fileContents(target.filePath(kWorkgroupName)), kEarlierWorkgroup);
+    }
+
+    // Killed at any of its renames, a backup over an earlier pair of the same names leaves
+    // that pair or its own new pair, never a data backup without its own workgroup file; an
+    // earlier pair set aside takes its names again at the next backup into that folder.
+    void killedBackupKeepsTheEarlierPair_data() {
+        QTest::addColumn<int>("rename");
+        for (const int rename : {1, 2, 3, 4})
+            QTest::addRow("killed at rename %d", rename) << rename;
+    }
+
+    void killedBackupKeepsTheEarlierPair() {
+        QFETCH(int, rename);
+        if (!canTrace())
+            QSKIP("strace is missing or may not trace a child process here.");
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        QTemporaryDir target;
+        writeEarlierPair(target.path());
+        runTraced(kRenames, QStringLiteral("error=EIO:signal=SIGKILL:when=%1").arg(rename),
+                  QString(), {folder.path(), target.path(), kEarlierAccess});
+        const QStringList left = files(target.path());
+        if (left.contains(kDataName))
+            QVERIFY(left.contains(kWorkgroupName));
+
+        FakeDesktop desktop;
+        desktop.folderChoice = target.path();
+        lastAccessAt(desktop, folder, QDateTime(QDate(2026, 12, 16), QTime(8, 0), Qt::UTC));
+        ScriptedMessages boxes;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(boxes.at(0).prompt.startsWith(QStringLiteral("The backup database filenames")));
+        QCOMPARE(files(target.path()),
+                 (QStringList{kDataName, kWorkgroupName,
+                              QStringLiteral("zivazuzazo--Ver 3.1.3--12-16-2026--08-00-00.mdb"),
+                              QStringLiteral("zivazuzazo--Ver 3.1.3--12-16-2026--08-00-00.mdw")}));
+        if (fileContents(target.filePath(kDataName)) == kEarlierData) {
+            QCOMPARE(fileContents(target.filePath(kWorkgroupName)), kEarlierWorkgroup);
+        } else {
+            QCOMPARE(paths(target.filePath(kDataName)), QStringList{QStringLiteral("Smith/")});
+            Connection workgroup(target.filePath(kWorkgroupName), true);
+            QCOMPARE(workgroup.query(QStringLiteral("SELECT name FROM accounts")).rows.size(), 1);
+        }
+    }
+
+    // The start-up's copy of the data file before an update replaces an earlier copy of its
+    // name only once the new copy is on the disk.
+    void unflushedStartUpCopyKeepsTheEarlierCopy() {
+        if (!canTrace())
+            QSKIP("strace is missing or may not trace a child process here.");
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        const QString copy = folder.path() + QLatin1Char('/') + kDataName;
+        writeFile(copy, kEarlierData);
+        const QString said =
+            runTraced(QStringLiteral("fsync"), QStringLiteral("error=EIO"), QString(),
+                      {QStringLiteral("--copy"), folder.dataFile(), copy});
+        QCOMPARE(said, QStringLiteral("failed"));
+        QCOMPARE(fileContents(copy), kEarlierData);
+        QCOMPARE(files(folder.path()).filter(QRegularExpression(QStringLiteral("^~"))),
+                 QStringList());
+    }
+
+    // A backup killed after it set an earlier pair aside left that pair under passing names:
+    // the next backup into that folder lets it go when the killed backup's new pair was
+    // complete, and otherwise gives it its names again.
+    void earlierPairsSetAsideAreSettled() {
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        QTemporaryDir target;
+        const QString complete = QStringLiteral("zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05");
+        const QString cut = QStringLiteral("zivazuzazo--Ver 3.1--11-30-2025--23-59-59");
+        const QMap<QString, QByteArray> left{
+            {complete + QStringLiteral(".mdb"), "new data"},
+            {complete + QStringLiteral(".mdw"), "new workgroup"},
+            {QStringLiteral("~") + complete + QStringLiteral(".mdb.old"), "earlier data"},
+            {QStringLiteral("~") + complete + QStringLiteral(".mdw.old"), "earlier workgroup"},
+            {cut + QStringLiteral(".mdw"), "new workgroup"},
+            {QStringLiteral("~") + cut + QStringLiteral(".mdb.old"), "earlier data"},
+            {QStringLiteral("~") + cut + QStringLiteral(".mdw.old"), "earlier workgroup"}};
+        for (auto it = left.cbegin(); it != left.cend(); ++it)
+            writeFile(target.filePath(it.key()), it.value());
+        FakeDesktop desktop;
+        desktop.folderChoice = target.path();
+        lastAccessAt(desktop, folder, QDateTime(QDate(2026, 12, 15), QTime(13, 45, 7), Qt::UTC));
+        ScriptedMessages boxes;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(files(target.path()),
+                 (QStringList{cut + QStringLiteral(".mdb"), cut + QStringLiteral(".mdw"),
+                              complete + QStringLiteral(".mdb"), complete + QStringLiteral(".mdw"),
+                              kDataName, kWorkgroupName}));
+        QCOMPARE(fileContents(target.filePath(complete + QStringLiteral(".mdb"))), "new data");
+        QCOMPARE(fileContents(target.filePath(complete + QStringLiteral(".mdw"))), "new workgroup");
+        QCOMPARE(fileContents(target.filePath(cut + QStringLiteral(".mdb"))), "earlier data");
+        QCOMPARE(fileContents(target.filePath(cut + QStringLiteral(".mdw"))), "earlier workgroup");
     }
 
     void fullTargetLeavesNothingBehind_data() {

@@ -3,14 +3,19 @@
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/pattern.h"
+#include "platform/engine/workgroup.h"
 #include "record_store/database_access.h"
+#include "support/file_access_as.h"
 #include "support/program_folder.h"
+#include "support/read_only_folder.h"
 #include "support/scripted_messages.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -167,6 +172,97 @@ private slots:
         file.close();
         QCOMPARE(errorNumberOf([] { OpenDataFile(); }), number);
         QCOMPARE(QFile(folder.dataFile()).size(), content.size());
+    }
+
+    // A file that the system refuses to open, make or change is told with the system's reason,
+    // never as missing or damaged: a program folder on a read-only medium, or one the user may
+    // not write in or enter.
+    void refusedFilesNameTheSystemsReason_data() {
+        QTest::addColumn<bool>("readOnlyMedium");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("description");
+        const QString readOnlyMedium = QStringLiteral("Read-only file system");
+        const QString denied = QStringLiteral("Permission denied");
+        const QString cannotOpen = QStringLiteral("Cannot open the file '%1/copy.mdb': %2.");
+        const QString cannotUpdate =
+            QStringLiteral("Cannot update. Database or object is read-only (%2).");
+        QTest::newRow("copy onto a read-only medium")
+            << true << 0755 << 0644 << "copy" << 3051
+            << cannotOpen.arg(QStringLiteral("%1"), readOnlyMedium);
+        QTest::newRow("copy into a folder not to be written")
+            << false << 0555 << 0666 << "copy" << 3051
+            << cannotOpen.arg(QStringLiteral("%1"), denied);
+        QTest::newRow("new workgroup file on a read-only medium")
+            << true << 0755 << 0644 << "workgroup" << 3051
+            << QStringLiteral("Cannot open the file '%1/new.mdw': ") + readOnlyMedium +
+                   QLatin1Char('.');
+        QTest::newRow("change on a read-only medium")
+            << true << 0755 << 0644 << "change" << 3027 << cannotUpdate.arg(readOnlyMedium);
+        QTest::newRow("change in a folder not to be written")
+            << false << 0555 << 0666 << "change" << 3027 << cannotUpdate.arg(denied);
+        QTest::newRow("change of a file not to be written")
+            << false << 0755 << 0644 << "change" << 3027 << cannotUpdate.arg(denied);
+        QTest::newRow("open in a folder not to be entered")
+            << false << 0700 << 0666 << "open" << 3051
+            << QStringLiteral("Cannot open the file '%1/Zivazuzazo.mdb': ") + denied +
+                   QLatin1Char('.');
+        QTest::newRow("account check in a folder not to be entered")
+            << false << 0700 << 0666 << "account" << 3051
+            << QStringLiteral("Cannot open the file '%1/Zivazuzazo.mdw': ") + denied +
+                   QLatin1Char('.');
+    }
+
+    void refusedFilesNameTheSystemsReason() {
+        QFETCH(bool, readOnlyMedium);
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        QFETCH(QString, action);
+        QFETCH(int, number);
+        QFETCH(QString, description);
+        if (!FileAccessAs::possible())
+            QSKIP("Checking files as another user needs administrator rights.");
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("A/B")});
+        QVERIFY(::chmod(QFile::encodeName(folder.dataFile()).constData(), mode_t(fileMode)) == 0);
+        std::optional<ReadOnlyFolder> medium;
+        if (readOnlyMedium) {
+            medium.emplace(folder.path());
+            if (!medium->readOnly())
+                QSKIP("Mounting a file system needs administrator rights.");
+        } else {
+            QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), mode_t(folderMode)) == 0);
+        }
+        int raised = 0;
+        QString told;
+        {
+            std::optional<FileAccessAs> user;
+            if (!readOnlyMedium)
+                user.emplace(kNobody);
+            try {
+                if (action == QLatin1String("copy")) {
+                    DBEngine().CopyDatabase(folder.dataFile(),
+                                            folder.path() + QStringLiteral("/copy.mdb"));
+                } else if (action == QLatin1String("workgroup")) {
+                    Workgroup::CreateFile(folder.path() + QStringLiteral("/new.mdw"));
+                } else if (action == QLatin1String("account")) {
+                    DBEngine().OpenDatabase(folder.dataFile(), false, false, ConnectText());
+                } else {
+                    Connection db(folder.dataFile(), action == QLatin1String("open"));
+                    db.execute(QStringLiteral("DELETE FROM records"));
+                }
+            } catch (const RuntimeError& error) {
+                raised = error.number;
+                told = error.description;
+            }
+        }
+        if (!readOnlyMedium)
+            ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+        QCOMPARE(told, description.arg(folder.path()));
+        QCOMPARE(raised, number);
+        QCOMPARE(folder.rows().size(), 2);
     }
 
     void tableMissingRaisesOnQuery() {

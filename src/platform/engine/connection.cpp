@@ -326,10 +326,8 @@ void RegisterCatalogueFunctions(sqlite3* db) {
 Connection::Connection(const QString& path, bool readOnly)
     : mPath(path)
     , mReadOnly(readOnly) {
-    const QFileInfo file(path);
-    if (!file.exists() || file.isDir())
-        EngineErrors::raise(errFileNotFound, path);
-    if (file.size() == 0)
+    EngineErrors::raiseUnlessFileIsThere(path, errFileNotFound);
+    if (QFileInfo(path).size() == 0)
         EngineErrors::raise(errUnrecognizedFormat, path);
     const int flags =
         (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;

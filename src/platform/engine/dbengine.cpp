@@ -30,8 +30,7 @@ std::unique_ptr<Database> DatabaseEngine::OpenDatabase(const QString& name, bool
 }
 
 void DatabaseEngine::checkAccount(const QString& user, const QString& password) {
-    if (SystemDB.isEmpty() || !QFileInfo::exists(SystemDB))
-        EngineErrors::raise(errWorkgroupMissing);
+    EngineErrors::raiseUnlessFileIsThere(SystemDB, errWorkgroupMissing);
     QString stored;
     {
         Connection workgroup(SystemDB, true);

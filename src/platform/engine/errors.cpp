@@ -1,9 +1,68 @@
 #include "platform/engine/errors.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace EngineErrors {
+
+namespace {
+
+QString systemReason(int systemError) {
+    return qt_error_string(systemError);
+}
+
+// The file SQLite could not open: a file it was asked to make or attach is named in its
+// message; otherwise it is the connection's own file.
+QString fileNotOpened(const QString& message, const QString& path) {
+    static const QRegularExpression named(QStringLiteral("^unable to open database: (.+)$"));
+    const auto match = named.match(message);
+    return match.hasMatch() ? match.captured(1) : path;
+}
+
+// Why the system would not open or make a file. SQLite tells it only for some failures: after
+// a failed attempt to make a file it tries to open it read-only, and keeps that error, "no such
+// file". So the file, or for a file that is not there its folder, is asked again. 0 means that
+// it is simply not there.
+int cannotOpenReason(sqlite3* db, const QString& file) {
+    struct stat info;
+    const QByteArray name = QFile::encodeName(file);
+    if (::stat(name.constData(), &info) == 0) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        ::close(fd);
+    } else if (errno != ENOENT) {
+        return errno;
+    } else if (::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                           W_OK | X_OK, AT_EACCESS) != 0) {
+        return errno == ENOENT ? 0 : errno;
+    }
+    const int reported = db ? sqlite3_system_errno(db) : 0;
+    return reported == ENOENT ? 0 : reported;
+}
+
+// Why a file that was to be written is read-only to this program: its folder takes no journal
+// (the system refused SQLite that) or the system will not open the file itself for writing.
+// 0 when the file is writable: the connection was opened read-only on purpose.
+int readOnlyReason(int rc, const QString& path) {
+    if (rc == SQLITE_READONLY_DIRECTORY)
+        return EACCES;
+    if (path.isEmpty())
+        return 0;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
+} // namespace
 
 QString description(int number, const QString& argument) {
     switch (number) {
@@ -32,6 +91,8 @@ QString description(int number, const QString& argument) {
         return QStringLiteral("Cannot open database '%1'. It may not be a database that your "
                               "application recognizes, or the file may be corrupt.")
             .arg(argument);
+    case errCannotOpen:
+        return QStringLiteral("Cannot open the file '%1'.").arg(argument);
     case errTableNotFound:
         return QStringLiteral("The database engine cannot find the input table or query '%1'. "
                               "Make sure it exists and that its name is spelled correctly.")
@@ -66,6 +127,25 @@ void raise(int number, const QString& argument) {
     throw RuntimeError(number, description(number, argument));
 }
 
+void raiseCannotOpen(const QString& path, int systemError) {
+    throw RuntimeError(
+        errCannotOpen,
+        QStringLiteral("Cannot open the file '%1': %2.").arg(path, systemReason(systemError)));
+}
+
+void raiseUnlessFileIsThere(const QString& path, int missing) {
+    struct stat file;
+    if (path.isEmpty())
+        raise(missing, path);
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            raiseCannotOpen(path, errno);
+        raise(missing, path);
+    }
+    if (S_ISDIR(file.st_mode))
+        raise(missing, path);
+}
+
 void raiseFromSqlite(sqlite3* db, int rc, const QString& path) {
     const QString message =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -80,9 +160,18 @@ void raiseFromSqlite(sqlite3* db, int rc, const QString& path) {
     case SQLITE_LOCKED:
         raise(errLocked);
     case SQLITE_READONLY:
+        if (const int reason = readOnlyReason(rc, path))
+            throw RuntimeError(errReadOnly, QStringLiteral("Cannot update. Database or object is "
+                                                           "read-only (%1).")
+                                                .arg(systemReason(reason)));
         raise(errReadOnly);
-    case SQLITE_CANTOPEN:
-        raise(errFileNotFound, path);
+    case SQLITE_CANTOPEN: {
+        // Only a file that is not there is not found; any other refusal has its own reason.
+        const QString file = fileNotOpened(message, path);
+        if (const int reason = cannotOpenReason(db, file))
+            raiseCannotOpen(file, reason);
+        raise(errFileNotFound, file);
+    }
     case SQLITE_CONSTRAINT: {
         // Column widths are CHECK(length(column) <= n) constraints.
         static const QRegularExpression check(QStringLiteral("CHECK constraint failed: (\\w+)"));

@@ -19,6 +19,7 @@ enum EngineError : int {
     errBadAccount = 3029,
     errNoTransaction = 3034,
     errCorrupt = 3049,
+    errCannotOpen = 3051,
     errTableNotFound = 3078,
     errFieldTooSmall = 3163,
     errDatabaseExists = 3204,
@@ -35,8 +36,17 @@ namespace EngineErrors {
 
 [[noreturn]] void raise(int number, const QString& argument = QString());
 
-// Raises the run-time error that stands for SQLite's result code rc on the connection.
+// Raises the run-time error that stands for SQLite's result code rc on the connection. A file
+// the system would not open, make or write is told with the system's own reason.
 [[noreturn]] void raiseFromSqlite(sqlite3* db, int rc, const QString& path);
+
+// Raises 3051 for a file that the system would not open or make, with its reason (errno).
+[[noreturn]] void raiseCannotOpen(const QString& path, int systemError);
+
+// Raises the error number missing (with the path as its argument) when no file is at path, or
+// a folder is; a file that the system will not let the program look at (a folder on the way it
+// may not enter) is not missing and raises 3051 with the system's reason.
+void raiseUnlessFileIsThere(const QString& path, int missing);
 
 QString description(int number, const QString& argument = QString());
 

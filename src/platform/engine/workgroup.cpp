@@ -38,8 +38,12 @@ void CreateFile(const QString& path) {
     const int rc =
         sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        sqlite3_close(db);
-        EngineErrors::raise(errFileNotFound, path);
+        try {
+            EngineErrors::raiseFromSqlite(db, rc, path);
+        } catch (...) {
+            sqlite3_close(db);
+            throw;
+        }
     }
     RegisterCatalogueFunctions(db);
     const char* schema = "BEGIN;"

@@ -124,8 +124,7 @@ void Workspace::Close() {
 Connection& Workspace::workgroup() {
     if (!mWorkgroup || !mWorkgroup->isOpen()) {
         const QString path = mEngine.SystemDB;
-        if (path.isEmpty() || !QFileInfo::exists(path))
-            EngineErrors::raise(errWorkgroupMissing);
+        EngineErrors::raiseUnlessFileIsThere(path, errWorkgroupMissing);
         mWorkgroup = adopt(std::make_shared<Connection>(path, false));
     }
     return *mWorkgroup;

@@ -134,6 +134,9 @@ public:
     bool mDragFromTree = false;
     bool mCopyMode = false;
     NodeRecord mClipboardRecord;
+    // The Counters of the rows this window's last Cut or Copy marked: a paste takes these rows
+    // and no other marked row, and a new Cut or Copy clears these marks only.
+    QList<qint64> mClipboardRows;
     bool mInitialLayout = false;
     qint16 mScrollDirection = 0;
     VSplit mVSplitter;

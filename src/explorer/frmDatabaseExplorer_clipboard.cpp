@@ -1,6 +1,6 @@
 // Cut, copy and paste. The "clipboard" is the marked rows of the table: Cut and Copy mark the
-// selected entry, Paste moves the marked rows under the selected tree node (after a Copy it
-// leaves copies of them behind).
+// selected entry and remember which rows they marked, Paste moves those of them still marked
+// under the selected tree node (after a Copy it leaves copies of them behind).
 #include "explorer/document_row_record.h"
 #include "explorer/frmDatabaseExplorer.h"
 #include "explorer/ghosted_rows.h"
@@ -9,7 +9,6 @@
 #include "platform/ui/pointer.h"
 #include "record_store/copy_and_paste.h"
 #include "record_store/fill_node_record.h"
-#include "record_store/marks_and_moves.h"
 
 #include <QTreeWidget>
 
@@ -66,10 +65,12 @@ void frmDatabaseExplorer::mnuPaste_Click() {
 
 void frmDatabaseExplorer::MarkRecords() {
     bool ok = false;
-    // Marking on top of marks that could not be cleared would paste them too.
-    ClearRecordMarks(ok);
+    // Marking on top of marks that could not be cleared would leave them behind in the place
+    // of the entry cut.
+    ClearRecordMarks(mClipboardRows, ok);
     if (!ok)
         return;
+    mClipboardRows.clear();
     // The marks are gone, and so is what an earlier cut dimmed.
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
         SetGhosted(*ListView1->topLevelItem(i), false);
@@ -80,14 +81,14 @@ void frmDatabaseExplorer::MarkRecords() {
         NodeRecord entry;
         FillNodeRecordFromTree(TreeItemNode(node), entry);
         FillNodeRecordFromTree(TreeItemNode(node), mClipboardRecord);
-        SetRecordMarked(entry, true, ok);
+        MarkEntryRows(entry, mClipboardRows, ok);
         return;
     }
     for (QTreeWidgetItem* row : SelectedRows(*ListView1)) {
         SetGhosted(*row, !mCopyMode);
         FillNodeRecordFromTree(TreeItemNode(node), mClipboardRecord);
         mClipboardRecord.NodeLevel = NodeLevels::Document;
-        SetRecordMarked(DocumentOfRow(*node, *row), true, ok);
+        MarkEntryRows(DocumentOfRow(*node, *row), mClipboardRows, ok);
         if (!ok)
             return;
     }
@@ -114,8 +115,9 @@ void frmDatabaseExplorer::PasteRecords(bool& success) {
         } else if (!SelectedRows(*ListView1).isEmpty()) {
             // Pasting documents where they are cancels the cut or copy.
             bool cleared = false;
-            ClearRecordMarks(cleared);
+            ClearRecordMarks(mClipboardRows, cleared);
             if (cleared) {
+                mClipboardRows.clear();
                 for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
                     SetGhosted(*ListView1->topLevelItem(i), false);
                 mnuPaste->setEnabled(false);
@@ -128,7 +130,7 @@ void frmDatabaseExplorer::PasteRecords(bool& success) {
         return;
     }
     bool pasted = false;
-    PasteMarkedRecords(mClipboardRecord, target, mCopyMode, pasted);
+    PasteMarkedRecords(mClipboardRecord, mClipboardRows, target, mCopyMode, pasted);
     if (!pasted)
         return;
     if (target.NodeLevel == NodeLevels::Document || target.NodeLevel == NodeLevels::FileFolder) {

@@ -45,9 +45,8 @@ bool deleteInTree(frmDatabaseExplorer& window, bool& ask) {
     return true;
 }
 
-// Deletes the selected documents of the list, one transaction each, after one question. The
-// question's No deletes none of them: the store reports a declined question and a failed
-// deletion alike, so nothing is deleted after the first document stays.
+// Deletes the selected documents of the list after one question, as one action: a No, or a
+// deletion that fails, leaves every one of them in place.
 bool deleteInList(frmDatabaseExplorer& window, bool& ask) {
     const QTreeWidgetItem* folder = window.selectedNode();
     if (!folder)
@@ -55,14 +54,12 @@ bool deleteInList(frmDatabaseExplorer& window, bool& ask) {
     const QList<QTreeWidgetItem*> rows = SelectedRows(*window.ListView1);
     if (rows.isEmpty())
         return false;
-    for (const QTreeWidgetItem* row : rows) {
-        bool deleted = false;
-        DeleteNodeConfirmed(DocumentOfRow(*folder, *row), ask, deleted);
-        const bool first = ask;
-        ask = false;
-        if (first && !deleted)
-            break;
-    }
+    QList<NodeRecord> documents;
+    for (const QTreeWidgetItem* row : rows)
+        documents.append(DocumentOfRow(*folder, *row));
+    bool deleted = false;
+    DeleteNodesConfirmed(documents, ask, deleted);
+    ask = false;
     NodeRecord record;
     FillNodeRecordFromTree(TreeItemNode(folder), record);
     window.ShowDocuments(record);

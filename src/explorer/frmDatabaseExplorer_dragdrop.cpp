@@ -242,9 +242,15 @@ void frmDatabaseExplorer::DropRecords(const NodeRecord& source, const NodeRecord
     case 4:
         MoveNodeRecord(source, target, success);
         break;
-    case 2:
-        CopyMarkedRecords(source, target, success);
+    case 2: {
+        // A copy gives up this window's cut or copy, as every new marking does, so that no
+        // paste takes part of an entry whose rows have moved; other programs' marks stay.
+        bool cleared = false;
+        ClearRecordMarks(mClipboardRows, cleared);
+        if (cleared)
+            CopyMarkedRecords(source, target, success);
         break;
+    }
     default:
         break;
     }

@@ -106,15 +106,38 @@ bool RunAsOneAction(const std::function<bool()>& steps) {
     return false;
 }
 
-void ClearRecordMarks(bool& ok) {
-    ExecuteSQL(QStringLiteral("Update Records Set [Record_Marked] = ? where  [Record_Marked] = ?"),
-               ok, QVariantList{false, true});
+void ClearRecordMarks(const QList<qint64>& counters, bool& ok) {
+    const SqlPiece rows = CountersIn(counters);
+    ExecuteSQL(QStringLiteral("Update Records Set [Record_Marked] = ? where  [Record_Marked] = ? "
+                              "and ") +
+                   rows.text,
+               ok, QVariantList{false, true} + rows.params);
 }
 
-void PasteMarkedRecords(const NodeRecord& source, const NodeRecord& target, bool copyMode,
-                        bool& ok) {
+void MarkEntryRows(const NodeRecord& entry, QList<qint64>& counters, bool& ok) {
     ok = false;
-    const SqlPiece marked = MarkedRowsOf(source);
+    // A folder owner is never marked.
+    const SqlPiece marked = MarkedRowsOf(entry);
+    if (entry.NodeLevel == NodeLevels::FolderOwner || marked.text.isEmpty())
+        return;
+    ok = RunAsOneAction([&] {
+        bool done = false;
+        SetRecordMarked(entry, true, done);
+        if (!done)
+            return false;
+        const std::unique_ptr<Recordset> rows = OpenDataFile()->OpenRecordset(
+            QStringLiteral("Select Counter from records where ") + marked.text, dbOpenSnapshot,
+            marked.params);
+        for (; !rows->Eof(); rows->MoveNext())
+            counters.append(rows->Fields(0).toLongLong());
+        return true;
+    });
+}
+
+void PasteMarkedRecords(const NodeRecord& source, const QList<qint64>& counters,
+                        const NodeRecord& target, bool copyMode, bool& ok) {
+    ok = false;
+    const SqlPiece marked = MarkedRowsOf(source, counters);
     if (!isParentLevel(target.NodeLevel) || marked.text.isEmpty())
         return;
     ok = RunAsOneAction([&] {
@@ -129,27 +152,27 @@ void PasteMarkedRecords(const NodeRecord& source, const NodeRecord& target, bool
         if (!removeRowsReplacedBy(marked, target))
             return false;
         bool moved = false;
-        MoveMarkedRecords(source, target, moved);
+        MoveMarkedRecords(source, counters, target, moved);
         return moved;
     });
 }
 
 void CopyMarkedRecords(const NodeRecord& source, const NodeRecord& target, bool& ok) {
-    ClearRecordMarks(ok);
-    if (!ok)
-        return;
     ok = false;
     bool legal = false;
     CanMoveNodeTo(source, target, legal);
     if (!legal)
         return;
-    const SqlPiece marked = MarkedRowsOf(source);
     ok = RunAsOneAction([&] {
+        QList<qint64> counters;
         bool done = false;
-        SetRecordMarked(source, true, done);
-        if (!done || !copyRowsInPlace(marked) || !removeRowsReplacedBy(marked, target))
+        MarkEntryRows(source, counters, done);
+        if (!done)
             return false;
-        MoveMarkedRecords(source, target, done);
+        const SqlPiece marked = MarkedRowsOf(source, counters);
+        if (!copyRowsInPlace(marked) || !removeRowsReplacedBy(marked, target))
+            return false;
+        MoveMarkedRecords(source, counters, target, done);
         return done;
     });
 }

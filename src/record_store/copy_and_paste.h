@@ -20,20 +20,27 @@
 // writer's failure message titled "Error!.". True when everything was committed.
 bool RunAsOneAction(const std::function<bool()>& steps);
 
-// Clears every mark of the table.
-void ClearRecordMarks(bool& ok);
+// Clears the marks of the rows of these Counters, and no other mark: marks another program set
+// are its own.
+void ClearRecordMarks(const QList<qint64>& counters, bool& ok);
 
-// Pastes the marked rows of source (the entry cut or copied, see MarkedRowsOf) under target
-// (the new parent). In copy mode those rows are copied in place first, with every column but
-// Counter, so that the copies stay where they were. The rows then move under target and lose
-// their marks. Marks elsewhere are left alone; when source has no marked row left, nothing
-// changes and a message says that the entries must be cut or copied again.
-void PasteMarkedRecords(const NodeRecord& source, const NodeRecord& target, bool copyMode,
-                        bool& ok);
+// Marks entry with everything under it, as SetRecordMarked does, and adds the Counters of the
+// rows it marked to counters, in one transaction: those rows, and no row another program marks
+// before or after, are what was cut or copied.
+void MarkEntryRows(const NodeRecord& entry, QList<qint64>& counters, bool& ok);
 
-// Copies source with everything under it to target: every mark is cleared, the source is
-// marked, copied in place, and the marked rows are moved. Nothing runs when target is no legal
-// new parent of source.
+// Pastes the rows of counters that are still marked as source's (the entry cut or copied, see
+// MarkedRowsOf) under target (the new parent). In copy mode those rows are copied in place
+// first, with every column but Counter, so that the copies stay where they were. The rows then
+// move under target and lose their marks. Other marks are left alone, also beside the source's
+// rows; when none of counters is left marked there, nothing changes and a message says that
+// the entries must be cut or copied again.
+void PasteMarkedRecords(const NodeRecord& source, const QList<qint64>& counters,
+                        const NodeRecord& target, bool copyMode, bool& ok);
+
+// Copies source with everything under it to target: the source is marked, copied in place, and
+// the rows marked are moved. Nothing runs when target is no legal new parent of source. Marks
+// of other rows are left as they are.
 void CopyMarkedRecords(const NodeRecord& source, const NodeRecord& target, bool& ok);
 
 // Moves source with everything under it to target. A document is found by all its fields and

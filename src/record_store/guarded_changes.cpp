@@ -5,6 +5,7 @@
 #include "platform/engine/dbengine.h"
 #include "platform/ui/events.h"
 #include "platform/ui/msgbox.h"
+#include "record_store/copy_and_paste.h"
 #include "record_store/database_access.h"
 #include "record_store/existence_checks.h"
 #include "record_store/node_statements.h"
@@ -55,6 +56,17 @@ void renameOwnerInOneTransaction(const NodeRecord& owner, const QString& newName
         DBEngine().Rollback();
         MsgBox(WriterFailureMessage(error.description), vbCritical, App::Title());
     }
+}
+
+// The question before a deletion: one for the selected documents, or one naming the entry.
+bool confirmedDelete(const NodeRecord& entry) {
+    if (entry.NodeLevel == NodeLevels::Document)
+        return confirmed(
+            QStringLiteral("Are you sure you want to delete the selected document(s)?"),
+            QStringLiteral("Confirm Document Delete"));
+    return confirmed(QStringLiteral("Are you sure you want to delete ") + ownName(entry) +
+                         QStringLiteral(", with all its contents?"),
+                     QStringLiteral("Confirm Folder Delete"));
 }
 
 } // namespace
@@ -123,19 +135,25 @@ void AddNodeChecked(const NodeRecord& node, const QString& name, bool& ok) {
 
 void DeleteNodeConfirmed(const NodeRecord& entry, bool ask, bool& deleted) {
     deleted = false;
-    if (ask) {
-        const bool yes =
-            entry.NodeLevel == NodeLevels::Document
-                ? confirmed(QStringLiteral("Are you sure you want to delete the selected "
-                                           "document(s)?"),
-                            QStringLiteral("Confirm Document Delete"))
-                : confirmed(QStringLiteral("Are you sure you want to delete ") + ownName(entry) +
-                                QStringLiteral(", with all its contents?"),
-                            QStringLiteral("Confirm Folder Delete"));
-        if (!yes)
-            return;
-    }
+    if (ask && !confirmedDelete(entry))
+        return;
     DeleteNodeRecord(entry, deleted);
+}
+
+void DeleteNodesConfirmed(const QList<NodeRecord>& entries, bool ask, bool& deleted) {
+    deleted = false;
+    if (entries.isEmpty() || (ask && !confirmedDelete(entries.first())))
+        return;
+    // The question is answered before the action begins, so that no lock waits on the user.
+    deleted = RunAsOneAction([&] {
+        for (const NodeRecord& entry : entries) {
+            bool done = false;
+            DeleteNodeRecord(entry, done);
+            if (!done)
+                return false;
+        }
+        return true;
+    });
 }
 
 void DeleteFolderOwnerConfirmed(const NodeRecord& owner, bool ask, bool& ok) {

@@ -22,6 +22,12 @@ void AddNodeChecked(const NodeRecord& node, const QString& name, bool& ok);
 // Deletes an entry with everything under it, after a Yes to its question when ask is True.
 void DeleteNodeConfirmed(const NodeRecord& entry, bool ask, bool& deleted);
 
+// Deletes the entries with everything under them as one action, after a Yes to the first
+// entry's question when ask is True: that question speaks for all of them. The first deletion
+// that fails shows its message and none of the entries is deleted. deleted is True when all of
+// them were deleted.
+void DeleteNodesConfirmed(const QList<NodeRecord>& entries, bool ask, bool& deleted);
+
 // Deletes a folder owner with everything it holds, after a Yes to its question when ask is True.
 void DeleteFolderOwnerConfirmed(const NodeRecord& owner, bool ask, bool& ok);
 

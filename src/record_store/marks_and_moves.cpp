@@ -59,11 +59,12 @@ void SetRecordMarked(const NodeRecord& entry, bool mark, bool& ok) {
                    QVariantList{mark} + condition.params, QStringLiteral("Error!."));
 }
 
-void MoveMarkedRecords(const NodeRecord& entry, const NodeRecord& target, bool& ok) {
+void MoveMarkedRecords(const NodeRecord& entry, const QList<qint64>& counters,
+                       const NodeRecord& target, bool& ok) {
     ok = false;
     if (target.NodeLevel == NodeLevels::Document || !EntryLevels().contains(target.NodeLevel))
         return;
-    const SqlPiece moving = MarkedRowsOf(entry);
+    const SqlPiece moving = MarkedRowsOf(entry, counters);
     if (moving.text.isEmpty())
         return;
     // Each marked row takes the target's path at the target's level and above.

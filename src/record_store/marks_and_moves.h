@@ -9,11 +9,12 @@
 // transaction. A folder owner is never marked: nothing runs and ok stays False.
 void SetRecordMarked(const NodeRecord& entry, bool mark, bool& ok);
 
-// Moves the marked rows of entry (see MarkedRowsOf: its subtree, or the documents of its file
-// folder) under target (the new parent: file folder, hanging folder, cabinet or owner) and
-// clears their marks, in one statement. Marks elsewhere, left by another program or an earlier
-// run, are not the entry's and stay where they are.
-void MoveMarkedRecords(const NodeRecord& entry, const NodeRecord& target, bool& ok);
+// Moves the rows of counters that are still marked as entry's (see MarkedRowsOf: its subtree,
+// or the documents of its file folder) under target (the new parent: file folder, hanging
+// folder, cabinet or owner) and clears their marks, in one statement. Other marks, left by
+// another program or an earlier run, even beside the entry's rows, stay where they are.
+void MoveMarkedRecords(const NodeRecord& entry, const QList<qint64>& counters,
+                       const NodeRecord& target, bool& ok);
 
 // Removes duplicate rows level by level, owners first, keeping the highest Counter of each
 // path; stops at the first statement that fails.

@@ -112,6 +112,24 @@ SqlPiece MarkedRowsOf(const NodeRecord& entry) {
                     QVariantList{true} + own.params};
 }
 
+SqlPiece CountersIn(const QList<qint64>& counters) {
+    QStringList list;
+    list.reserve(counters.size());
+    for (const qint64 counter : counters)
+        list.append(QString::number(counter));
+    return SqlPiece{
+        QStringLiteral("[Counter] in (Select value from json_each(?))"),
+        QVariantList{QLatin1Char('[') + list.join(QLatin1Char(',')) + QLatin1Char(']')}};
+}
+
+SqlPiece MarkedRowsOf(const NodeRecord& entry, const QList<qint64>& counters) {
+    const SqlPiece rows = MarkedRowsOf(entry);
+    if (rows.text.isEmpty())
+        return rows;
+    const SqlPiece among = CountersIn(counters);
+    return SqlPiece{among.text + QStringLiteral(" and ") + rows.text, among.params + rows.params};
+}
+
 SqlPiece PathAssignments(const NodeRecord& values, const QStringList& columns) {
     SqlPiece piece;
     QStringList assignments;

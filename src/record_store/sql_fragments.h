@@ -44,6 +44,12 @@ SqlPiece DocumentCondition(const QVariantMap& stored);
 // its file folder (the documents cut or copied from the list) the marked documents of that
 // folder. Empty text for a record outside the five entry levels.
 SqlPiece MarkedRowsOf(const NodeRecord& entry);
+// The same, limited to the rows of these Counters: the rows that one cut or copy
+// marked, so that rows another program marks there later are not taken for them.
+SqlPiece MarkedRowsOf(const NodeRecord& entry, const QList<qint64>& counters);
+
+// "[Counter] in ..." naming the rows of these Counters, however many: one bound value lists them.
+SqlPiece CountersIn(const QList<qint64>& counters);
 
 // "[Column] = ?, ..." setting each of the columns to the record's name of that level.
 SqlPiece PathAssignments(const NodeRecord& values, const QStringList& columns);

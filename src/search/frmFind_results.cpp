@@ -94,24 +94,21 @@ void frmFind::ListView1_MouseDown(int button, const QPoint& position) {
 void frmFind::mnuPopupDelete_Click() {
     try {
         SetMousePointer(this, vbHourglass);
-        bool ask = true;
-        bool met = false;
         const SearchKind* kind = FindSearchKind(cmbFolderType->currentText());
-        for (int row : availableRows()) {
-            if (!kind)
-                break;
+        const QList<int> rows = kind ? availableRows() : QList<int>();
+        QList<NodeRecord> entries;
+        for (int row : rows) {
             gCurrentNode = EntryOfRow(*kind, mResults->rowAt(row));
-            bool deleted = false;
-            DeleteNodeConfirmed(gCurrentNode, ask, deleted);
-            if (deleted)
-                mResults->setGhosted(row);
-            met = true;
-            // A No (or a failure) for the first entry keeps the whole selection.
-            if (ask && !deleted)
-                break;
-            ask = false;
+            entries.append(gCurrentNode);
         }
-        if (met) {
+        // One question and one action: a No, or a deletion that fails, keeps every entry.
+        bool deleted = false;
+        DeleteNodesConfirmed(entries, true, deleted);
+        if (deleted) {
+            for (int row : rows)
+                mResults->setGhosted(row);
+        }
+        if (!rows.isEmpty()) {
             cmdRun_Click();
         } else {
             SetMousePointer(this, vbDefault);

@@ -288,6 +288,68 @@ private slots:
         QCOMPARE(explorer.sorted(QString()), expected);
     }
 
+    void aPasteTakesTheDocumentsThisWindowMarkedOnly_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("markedLater");
+        for (const auto& [name, command] :
+             {std::pair{"Cut", int(Qt::Key_X)}, std::pair{"Copy", int(Qt::Key_C)}}) {
+            QTest::addRow("%s, a sibling marked later", name) << command << "Document = 'Feb'";
+            QTest::addRow("%s, the file folder's row marked later", name)
+                << command << "Document IS NULL";
+        }
+    }
+
+    // Another program marks a row in the file folder of the documents cut or copied here: the
+    // paste takes the documents this window marked and no other, and the other program's mark
+    // stays where it is.
+    void aPasteTakesTheDocumentsThisWindowMarkedOnly() {
+        QFETCH(int, command);
+        QFETCH(QString, markedLater);
+        const QString water = QStringLiteral("Ann/Desk/Bills/Water/");
+        Catalogue explorer({water + "Jan", water + "Feb", "Ann/Desk/Bills/Power/Apr"});
+        explorer.press(kWater);
+        explorer.selectRows({"Jan"});
+        explorer.key(command);
+        explorer.folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE "
+                                           "File_Folder = 'Water' AND ") +
+                            markedLater);
+        const QStringList markedElsewhere = explorer.sorted(
+            QStringLiteral("Record_Marked = 1 AND NOT IFNULL(Document = 'Jan', 0)"));
+        explorer.press(kPower);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 1);
+        QStringList expected{"Ann",
+                             "Ann/Desk",
+                             "Ann/Desk/Bills",
+                             "Ann/Desk/Bills/Power",
+                             "Ann/Desk/Bills/Power/Apr",
+                             "Ann/Desk/Bills/Power/Jan",
+                             "Ann/Desk/Bills/Water",
+                             "Ann/Desk/Bills/Water/Feb"};
+        if (command == Qt::Key_C)
+            expected << "Ann/Desk/Bills/Water/Jan";
+        expected.sort();
+        QCOMPARE(explorer.sorted(QString()), expected);
+        QCOMPARE(explorer.listed(), (QStringList{"Apr", "Jan"}));
+        // This window's marks moved to its selection; the other program's are untouched.
+        QCOMPARE(explorer.sorted(QStringLiteral("Record_Marked = 1 AND File_Folder = 'Water'")),
+                 markedElsewhere);
+    }
+
+    // A new Cut gives up the marks of this window's last one, and no other.
+    void aNewCutClearsThisWindowsMarksOnly() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes", "Ann/Shelf/Old"});
+        explorer.press(kWater);
+        explorer.key(Qt::Key_X);
+        explorer.folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE "
+                                           "File_Cabinet = 'Shelf'"));
+        explorer.press(kTaxes);
+        explorer.key(Qt::Key_X);
+        QCOMPARE(explorer.marked(), (QStringList{"Ann/Desk/Taxes", "Ann/Shelf", "Ann/Shelf/Old"}));
+    }
+
     // A paste that fails leaves no transaction behind: once the cause is gone, the next paste
     // is in the data file for every other program to see.
     void aFailedPasteLeavesLaterChangesSaved() {

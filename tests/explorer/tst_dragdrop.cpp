@@ -186,6 +186,30 @@ private slots:
                               "Ann/Desk/Taxes/Water", "Ann/Desk/Taxes/Water/Jan"}));
     }
 
+    // A copying drop gives up this window's cut, as a new cut would, and leaves the marks
+    // another program set where they are.
+    void aCopyingDropClearsThisWindowsMarksOnly() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Bills/Power/Apr",
+                            "Ann/Desk/Taxes", "Ann/Shelf/Old"});
+        explorer.press(kPower);
+        explorer.key(Qt::Key_X);
+        QCOMPARE(explorer.marked(),
+                 (QStringList{"Ann/Desk/Bills/Power", "Ann/Desk/Bills/Power/Apr"}));
+        explorer.folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE "
+                                           "File_Cabinet = 'Shelf'"));
+        explorer.press(kWater);
+        const auto data = dragFrom(explorer.window->tv1);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        QVERIFY((TreeDrag{explorer.window->tv1, data.get()}.dropOn(explorer.node(kTaxes),
+                                                                   Qt::ControlModifier)));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water'")),
+                 (QStringList{"Ann/Desk/Bills/Water", "Ann/Desk/Bills/Water/Jan",
+                              "Ann/Desk/Taxes/Water", "Ann/Desk/Taxes/Water/Jan"}));
+        QCOMPARE(explorer.marked(), (QStringList{"Ann/Shelf", "Ann/Shelf/Old"}));
+    }
+
     void answeringNoChangesNothing() {
         Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
         explorer.press(kWater);

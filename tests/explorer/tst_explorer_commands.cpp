@@ -4,7 +4,10 @@
 #include "entry_dialogs/frmAddFolderOwner.h"
 #include "explorer/frmDatabaseExplorer.h"
 #include "explorer/tree_item_node.h"
+#include "platform/app/app.h"
+#include "platform/engine/connection.h"
 #include "platform/ui/events.h"
+#include "record_store/database_access.h"
 #include "shell/settings.h"
 #include "shell/start_end.h"
 #include "support/fake_desktop.h"
@@ -475,6 +478,50 @@ private slots:
         QCOMPARE(boxes.at(0).title, QStringLiteral("Confirm Document Delete"));
         QCOMPARE(explorer.listed(), left);
         QCOMPARE(explorer.folder.rows().size(), 4 + left.size());
+        QCOMPARE(explorer.selectedText(), QStringLiteral("Water"));
+    }
+
+    void aDeleteOfSeveralDocumentsIsOneAction_data() {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("the third document is refused") << false;
+        QTest::newRow("another program holds the data file") << true;
+    }
+
+    // The first failure ends the whole delete with one message, and no document is deleted.
+    void aDeleteOfSeveralDocumentsIsOneAction() {
+        QFETCH(bool, locked);
+        const QString folder = QStringLiteral("Ann/Desk/Bills/Water/");
+        ExplorerFixture explorer({folder + "Jan", folder + "Feb", folder + "Mar", folder + "Apr"});
+        explorer.click(QStringLiteral("File Folder: Ann|Desk|Bills|Water"));
+        QTreeWidget* list = explorer.window->ListView1;
+        list->setFocus();
+        // Feb, Jan and Mar, in the list's order.
+        for (int i = 1; i < list->topLevelItemCount(); ++i)
+            list->topLevelItem(i)->setSelected(true);
+        std::unique_ptr<Connection> other;
+        if (locked) {
+            other = std::make_unique<Connection>(explorer.folder.dataFile(), false);
+            other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        } else {
+            explorer.folder.sql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON records "
+                                               "WHEN OLD.Document = 'Mar' BEGIN SELECT "
+                                               "RAISE(ABORT, 'refused'); END"));
+        }
+        const QStringList rows = explorer.folder.rows();
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        QTest::keyClick(list, Qt::Key_Delete);
+        if (other)
+            other->execute(QStringLiteral("ROLLBACK"));
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Confirm Document Delete"));
+        QCOMPARE(boxes.at(1).icon(), int(vbCritical));
+        if (!locked) {
+            QCOMPARE(boxes.at(1).prompt, WriterFailureMessage(QStringLiteral("refused")));
+            QCOMPARE(boxes.at(1).title, App::Title());
+        }
+        QCOMPARE(explorer.folder.rows(), rows);
+        QCOMPARE(explorer.listed().size(), 4);
         QCOMPARE(explorer.selectedText(), QStringLiteral("Water"));
     }
 };

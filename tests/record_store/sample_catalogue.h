@@ -44,6 +44,16 @@ inline NodeRecord Entry(const QString& path) {
     return record;
 }
 
+// The Counters of the rows marked now: what a cut or copy remembers right after its marking.
+inline QList<qint64> MarkedCounters(const ProgramFolder& folder) {
+    Connection db(folder.dataFile(), true);
+    QList<qint64> counters;
+    for (const QVariantList& row :
+         db.query(QStringLiteral("SELECT Counter FROM records WHERE Record_Marked = 1")).rows)
+        counters.append(row.first().toLongLong());
+    return counters;
+}
+
 // True when a row's path lies at or below the entry's path (names compared without case).
 inline bool IsWithin(const QString& row, const QString& entry) {
     const QStringList names = row.split(QLatin1Char('/'));

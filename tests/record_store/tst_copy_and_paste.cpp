@@ -66,15 +66,19 @@ class TestCopyAndPaste : public QObject {
     Q_OBJECT
 
 private slots:
+    // Only the marks of the rows named go; marks another program set after them stay.
     void clearingMarksLeavesTheRowsAlone() {
         ProgramFolder folder;
         folder.addTree(kSampleTree);
         bool ok = false;
         SetRecordMarked(Entry(QStringLiteral("Mona/Desk")), true, ok);
+        const QList<qint64> counters = MarkedCounters(folder);
+        SetRecordMarked(Entry(QStringLiteral("Otto/Desk")), true, ok);
+        const QStringList others = Without(markedRows(folder), QStringLiteral("Mona/Desk"));
         const QStringList before = folder.rows();
-        ClearRecordMarks(ok);
+        ClearRecordMarks(counters, ok);
         QVERIFY(ok);
-        QCOMPARE(markedRows(folder), QStringList());
+        QCOMPARE(markedRows(folder), others);
         QCOMPARE(folder.rows(), before);
     }
 
@@ -87,10 +91,11 @@ private slots:
         const QStringList before = contents(folder);
         bool ok = false;
         SetRecordMarked(Entry(QStringLiteral("Mona/Desk/Bills/Water")), true, ok);
-        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills/Water")),
+        const QList<qint64> counters = MarkedCounters(folder);
+        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills/Water")), counters,
                            Entry(QStringLiteral("Mona/Shelf/Bills/Water/Jan")), true, ok);
         QVERIFY(!ok);
-        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills/Water")),
+        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills/Water")), counters,
                            Entry(QStringLiteral("Mona/Shelf/Bills")), true, ok);
         QVERIFY(ok);
         QCOMPARE(markedRows(folder), QStringList());
@@ -115,8 +120,8 @@ private slots:
         const QStringList before = folder.rows();
         bool ok = false;
         SetRecordMarked(Entry(QStringLiteral("Mona/Desk")), true, ok);
-        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk")), Entry(QStringLiteral("Pia")), false,
-                           ok);
+        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk")), MarkedCounters(folder),
+                           Entry(QStringLiteral("Pia")), false, ok);
         QVERIFY(ok);
         QCOMPARE(folder.rows(), Moved(before, QStringLiteral("Mona/Desk"), QStringLiteral("Pia")));
         QCOMPARE(markedRows(folder), QStringList());
@@ -131,8 +136,8 @@ private slots:
         SetRecordMarked(Entry(QStringLiteral("Otto/Desk")), true, ok);
         const QStringList before = contents(folder);
         ScriptedMessages boxes;
-        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk")), Entry(QStringLiteral("Pia")), false,
-                           ok);
+        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk")), MarkedCounters(folder),
+                           Entry(QStringLiteral("Pia")), false, ok);
         QVERIFY(!ok);
         QCOMPARE(contents(folder), before);
         QCOMPARE(boxes.count(), 1);
@@ -163,7 +168,7 @@ private slots:
                       {{QStringLiteral("Document_Date"), QDate(2002, 2, 2)}});
         bool ok = false;
         SetRecordMarked(Entry(QStringLiteral("Ann/Desk/Bills/Water")), true, ok);
-        PasteMarkedRecords(Entry(QStringLiteral("Ann/Desk/Bills/Water")),
+        PasteMarkedRecords(Entry(QStringLiteral("Ann/Desk/Bills/Water")), MarkedCounters(folder),
                            Entry(QStringLiteral("Ann/Desk/Taxes")), false, ok);
         QVERIFY(ok);
         QStringList expected{"Ann|~|~|~|~|~|0",
@@ -207,7 +212,7 @@ private slots:
                    QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         const QStringList before = contents(folder);
         ScriptedMessages boxes;
-        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills/Water")),
+        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills/Water")), MarkedCounters(folder),
                            Entry(QStringLiteral("Mona/Shelf/Bills")), copyMode, ok);
         QVERIFY(!ok);
         QCOMPARE(contents(folder), before);
@@ -216,20 +221,22 @@ private slots:
         QCOMPARE(boxes.at(0).title, title);
     }
 
+    // Another entry's marks are neither copied nor cleared.
     void copyMarkedRecordsCopiesOneEntry() {
         ProgramFolder folder;
         folder.addTree(kSampleTree);
         addLinkedDocument(folder, QStringLiteral("Mona/Desk/Bills/Water/Jan"));
-        QStringList expected = contents(folder);
         bool ok = false;
         SetRecordMarked(Entry(QStringLiteral("Otto/Desk")), true, ok);
+        const QStringList others = markedRows(folder);
+        QStringList expected = contents(folder);
         NodeRecord linked = Entry(QStringLiteral("Mona/Desk/Bills/Water/Jan"));
         linked.Active_Document.clear();
         linked.Comments.clear();
         linked.Document_Date = QDate(2001, 2, 3);
         CopyMarkedRecords(linked, Entry(QStringLiteral("Mona/Desk/Bills/Power")), ok);
         QVERIFY(ok);
-        QCOMPARE(markedRows(folder), QStringList());
+        QCOMPARE(markedRows(folder), others);
         expected.append(
             QStringLiteral("Mona/Desk/Bills/Power/Jan|~|2001-02-03|~|/home/ann/bill.pdf|4711|0"));
         expected.sort();
@@ -241,12 +248,13 @@ private slots:
         folder.addTree(kSampleTree);
         bool ok = true;
         SetRecordMarked(Entry(QStringLiteral("Otto/Desk")), true, ok);
+        const QStringList others = markedRows(folder);
         const QStringList before = folder.rows();
         CopyMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills")),
                           Entry(QStringLiteral("Mona/Desk")), ok);
         QVERIFY(!ok);
         QCOMPARE(folder.rows(), before);
-        QCOMPARE(markedRows(folder), QStringList());
+        QCOMPARE(markedRows(folder), others);
     }
 
     // The dropped document keeps its Null values and its link; its same-named sibling of
@@ -289,8 +297,8 @@ private slots:
         QVERIFY(QFile::remove(folder.dataFile()));
         ScriptedMessages boxes;
         bool ok = true;
-        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk")), Entry(QStringLiteral("Pia")), true,
-                           ok);
+        PasteMarkedRecords(Entry(QStringLiteral("Mona/Desk")), {1}, Entry(QStringLiteral("Pia")),
+                           true, ok);
         QVERIFY(!ok);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.at(0).prompt,

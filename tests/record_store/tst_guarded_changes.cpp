@@ -340,6 +340,49 @@ private slots:
         QCOMPARE(folder.rows(), yes ? Without(before, entry) : before);
     }
 
+    void deleteOfSeveralEntriesIsOneAction_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("Yes") << int(vbYes) << false;
+        QTest::newRow("No") << int(vbNo) << false;
+        QTest::newRow("the last one refused") << int(vbYes) << true;
+    }
+
+    // The first entry's question speaks for all; all of them go, or none.
+    void deleteOfSeveralEntriesIsOneAction() {
+        QFETCH(int, answer);
+        QFETCH(bool, refused);
+        ProgramFolder folder;
+        folder.addTree(kSampleTree);
+        if (refused)
+            folder.sql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON records WHEN "
+                                      "OLD.Document = 'Mar' BEGIN SELECT RAISE(ABORT, "
+                                      "'refused'); END"));
+        const QStringList before = folder.rows();
+        const QStringList entries{kJan, QStringLiteral("Mona/Desk/Bills/Water/Feb"),
+                                  QStringLiteral("Mona/Desk/Bills/Power")};
+        QList<NodeRecord> records;
+        QStringList after = before;
+        for (const QString& entry : entries) {
+            records.append(Entry(entry));
+            after = Without(after, entry);
+        }
+        ScriptedMessages boxes;
+        boxes.answer(answer);
+        bool deleted = refused || answer != vbYes;
+        DeleteNodesConfirmed(records, true, deleted);
+        QCOMPARE(boxes.count(), refused ? 2 : 1);
+        QCOMPARE(boxes.at(0).prompt,
+                 QStringLiteral("Are you sure you want to delete the selected document(s)?"));
+        if (refused) {
+            QCOMPARE(boxes.at(1).prompt, WriterFailureMessage(QStringLiteral("refused")));
+            QCOMPARE(boxes.at(1).title, App::Title());
+        }
+        const bool yes = answer == vbYes && !refused;
+        QCOMPARE(deleted, yes);
+        QCOMPARE(folder.rows(), yes ? after : before);
+    }
+
     void deleteOfADocumentWhoseDateHoldsATimeOfDay() {
         ProgramFolder folder;
         folder.addTree({QStringLiteral("Mona/Desk/Bills/Water")});

@@ -159,14 +159,15 @@ private slots:
         bool ok = false;
         SetRecordMarked(Entry(entry), true, ok);
         QVERIFY(ok);
-        MoveMarkedRecords(Entry(entry), Entry(target), ok);
+        MoveMarkedRecords(Entry(entry), MarkedCounters(folder), Entry(target), ok);
         QVERIFY(ok);
         QCOMPARE(folder.rows(), Moved(before, entry, target));
         QCOMPARE(markedRows(folder), QStringList());
     }
 
     // Marks of other entries, left by another program or an earlier run, are not the entry's:
-    // their rows neither move nor lose their marks.
+    // their rows neither move nor lose their marks. Nor are marks set after the entry's, even
+    // on a sibling document or on the file folder's own row.
     void moveTakesOnlyTheEntrysMarkedRows_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("target");
@@ -180,6 +181,12 @@ private slots:
         QTest::newRow("documents of a file folder") << "Mona/Desk/Bills/Water/Jan"
                                                     << "Otto/Desk/Bills/Water"
                                                     << "Mona/Desk/Bills/Power";
+        QTest::newRow("a sibling document") << "Mona/Desk/Bills/Water/Jan"
+                                            << "Otto/Desk/Bills/Water"
+                                            << "Mona/Desk/Bills/Water/Feb";
+        QTest::newRow("the file folder's own row") << "Mona/Desk/Bills/Water/Jan"
+                                                   << "Mona/Desk/Bills/Power"
+                                                   << "Mona/Desk/Bills/Water";
     }
 
     void moveTakesOnlyTheEntrysMarkedRows() {
@@ -191,6 +198,7 @@ private slots:
         const QStringList before = folder.rows();
         bool ok = false;
         SetRecordMarked(Entry(entry), true, ok);
+        const QList<qint64> counters = MarkedCounters(folder);
         SetRecordMarked(Entry(elsewhere), true, ok);
         const QStringList stale = Without(markedRows(folder), entry);
         NodeRecord clipboard = Entry(entry);
@@ -199,7 +207,7 @@ private slots:
             clipboard = Entry(entry.section(QLatin1Char('/'), 0, 3));
             clipboard.NodeLevel = NodeLevels::Document;
         }
-        MoveMarkedRecords(clipboard, Entry(target), ok);
+        MoveMarkedRecords(clipboard, counters, Entry(target), ok);
         QVERIFY(ok);
         QCOMPARE(folder.rows(), Moved(before, entry, target));
         QCOMPARE(markedRows(folder), stale);
@@ -210,7 +218,7 @@ private slots:
         folder.addTree(kSampleTree);
         const QStringList before = folder.rows();
         bool ok = false;
-        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk")), Entry(QStringLiteral("Pia")), ok);
+        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk")), {}, Entry(QStringLiteral("Pia")), ok);
         QVERIFY(ok);
         QCOMPARE(folder.rows(), before);
     }
@@ -231,7 +239,8 @@ private slots:
         NodeRecord target = Entry(QStringLiteral("Otto/Desk/Bills/Water/Jan"));
         target.NodeLevel = level;
         ok = true;
-        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills/Water/Jan")), target, ok);
+        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills/Water/Jan")),
+                          MarkedCounters(folder), target, ok);
         QVERIFY(!ok);
         QCOMPARE(folder.rows(), before);
         QCOMPARE(markedRows(folder), QStringList{"Mona/Desk/Bills/Water/Jan"});
@@ -247,7 +256,7 @@ private slots:
                                   "END"));
         const QStringList before = folder.rows();
         ScriptedMessages boxes;
-        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills")),
+        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk/Bills")), MarkedCounters(folder),
                           Entry(QStringLiteral("Otto/Attic")), ok);
         QVERIFY(!ok);
         QCOMPARE(folder.rows(), before);
@@ -271,7 +280,8 @@ private slots:
         QCOMPARE(boxes.at(0).prompt, WriterFailureMessage(description));
         QCOMPARE(boxes.at(0).title, QStringLiteral("Error!."));
         ok = true;
-        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk")), Entry(QStringLiteral("Pia")), ok);
+        MoveMarkedRecords(Entry(QStringLiteral("Mona/Desk")), {1, 2}, Entry(QStringLiteral("Pia")),
+                          ok);
         QVERIFY(!ok);
         QCOMPARE(boxes.count(), 2);
         QCOMPARE(boxes.at(1).title, App::Title());

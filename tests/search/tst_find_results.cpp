@@ -40,15 +40,18 @@ class TestFindResults : public QObject {
     Q_OBJECT
 
 private slots:
-    // One question for the whole selection; No keeps every document.
+    // One question for the whole selection; No, or a deletion that fails, keeps every document.
     void deletesSelectedDocumentsAfterOneQuestion_data() {
         QTest::addColumn<int>("answer");
-        QTest::newRow("yes") << int(vbYes);
-        QTest::newRow("no") << int(vbNo);
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("yes") << int(vbYes) << false;
+        QTest::newRow("no") << int(vbNo) << false;
+        QTest::newRow("yes, the last one refused") << int(vbYes) << true;
     }
 
     void deletesSelectedDocumentsAfterOneQuestion() {
         QFETCH(int, answer);
+        QFETCH(bool, refused);
         FindWindowUnderTest find;
         find.open();
         search(find, QStringLiteral("Document"), QStringLiteral("*smith"), kTaxes2003);
@@ -56,16 +59,28 @@ private slots:
         find.clickRow(0);
         find.clickRow(1, Qt::ControlModifier);
         find.clickRow(2, Qt::ControlModifier);
+        if (refused) {
+            const QStringList last = find.rowText(2).split(QLatin1Char('\\'));
+            for (const QString name : {"Smith", "Smithers", "Blacksmith"}) {
+                if (last.contains(name))
+                    find.folder.sql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON records "
+                                                   "WHEN OLD.Document = '%1' BEGIN SELECT "
+                                                   "RAISE(ABORT, 'refused'); END")
+                                        .arg(name));
+            }
+        }
         ScriptedMessages boxes;
         boxes.answer(answer);
         choosePopupItem(find, 1, find.window->mnuPopupDelete);
-        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.count(), refused ? 2 : 1);
         QCOMPARE(boxes.at(0).prompt,
                  QStringLiteral("Are you sure you want to delete the selected document(s)?"));
         QCOMPARE(boxes.at(0).title, QStringLiteral("Confirm Document Delete"));
         QCOMPARE(boxes.at(0).buttonSet(), int(vbYesNo));
+        if (refused)
+            QCOMPARE(boxes.at(1).icon(), int(vbCritical));
         const QStringList left = find.folder.rows(QStringLiteral("Document IS NOT NULL"));
-        if (answer == vbYes) {
+        if (answer == vbYes && !refused) {
             QCOMPARE(find.rowCount(), 0);
             QCOMPARE(left.size(), 4);
             for (const char* gone : {"Smith", "Smithers", "Blacksmith"})

@@ -1,4 +1,5 @@
 #include "maintenance/compact_repair.h"
+#include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "support/file_contents.h"
@@ -277,6 +278,76 @@ private slots:
         QVERIFY(!kept.isEmpty());
         QVERIFY(fileContents(kept) == damaged);
         QCOMPARE(leftBeside(folder), QStringList{QFileInfo(kept).fileName()});
+    }
+
+    // A compaction or a repair writes the rows anew: a file marked as one whose conversion
+    // failed gets a new try, and keeps its other marks.
+    void newFileForgetsAFailedConversion_data() {
+        QTest::addColumn<bool>("repair");
+        QTest::newRow("compaction") << false;
+        QTest::newRow("repair") << true;
+    }
+
+    void newFileForgetsAFailedConversion() {
+        QFETCH(bool, repair);
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        folder.sql(QStringLiteral("PRAGMA user_version = %1").arg(kCollationUpgradeFailedMark | 3));
+        QString message;
+        if (repair) {
+            damageRow(folder.dataFile(), true);
+            QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
+                     qPrintable(message));
+        } else {
+            QVERIFY2(CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
+                     qPrintable(message));
+        }
+        QCOMPARE(folder.value(QStringLiteral("PRAGMA user_version")), QVariant(3));
+    }
+
+    // The repair reads a data file of an earlier build as it is: the damaged original it keeps
+    // is not converted, nor marked as a file that could not be.
+    void repairKeepsAnEarlierBuildsFileAsItWas_data() {
+        QTest::addColumn<bool>("indexDamaged");
+        QTest::newRow("a damaged row") << false;
+        QTest::newRow("a damaged index") << true;
+    }
+
+    void repairKeepsAnEarlierBuildsFileAsItWas() {
+        QFETCH(bool, indexDamaged);
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open_v2(folder.dataFile().toUtf8().constData(), &db,
+                                     SQLITE_OPEN_READWRITE, nullptr),
+                     SQLITE_OK);
+            const int rc = sqlite3_exec(db,
+                                        "PRAGMA writable_schema = ON;"
+                                        "UPDATE sqlite_master SET sql = replace(sql, "
+                                        "'UNICODE_NOCASE', 'NOCASE') WHERE sql IS NOT NULL;",
+                                        nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            QCOMPARE(rc, SQLITE_OK);
+        }
+        if (indexDamaged) {
+            damagePage(folder.dataFile(),
+                       folder
+                           .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name "
+                                                 "= 'records_path'"))
+                           .toLongLong());
+        } else {
+            damageRow(folder.dataFile(), true);
+        }
+        const QByteArray damaged = fileContents(folder.dataFile());
+        QString message;
+        QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
+        const QString kept = keptDamagedFile(folder);
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(fileContents(kept) == damaged);
     }
 
     // Another program in the middle of a change holds the file past the busy timeout: the

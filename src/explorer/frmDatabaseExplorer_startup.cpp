@@ -78,14 +78,18 @@ void frmDatabaseExplorer::TimerPopulateTree_Timer() {
     }
 
     // A data file of an earlier build that could not be converted on its first open is used as
-    // it is; it is not tried again, and the user hears of it once.
-    const QString unconverted = TakeCollationUpgradeFailure();
-    if (!unconverted.isEmpty())
+    // it is. A file marked as one that cannot be converted is not tried again, and the user
+    // hears of it once; any other failure (a full disk) is tried again at the next start.
+    const CollationUpgradeFailure unconverted = TakeCollationUpgradeFailure();
+    if (!unconverted.description.isEmpty())
         MsgBox(QStringLiteral("The data file could not be converted to the sort order of this "
                               "version of the program:") +
-                   kCrLf + unconverted + kCrLf +
-                   QStringLiteral("The program goes on with the data file as it is and will not "
-                                  "try again."),
+                   kCrLf + unconverted.description + kCrLf +
+                   (unconverted.remembered
+                        ? QStringLiteral("The program goes on with the data file as it is and "
+                                         "will not try again.")
+                        : QStringLiteral("The program goes on with the data file as it is and "
+                                         "will try again at its next start.")),
                vbExclamation, App::Title());
 
     PopulateTree();

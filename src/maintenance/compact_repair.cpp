@@ -1,6 +1,8 @@
 #include "maintenance/compact_repair.h"
 
 #include "platform/app/app.h"
+#include "platform/app/durable_files.h"
+#include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
@@ -8,7 +10,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <filesystem>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +54,7 @@ void compact(const QString& base) {
         writers.execute(QStringLiteral("BEGIN IMMEDIATE"));
         DBEngine().CompactDatabase(data, copy, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"),
                                    34, QStringLiteral(";pwd=") + WorkgroupPassword());
+        ForgetCollationUpgradeFailure(copy);
         DBEngine().RepairDatabase(copy);
         const int before = rowCount(data);
         const int after = rowCount(copy);
@@ -62,10 +65,8 @@ void compact(const QString& base) {
                 QStringLiteral("The compacted copy holds %1 of %2 rows.").arg(after).arg(before));
         if (!QFile::exists(copy))
             EngineErrors::raise(errFileNotFound, copy);
-        std::error_code error;
-        std::filesystem::rename(copy.toStdString(), data.toStdString(), error);
-        if (error)
-            throw RuntimeError(errGeneric, QString::fromStdString(error.message()));
+        if (const int error = DurableFiles::PlaceFile(copy, data))
+            throw RuntimeError(errGeneric, QString::fromLocal8Bit(std::strerror(error)));
     } catch (...) {
         DBEngine().Workspaces(0).Close();
         QFile::remove(copy);

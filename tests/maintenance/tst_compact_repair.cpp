@@ -1,4 +1,5 @@
 #include "maintenance/compact_repair.h"
+#include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "support/file_contents.h"
@@ -8,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 #include <QtEndian>
 #include <sqlite3.h>
@@ -88,6 +91,45 @@ void damagePage(const QString& path, qint64 page) {
     file.write(QByteArray(page * 4096 - from, '\x5a'));
 }
 
+// What a compaction or a repair run in a process of its own did: its exit code and message,
+// or that it was killed.
+struct TracedRun {
+    bool traced = false;
+    bool killed = false;
+    int exitCode = -1;
+    QString message;
+};
+
+// Runs "compact" or "repair" of the folder's data file in a process of its own under strace,
+// with the given injection (strace's inject=... without the word).
+TracedRun runTraced(const ProgramFolder& folder, const QString& action, const QString& inject) {
+    TracedRun run;
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        return run;
+    QProcess child;
+    child.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                         QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                         QStringLiteral("inject=") + inject,
+                         QStringLiteral(TESSALEAF_COMPACT_REPAIR_CHILD), folder.path(), action});
+    if (!child.waitForFinished(120000))
+        return run;
+    const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+    run.traced = !errors.contains(QStringLiteral("ptrace"), Qt::CaseInsensitive);
+    run.killed = child.exitStatus() == QProcess::CrashExit;
+    run.exitCode = child.exitCode();
+    run.message = QString::fromUtf8(child.readAllStandardOutput());
+    return run;
+}
+
+// The files of the program folder but the installed ones.
+QStringList leftBeside(const ProgramFolder& folder) {
+    QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    for (const char* installed : {"tessaleaf.conf", "Zivazuzazo.mdb", "Zivazuzazo.mdw"})
+        files.removeOne(QLatin1String(installed));
+    return files;
+}
+
 QString keptDamagedFile(const ProgramFolder& folder) {
     const QStringList kept =
         QDir(folder.path()).entryList({QStringLiteral("Zivazuzazo--damaged--*.mdb")});
@@ -159,6 +201,153 @@ private slots:
                               reason + QStringLiteral("\r\n\r\nExit and restart the program."));
         QCOMPARE(contents(), before);
         QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/~Zivazuzazo.new")));
+    }
+
+    // The compacted or repaired file is flushed to the disk before it replaces the data file:
+    // when the disk cannot flush it, the data file stays as it was.
+    void unflushedFileDoesNotReplaceTheDataFile_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("compaction") << "compact";
+        QTest::newRow("repair") << "repair";
+    }
+
+    void unflushedFileDoesNotReplaceTheDataFile() {
+        QFETCH(QString, action);
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        // Free pages, so that a compacted file differs from the data file.
+        folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 200 AND 260"));
+        const bool repair = action == QLatin1String("repair");
+        if (repair)
+            damageRow(folder.dataFile(), true);
+        const QByteArray before = fileContents(folder.dataFile());
+
+        const TracedRun run = runTraced(folder, action, QStringLiteral("fsync:error=EIO"));
+        if (!run.traced)
+            QSKIP("Tracing a child process is not possible here.");
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.message.contains(QStringLiteral("Input/output error")),
+                 qPrintable(run.message));
+        QVERIFY2(run.message.startsWith(repair ? QStringLiteral("Repairing the database was not "
+                                                                "successful.\r\n")
+                                               : QStringLiteral("Compacting the database was not "
+                                                                "successful.")),
+                 qPrintable(run.message));
+        QVERIFY(fileContents(folder.dataFile()) == before);
+        QCOMPARE(leftBeside(folder), QStringList());
+    }
+
+    // A repair whose new file cannot take the data file's place, or that is killed there,
+    // leaves the data file as it was and no kept original of a repair that did not happen; the
+    // next repair goes through.
+    void failedPlacementKeepsNoDamagedName_data() {
+        QTest::addColumn<QString>("inject");
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("the rename fails") << "rename,renameat,renameat2:error=EIO:when=1" << false;
+        QTest::newRow("killed at the rename")
+            << "rename,renameat,renameat2:error=EIO:signal=SIGKILL:when=1" << true;
+    }
+
+    void failedPlacementKeepsNoDamagedName() {
+        QFETCH(QString, inject);
+        QFETCH(bool, killed);
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        damageRow(folder.dataFile(), true);
+        const QByteArray damaged = fileContents(folder.dataFile());
+
+        const TracedRun run = runTraced(folder, QStringLiteral("repair"), inject);
+        if (!run.traced)
+            QSKIP("Tracing a child process is not possible here.");
+        QCOMPARE(run.killed, killed);
+        if (!killed) {
+            QCOMPARE(run.message, QStringLiteral("Repairing the database was not successful.\r\n"
+                                                 "The repaired copy could not be put in place: "
+                                                 "Input/output error. The data file is left as it "
+                                                 "was.\r\nExit and restart the program.\r\n"));
+        }
+        QVERIFY(fileContents(folder.dataFile()) == damaged);
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*--damaged--*")}), QStringList());
+
+        QString message;
+        QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
+        const QString kept = keptDamagedFile(folder);
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(fileContents(kept) == damaged);
+        QCOMPARE(leftBeside(folder), QStringList{QFileInfo(kept).fileName()});
+    }
+
+    // A compaction or a repair writes the rows anew: a file marked as one whose conversion
+    // failed gets a new try, and keeps its other marks.
+    void newFileForgetsAFailedConversion_data() {
+        QTest::addColumn<bool>("repair");
+        QTest::newRow("compaction") << false;
+        QTest::newRow("repair") << true;
+    }
+
+    void newFileForgetsAFailedConversion() {
+        QFETCH(bool, repair);
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        folder.sql(QStringLiteral("PRAGMA user_version = %1").arg(kCollationUpgradeFailedMark | 3));
+        QString message;
+        if (repair) {
+            damageRow(folder.dataFile(), true);
+            QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
+                     qPrintable(message));
+        } else {
+            QVERIFY2(CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
+                     qPrintable(message));
+        }
+        QCOMPARE(folder.value(QStringLiteral("PRAGMA user_version")), QVariant(3));
+    }
+
+    // The repair reads a data file of an earlier build as it is: the damaged original it keeps
+    // is not converted, nor marked as a file that could not be.
+    void repairKeepsAnEarlierBuildsFileAsItWas_data() {
+        QTest::addColumn<bool>("indexDamaged");
+        QTest::newRow("a damaged row") << false;
+        QTest::newRow("a damaged index") << true;
+    }
+
+    void repairKeepsAnEarlierBuildsFileAsItWas() {
+        QFETCH(bool, indexDamaged);
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open_v2(folder.dataFile().toUtf8().constData(), &db,
+                                     SQLITE_OPEN_READWRITE, nullptr),
+                     SQLITE_OK);
+            const int rc = sqlite3_exec(db,
+                                        "PRAGMA writable_schema = ON;"
+                                        "UPDATE sqlite_master SET sql = replace(sql, "
+                                        "'UNICODE_NOCASE', 'NOCASE') WHERE sql IS NOT NULL;",
+                                        nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            QCOMPARE(rc, SQLITE_OK);
+        }
+        if (indexDamaged) {
+            damagePage(folder.dataFile(),
+                       folder
+                           .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name "
+                                                 "= 'records_path'"))
+                           .toLongLong());
+        } else {
+            damageRow(folder.dataFile(), true);
+        }
+        const QByteArray damaged = fileContents(folder.dataFile());
+        QString message;
+        QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
+        const QString kept = keptDamagedFile(folder);
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(fileContents(kept) == damaged);
     }
 
     // Another program in the middle of a change holds the file past the busy timeout: the

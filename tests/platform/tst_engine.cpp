@@ -385,8 +385,8 @@ private slots:
                  qPrintable(answer));
     }
 
-    // Views and triggers are made again over the converted table, and the old table's pages
-    // are given back to the file system.
+    // Views and triggers, a view's own triggers among them, are made again over the converted
+    // table, and the old table's pages are given back to the file system.
     void earlierSchemaWithViewsAndTriggersIsConverted() {
         ProgramFolder folder;
         QString rows;
@@ -402,11 +402,13 @@ private slots:
                        "CREATE VIEW first_owners AS SELECT * FROM owners LIMIT 3;"
                        "CREATE TABLE added (name TEXT);"
                        "CREATE TRIGGER noted AFTER INSERT ON records BEGIN INSERT INTO added "
-                       "VALUES (new.Folder_Owner); END;"));
+                       "VALUES (new.Folder_Owner); END;"
+                       "CREATE TRIGGER owner_added INSTEAD OF INSERT ON owners BEGIN INSERT INTO "
+                       "records (Folder_Owner) VALUES (new.Folder_Owner); END;"));
         const qint64 before = QFileInfo(earlier).size();
 
         { Connection converted(earlier, false); }
-        QCOMPARE(TakeCollationUpgradeFailure(), QString());
+        QCOMPARE(TakeCollationUpgradeFailure().description, QString());
         QVERIFY(!valueOf(earlier, QStringLiteral("SELECT group_concat(sql) FROM sqlite_master"))
                      .toString()
                      .contains(QStringLiteral("COLLATE NOCASE")));
@@ -418,9 +420,10 @@ private slots:
         {
             Connection db(earlier, false);
             db.execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES ('Mona')"));
+            db.execute(QStringLiteral("INSERT INTO owners (Folder_Owner) VALUES ('Nils')"));
         }
         QCOMPARE(valueOf(earlier, QStringLiteral("SELECT group_concat(name) FROM added")),
-                 QVariant(QStringLiteral("Mona")));
+                 QVariant(QStringLiteral("Mona,Nils")));
         QCOMPARE(valueOf(earlier, QStringLiteral("PRAGMA integrity_check")),
                  QVariant(QStringLiteral("ok")));
     }
@@ -442,19 +445,21 @@ private slots:
         QVERIFY(schema(earlier).contains(QStringLiteral("COLLATE NOCASE")));
 
         { Connection first(earlier, false); }
-        const QString failure = TakeCollationUpgradeFailure();
-        QVERIFY2(failure.startsWith(earlier + QStringLiteral(": ")), qPrintable(failure));
+        const CollationUpgradeFailure failure = TakeCollationUpgradeFailure();
+        QVERIFY2(failure.description.startsWith(earlier + QStringLiteral(": ")),
+                 qPrintable(failure.description));
+        QVERIFY(failure.remembered);
         QVERIFY(schema(earlier).contains(QStringLiteral("COLLATE NOCASE")));
         QCOMPARE(valueOf(earlier, QStringLiteral("SELECT count(*) FROM records")), QVariant(1));
 
         { Connection second(earlier, false); }
-        QCOMPARE(TakeCollationUpgradeFailure(), QString());
+        QCOMPARE(TakeCollationUpgradeFailure().description, QString());
         // The file itself says so: a copy under another name, as a later run of the program
         // would meet it, is not tried either.
         const QString copy = folder.path() + QStringLiteral("/copy.mdb");
         QVERIFY(QFile::copy(earlier, copy));
         { Connection later(copy, false); }
-        QCOMPARE(TakeCollationUpgradeFailure(), QString());
+        QCOMPARE(TakeCollationUpgradeFailure().description, QString());
         QVERIFY(schema(copy).contains(QStringLiteral("COLLATE NOCASE")));
     }
 

@@ -1,6 +1,7 @@
 #include "explorer/frmDatabaseExplorer.h"
 #include "platform/app/app.h"
 #include "platform/app/runtime_error.h"
+#include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "platform/help/help.h"
@@ -16,11 +17,13 @@
 #include "support/program_folder.h"
 #include "support/recording_help.h"
 #include "support/scripted_messages.h"
+#include "support/small_disk.h"
 #include "support/temporary_registry.h"
 #include "tools/make_data_files/data_files.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -152,6 +155,60 @@ private slots:
                     .first()
                     .toString()
                     .contains(QStringLiteral("COLLATE NOCASE")));
+    }
+
+    // A data file that cannot be converted for want of room is tried again at the next start:
+    // the user is told so, and the file takes no mark that would stop the next try.
+    void conversionOnAFullDiskIsTriedAgain() {
+        SmallDisk disk("4m");
+        if (!disk.mounted())
+            QSKIP("No right to mount a small file system here.");
+        const QString program = disk.path() + QStringLiteral("/program");
+        DataFiles::StageProgramFolder(program, QStringLiteral(TESSALEAF_CONFIG_TEMPLATE));
+        App::setPath(program);
+        const QString data = program + QStringLiteral("/Zivazuzazo.mdb");
+        {
+            Connection earlier(data, false);
+            earlier.begin();
+            for (int i = 0; i < 3000; ++i)
+                earlier.execute(
+                    QStringLiteral("INSERT INTO records (Folder_Owner, Comments) VALUES (?, ?)"),
+                    {QStringLiteral("Owner %1").arg(i), QString(200, QLatin1Char('c'))});
+            earlier.commit();
+            earlier.execute(QStringLiteral("PRAGMA writable_schema = ON"));
+            earlier.execute(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, "
+                                           "'UNICODE_NOCASE', 'NOCASE') WHERE sql IS NOT NULL"));
+        }
+        const QString filler = disk.path() + QStringLiteral("/filler");
+        {
+            QFile file(filler);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (file.write(block) == block.size()) {
+            }
+        }
+        QVERIFY(QFile::resize(filler, QFileInfo(filler).size() - 64 * 1024));
+        TemporaryRegistry registry;
+        FakeDesktop desktop;
+        ScriptedMessages boxes;
+
+        startProgram();
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.at(0).prompt.startsWith(
+                     QStringLiteral("The data file could not be converted to the sort order of "
+                                    "this version of the program:\r\n") +
+                     data + QStringLiteral(": ")),
+                 qPrintable(boxes.at(0).prompt));
+        QVERIFY2(boxes.at(0).prompt.endsWith(
+                     QStringLiteral("\r\nThe program goes on with the data file as it is and "
+                                    "will try again at its next start.")),
+                 qPrintable(boxes.at(0).prompt));
+        endProgram();
+        QFile::remove(filler);
+        Connection check(data, true);
+        QCOMPARE(check.query(QStringLiteral("PRAGMA user_version")).rows.first().first().toInt() &
+                     kCollationUpgradeFailedMark,
+                 0);
     }
 
     // Files that a compaction, a repair, the start-up's backup copy or an export left when the

@@ -4,8 +4,10 @@
 #include "platform/engine/errors.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <sqlite3.h>
 #include <utility>
 
 namespace {
@@ -25,6 +27,11 @@ bool namesBuiltInCollation(const QString& sql) {
     return withOwnCollation(sql) != sql;
 }
 
+// A table definition the conversion cannot read: every later try meets it again.
+struct UnknownDefinition : RuntimeError {
+    using RuntimeError::RuntimeError;
+};
+
 // A table is rebuilt under a passing name and renamed into place; the rename also moves its
 // AUTOINCREMENT numbering, which is then set back to where it stood.
 void rebuildTable(Connection& db, const QString& table, const QString& sql) {
@@ -34,8 +41,8 @@ void rebuildTable(Connection& db, const QString& table, const QString& sql) {
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = head.match(sql);
     if (!match.hasMatch())
-        throw RuntimeError(errGeneric,
-                           QStringLiteral("Unknown table definition of %1.").arg(table));
+        throw UnknownDefinition(errGeneric,
+                                QStringLiteral("Unknown table definition of %1.").arg(table));
     QString created = withOwnCollation(sql);
     created.replace(match.capturedStart(1), match.capturedLength(1), quoted(passing));
 
@@ -63,19 +70,73 @@ QSet<QString>& failedFiles() {
     return files;
 }
 
-QString& pendingFailure() {
-    static QString failure;
+CollationUpgradeFailure& pendingFailure() {
+    static CollationUpgradeFailure failure;
     return failure;
+}
+
+QHash<QString, int>& heldFiles() {
+    static QHash<QString, int> files;
+    return files;
 }
 
 int userVersion(Connection& db) {
     return db.query(QStringLiteral("PRAGMA user_version")).rows.first().first().toInt();
 }
 
+// Whether SQLite's reason for a failed statement lies in the file's content, so that every
+// later try fails the same way: a row that breaks a check, a NOT NULL or a UNIQUE of the new
+// table, or a definition SQLite will not make again. A full or failing disk, a lock, a
+// read-only or damaged file pass.
+bool willRecur(int failure) {
+    const int primary = failure & 0xFF;
+    return primary == SQLITE_CONSTRAINT || primary == SQLITE_ERROR;
+}
+
+// Tells the failure once and, when it would recur, marks the file so that no later run of the
+// program tries again.
+void noteFailure(Connection& db, const QString& file, const QString& reason, bool recurs) {
+    failedFiles().insert(file);
+    CollationUpgradeFailure& failure = pendingFailure();
+    failure.description = QStringLiteral("%1: %2").arg(file, reason);
+    failure.remembered = false;
+    if (!recurs)
+        return;
+    try {
+        db.execute(QStringLiteral("PRAGMA user_version = %1")
+                       .arg(userVersion(db) | kCollationUpgradeFailedMark));
+        failure.remembered = true;
+    } catch (const RuntimeError&) {
+        // Too full or too busy to take the mark: the next run of the program tries again.
+    }
+}
+
 } // namespace
 
-QString TakeCollationUpgradeFailure() {
-    return std::exchange(pendingFailure(), QString());
+CollationUpgradeFailure TakeCollationUpgradeFailure() {
+    return std::exchange(pendingFailure(), CollationUpgradeFailure());
+}
+
+void ForgetCollationUpgradeFailure(const QString& path) {
+    {
+        Connection reader(path, true);
+        if ((userVersion(reader) & kCollationUpgradeFailedMark) == 0)
+            return;
+    }
+    // The mark still on the file keeps this open from converting it.
+    Connection writer(path, false);
+    writer.execute(QStringLiteral("PRAGMA user_version = %1")
+                       .arg(userVersion(writer) & ~kCollationUpgradeFailedMark));
+}
+
+CollationUpgradeHold::CollationUpgradeHold(const QString& path)
+    : mFile(QFileInfo(path).absoluteFilePath()) {
+    ++heldFiles()[mFile];
+}
+
+CollationUpgradeHold::~CollationUpgradeHold() {
+    if (--heldFiles()[mFile] == 0)
+        heldFiles().remove(mFile);
 }
 
 void UpgradeCollation(Connection& db) {
@@ -91,7 +152,7 @@ void UpgradeCollation(Connection& db) {
         return false;
     };
     const QString file = QFileInfo(db.path()).absoluteFilePath();
-    if (!needsUpgrade(tables()) || failedFiles().contains(file) ||
+    if (heldFiles().contains(file) || !needsUpgrade(tables()) || failedFiles().contains(file) ||
         (userVersion(db) & kCollationUpgradeFailedMark) != 0)
         return;
     try {
@@ -119,16 +180,13 @@ void UpgradeCollation(Connection& db) {
         for (const QVariantList& object : setAside.rows)
             db.execute(withOwnCollation(object.at(2).toString()));
         db.commit();
+    } catch (const UnknownDefinition& error) {
+        db.rollback();
+        noteFailure(db, file, error.description, true);
+        return;
     } catch (const RuntimeError& error) {
         db.rollback();
-        failedFiles().insert(file);
-        pendingFailure() = QStringLiteral("%1: %2").arg(file, error.description);
-        try {
-            db.execute(QStringLiteral("PRAGMA user_version = %1")
-                           .arg(userVersion(db) | kCollationUpgradeFailedMark));
-        } catch (const RuntimeError&) {
-            // Too full or too busy to take the mark: the next run of the program tries again.
-        }
+        noteFailure(db, file, error.description, willRecur(db.lastFailure()));
         return;
     }
     // The old tables' pages stay in the file, free, until it is rebuilt; with no room for the

@@ -284,15 +284,17 @@ struct Statement {
 constexpr qsizetype kKeptStatements = 32;
 
 void prepare(sqlite3* db, const QString& path, const QString& sql, const QVariantList& params,
-             Statement& statement, QHash<QString, sqlite3_stmt*>& kept) {
+             Statement& statement, QHash<QString, sqlite3_stmt*>& kept, int& failure) {
     statement.handle = kept.value(sql);
     statement.kept = statement.handle != nullptr;
     if (!statement.kept) {
         const void* tail = nullptr;
         const int rc = sqlite3_prepare16_v2(db, sql.utf16(), static_cast<int>(sql.size() * 2),
                                             &statement.handle, &tail);
-        if (rc != SQLITE_OK)
+        if (rc != SQLITE_OK) {
+            failure = rc;
             EngineErrors::raiseFromSqlite(db, rc, path);
+        }
         // One statement per call: trailing text would be a second statement.
         const qsizetype used =
             (static_cast<const char16_t*>(tail) - reinterpret_cast<const char16_t*>(sql.utf16()));
@@ -385,7 +387,7 @@ sqlite3* Connection::handle() {
 ResultRows Connection::query(const QString& sql, const QVariantList& params) {
     sqlite3* db = handle();
     Statement statement;
-    prepare(db, mPath, sql, params, statement, mStatements);
+    prepare(db, mPath, sql, params, statement, mStatements, mLastFailure);
     ResultRows result;
     const int columns = sqlite3_column_count(statement.handle);
     QList<DeclaredType> types;
@@ -412,20 +414,24 @@ ResultRows Connection::query(const QString& sql, const QVariantList& params) {
         }
         result.rows.append(row);
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        mLastFailure = rc;
         EngineErrors::raiseFromSqlite(db, rc, mPath);
+    }
     return result;
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
     sqlite3* db = handle();
     Statement statement;
-    prepare(db, mPath, sql, params, statement, mStatements);
+    prepare(db, mPath, sql, params, statement, mStatements, mLastFailure);
     int rc;
     while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        mLastFailure = rc;
         EngineErrors::raiseFromSqlite(db, rc, mPath);
+    }
     return sqlite3_changes(db);
 }
 
@@ -474,7 +480,7 @@ std::unique_ptr<RowCursor> Connection::cursor(const QString& sql, const QVariant
     QHash<QString, sqlite3_stmt*> unkept;
     Statement statement;
     try {
-        prepare(db, mPath, sql, params, statement, unkept);
+        prepare(db, mPath, sql, params, statement, unkept, mLastFailure);
     } catch (...) {
         statement.kept = false;
         throw;

@@ -67,6 +67,11 @@ public:
     void rollback();
     int transactionDepth() const { return mDepth; }
 
+    // SQLite's result code for the last statement of query or execute that SQLite refused or
+    // failed, for a caller that must tell a fault of the file's content (a broken check, a
+    // definition SQLite rejects) from one of the moment (a full disk, a lock); 0 before any.
+    int lastFailure() const { return mLastFailure; }
+
 private:
     friend class RowCursor;
     sqlite3* handle();
@@ -75,6 +80,7 @@ private:
     bool mReadOnly;
     sqlite3* mDb = nullptr;
     int mDepth = 0;
+    int mLastFailure = 0;
     QHash<QString, sqlite3_stmt*> mStatements; // prepared once, reused by their text
 };
 

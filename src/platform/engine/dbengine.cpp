@@ -1,5 +1,6 @@
 #include "platform/engine/dbengine.h"
 
+#include "platform/engine/collation_upgrade.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/salvage.h"
 #include "platform/engine/workgroup.h"
@@ -82,6 +83,9 @@ void DatabaseEngine::RepairDatabase(const QString& path, SalvageOutcome& outcome
     // replace it.
     RemoveSalvageLeftovers(path);
     checkAccount(DefaultUser, DefaultPassword);
+    // The file is read as it is: a conversion written into it would change the damaged file
+    // that the repair keeps as it was.
+    const CollationUpgradeHold hold(path);
     {
         Connection file(path, false);
         try {

@@ -1,5 +1,7 @@
 #include "platform/engine/salvage.h"
 
+#include "platform/app/durable_files.h"
+#include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/leaf_pages.h"
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,6 +31,11 @@ bool exec(sqlite3* db, const QString& sql) {
 void removeSalvage(const QString& file) {
     QFile::remove(file);
     QFile::remove(file + QStringLiteral("-journal"));
+}
+
+// The second name the damaged file has while the new file takes its place.
+QString passingNameOf(const QString& path) {
+    return path + QStringLiteral(".damaged");
 }
 
 QString quotedName(const QString& name) {
@@ -306,6 +314,15 @@ QStringList definitions(sqlite3* db, const char* type) {
 
 void RemoveSalvageLeftovers(const QString& path) {
     removeSalvage(path + QStringLiteral(".salvage"));
+    // A second name of the data file itself is left by a rebuild cut short before its new file
+    // took the data file's place; a damaged original that the new file did replace stays.
+    const QString passing = passingNameOf(path);
+    struct stat data {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(path).constData(), &data) == 0 &&
+        ::stat(QFile::encodeName(passing).constData(), &second) == 0 &&
+        data.st_dev == second.st_dev && data.st_ino == second.st_ino)
+        QFile::remove(passing);
 }
 
 SalvageOutcome SalvageDatabase(const QString& path) {
@@ -385,12 +402,14 @@ SalvageOutcome SalvageDatabase(const QString& path) {
                 for (const QString& sql : definitions(fresh.db, type))
                     created = created && exec(fresh.db, sql);
             }
-            // What the file remembers about itself (its user version) goes along with its rows.
+            // What the file remembers about itself (its user version) goes along with its rows,
+            // but for a failed conversion: the rows are written anew and deserve a new try.
             created =
                 created &&
                 exec(fresh.db,
                      QStringLiteral("PRAGMA main.user_version = %1")
-                         .arg(single(fresh.db, QStringLiteral("PRAGMA damaged.user_version"))));
+                         .arg(single(fresh.db, QStringLiteral("PRAGMA damaged.user_version")) &
+                              ~kCollationUpgradeFailedMark));
         }
         if (!created) {
             // The damaged file is to blame only when reading it failed, not when the disk that
@@ -418,30 +437,44 @@ SalvageOutcome SalvageDatabase(const QString& path) {
             EngineErrors::raise(errCorrupt, path);
         }
     }
+    // The new file was written unsynced: it is flushed before it takes the damaged file's
+    // name, and the folder after, so that a power cut leaves the one or the other whole.
+    const QString passing = passingNameOf(path);
+    QFile::remove(passing);
+    std::error_code error;
+    // The damaged file itself stays, under a second name: it costs no copy and leaves nothing
+    // half written when the program is killed. A file system without such names gets a copy.
+    std::filesystem::create_hard_link(path.toStdString(), passing.toStdString(), error);
+    int placed = 0;
+    if (error) {
+        error.clear();
+        std::filesystem::copy_file(path.toStdString(), passing.toStdString(), error);
+        placed = error ? error.value() : DurableFiles::FlushFile(passing);
+    }
+    if (placed == 0)
+        placed = DurableFiles::PlaceFile(salvaged, path);
+    // A failure after the rename (the flush of the folder) leaves the new file in place; the
+    // compaction that follows flushes the folder again and says so when it cannot.
+    if (placed != 0 && QFile::exists(salvaged)) {
+        removeSalvage(salvaged);
+        // The damaged original is still in its place: a second name for it, or a copy perhaps
+        // cut short, is not to be taken for a kept original.
+        QFile::remove(passing);
+        throw RuntimeError(errCorrupt,
+                           QStringLiteral("The repaired copy could not be put in place: %1. The "
+                                          "data file is left as it was.")
+                               .arg(QString::fromLocal8Bit(std::strerror(placed))));
+    }
+    // Only now, with the new file in place, does the damaged original get the name under
+    // which it is kept.
     const QString kept =
         damagedFile.absolutePath() + QLatin1Char('/') + damagedFile.completeBaseName() +
         QStringLiteral("--damaged--") +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
         (damagedFile.suffix().isEmpty() ? QString() : QLatin1Char('.') + damagedFile.suffix());
-    std::error_code error;
-    // The damaged file itself stays under the kept name: a second name for it costs no copy and
-    // leaves nothing half written when the program is killed. A file system without such names
-    // gets a copy.
-    std::filesystem::create_hard_link(path.toStdString(), kept.toStdString(), error);
-    if (error) {
-        error.clear();
-        std::filesystem::copy_file(path.toStdString(), kept.toStdString(),
-                                   std::filesystem::copy_options::overwrite_existing, error);
-    }
-    if (!error)
-        std::filesystem::rename(salvaged.toStdString(), path.toStdString(), error);
-    if (error) {
-        removeSalvage(salvaged);
-        // The damaged original is still in its place: a copy of it, perhaps cut short, is not
-        // to be taken for it.
-        QFile::remove(kept);
-        throw RuntimeError(errCorrupt, QString::fromStdString(error.message()));
-    }
-    outcome.keptFile = kept;
+    std::filesystem::rename(passing.toStdString(), kept.toStdString(), error);
+    outcome.keptFile = error ? passing : kept;
+    // Should this flush fail, a power cut costs only the kept name, not the file.
+    DurableFiles::FlushFolder(damagedFile.absolutePath());
     return outcome;
 }

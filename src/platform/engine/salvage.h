@@ -10,13 +10,13 @@ struct SalvageOutcome {
 
 // Rebuilds a damaged database file: a new file with the same tables receives every row that
 // can still be read, through the tables' b-trees and then straight from every intact leaf page
-// (leaf_pages.h), then the indexes, views and triggers, is checked, and takes the damaged
-// file's name in one rename. The damaged file stays beside it as
-// <name>--damaged--<yyyyMMdd-hhmmss><extension>. Raises 3049, and leaves the damaged file as it
+// (leaf_pages.h), then the indexes, views and triggers, is checked, flushed, and takes the
+// damaged file's name in one rename. Only then does the damaged file get its kept name beside
+// it, <name>--damaged--<yyyyMMdd-hhmmss><extension>. Raises 3049, and leaves the damaged file as it
 // was, when not even the tables can be read, when a table that could not be read whole gives
 // no row at all, or when the new file would hold fewer rows than the damaged one still gives.
 SalvageOutcome SalvageDatabase(const QString& path);
 
-// Removes what a rebuild of path that was cut short left beside it: the new file and its
-// journal.
+// Removes what a rebuild of path that was cut short left beside it: the new file, its journal
+// and a second name of the data file itself.
 void RemoveSalvageLeftovers(const QString& path);

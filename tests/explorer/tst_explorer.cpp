@@ -202,6 +202,9 @@ private slots:
         QVERIFY(explorer.node("File Folder: Mona|Desk|Bills|Water"));
         QCOMPARE(explorer.node("File Folder: Mona|Desk|Bills|Water")->childCount(), 0);
         QCOMPARE(w.selectedNode(), explorer.node(TreeKeys::Root));
+        // The owners show under the selected root; the nodes below them stay closed.
+        QVERIFY(explorer.node(TreeKeys::Root)->isExpanded());
+        QVERIFY(!explorer.node("Folder Owner: Mona")->isExpanded());
         QVERIFY(w.mnuNewFolderOwner->isEnabled());
     }
 

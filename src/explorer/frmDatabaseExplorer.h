@@ -147,6 +147,7 @@ public:
     void Form_Load();
 
     // Tree (catalogue tree and its keys).
+    // Builds the tree afresh from the table, the root opened on the owners; selects nothing.
     void PopulateTree();
     void AttachImageLists();
     QTreeWidgetItem* nodeByKey(const QString& key) const;
@@ -155,8 +156,9 @@ public:
     // Which nodes a command sorts when it selects a node again after a rebuild.
     enum class SortOnReselect { Children, Siblings };
     // After a rebuild: selects the node of the first of keys that still names one, else the
-    // root, makes it the current node, sorts its children or siblings, and brings list,
-    // titles, menus and toolbar in line with it.
+    // root, makes it the current node, sorts its children or siblings, opens it and its
+    // ancestors and scrolls it into view, and brings list, titles, menus and toolbar in line
+    // with it.
     void reselectAfterRebuild(const QStringList& keys, SortOnReselect sort);
 
     // Document list.

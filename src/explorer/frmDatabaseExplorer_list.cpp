@@ -15,6 +15,7 @@
 #include "record_store/database_access.h"
 #include "record_store/document_dates.h"
 #include "record_store/encoding.h"
+#include "shell/list_cells.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -56,11 +57,14 @@ void frmDatabaseExplorer::ShowDocuments(const NodeRecord& folder) {
         QList<QTreeWidgetItem*> items;
         for (; !rows->Eof(); rows->MoveNext()) {
             const QVariant comments = rows->Fields(QStringLiteral("Comments"));
-            auto* item = new DocumentRowItem(
-                QStringList{DecodeSpecialChars(rows->Fields(QStringLiteral("Document"))),
-                            rows->Fields(QStringLiteral("Active_Document")).toString(),
-                            FormatDocumentDate(rows->Fields(QStringLiteral("Document_Date"))),
-                            DecodeSpecialChars(comments)});
+            auto* item = new DocumentRowItem;
+            const QStringList cells{
+                DecodeSpecialChars(rows->Fields(QStringLiteral("Document"))),
+                rows->Fields(QStringLiteral("Active_Document")).toString(),
+                FormatDocumentDate(rows->Fields(QStringLiteral("Document_Date"))),
+                DecodeSpecialChars(comments)};
+            for (int column = 0; column < cells.size(); ++column)
+                SetListCell(*item, column, cells.at(column));
             item->setIcon(0, imlSmallIcons.value(QStringLiteral("Document")));
             item->setData(
                 0, kDocumentRowRole,

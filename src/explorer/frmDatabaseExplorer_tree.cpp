@@ -167,6 +167,9 @@ void frmDatabaseExplorer::reselectAfterRebuild(const QStringList& keys, SortOnRe
         // Sorting takes the children out and back, so it comes before the selection.
         SortChildrenByText(sort == SortOnReselect::Children ? node : node->parent());
         mCurrentNode = node->data(0, kTreeKeyRole).toString();
+        // What the command changed lies in the node it selects again (the renamed or deleted
+        // entry's parent, the paste target), so the node is opened to show it.
+        node->setExpanded(true);
         selectNode(node);
     }
     tv1_Click();
@@ -208,6 +211,8 @@ void frmDatabaseExplorer::PopulateTree() {
         return;
     }
     root->addChildren(detachedRoot.takeChildren());
+    // Every build shows the owners, as the start does, so that the catalogue never looks empty.
+    root->setExpanded(true);
     setStatusText(QString());
     DoEvents();
     SetMousePointer(this, vbDefault);

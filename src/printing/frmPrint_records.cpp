@@ -13,6 +13,7 @@
 #include "record_store/database_access.h"
 #include "record_store/document_dates.h"
 #include "record_store/encoding.h"
+#include "shell/list_cells.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -90,7 +91,7 @@ void frmPrint::FillRecordList(const QString& kind) {
             const QString field = QLatin1String(columns.at(i).field);
             const QVariant value = rows->Fields(field);
             stored.insert(field, value);
-            item->setText(i, cellText(field, value));
+            SetListCell(*item, i, cellText(field, value));
         }
         item->setIcon(0, imlSmallIcons.value(QStringLiteral("FolderOwner")));
         item->setData(0, kRecordListRowRole, stored);

@@ -3,22 +3,27 @@
 #include "record_store/document_dates.h"
 #include "record_store/encoding.h"
 #include "search/search_kinds.h"
+#include "shell/list_cells.h"
 
 #include <QGuiApplication>
 #include <QPalette>
-#include <QRegularExpression>
 
 namespace {
 
 enum Column { Owner, Active = 5, Date, Comments };
 
-// A row is one line high, so that the list shows as many rows as it has room for: a line break
-// in a value is shown as a mark, and the whole comment is the row's tooltip.
-QString oneLine(const QString& text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    return QString(text).replace(lineBreak, QStringLiteral(" \u00B6 "));
+// A cell's whole text, made for display: names and comments decoded, the date formatted.
+QString cellText(const ResultRow& row, int column) {
+    switch (column) {
+    case Active:
+        return row.active;
+    case Date:
+        return FormatDocumentDate(row.date);
+    case Comments:
+        return DecodeSpecialChars(row.comments);
+    default:
+        return DecodeSpecialChars(row.names[column]);
+    }
 }
 
 } // namespace
@@ -104,18 +109,11 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     const ResultRow& row = mRows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        switch (index.column()) {
-        case Active:
-            return row.active;
-        case Date:
-            return FormatDocumentDate(row.date);
-        case Comments:
-            return oneLine(DecodeSpecialChars(row.comments));
-        default:
-            return oneLine(DecodeSpecialChars(row.names[index.column()]));
-        }
-    case Qt::ToolTipRole:
-        return row.comments.isEmpty() ? QVariant() : QVariant(DecodeSpecialChars(row.comments));
+        return OneLineText(cellText(row, index.column()));
+    case Qt::ToolTipRole: {
+        const QString text = cellText(row, index.column());
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
     case Qt::DecorationRole:
         return index.column() == Owner ? QVariant(mIcon) : QVariant();
     case Qt::ForegroundRole:

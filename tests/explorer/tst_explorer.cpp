@@ -1,10 +1,13 @@
-#include "explorer_under_test.h"
+#include "shown_catalogue.h"
 
 #include "maintenance/migration_menu.h"
 #include "platform/engine/connection.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/twips.h"
+#include "printing/frmPrint.h"
+#include "record_store/encoding.h"
 #include "record_store/tree_keys.h"
+#include "search/frmFind.h"
 #include "support/recording_help.h"
 
 #include <QAction>
@@ -12,14 +15,127 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+// The three lists that show documents with their comments.
+enum class DocumentList { Explorer, Print, Search };
+
+// A list as the user sees it: the view, and the column that shows the document's name.
+struct ShownList {
+    QTreeView* view = nullptr;
+    int nameColumn = 0;
+
+    QModelIndex row(const QString& name) const {
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, nameColumn).data().toString() == name)
+                return model->index(row, 0);
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(DocumentList)
 
 class TestExplorer : public QObject {
     Q_OBJECT
 
 private slots:
+    // In each list that shows comments, a comment of several lines keeps its row one line high
+    // with its line breaks shown as marks; every cell's tooltip is its own whole text, so a
+    // name cut at the column's edge can be read too.
+    void aCommentOfSeveralLinesShowsOnOneLine_data() {
+        QTest::addColumn<DocumentList>("list");
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("shown");
+        const QList<std::pair<const char*, DocumentList>> lists{
+            {"document list", DocumentList::Explorer},
+            {"print window", DocumentList::Print},
+            {"search results", DocumentList::Search}};
+        for (const auto& [name, list] : lists) {
+            QTest::addRow("%s, CR LF", name)
+                << list << QStringLiteral("Paid in full\r\nreceipt in the box\r\nsee 2007")
+                << QStringLiteral("Paid in full \u00B6 receipt in the box \u00B6 see 2007");
+            QTest::addRow("%s, LF and CR", name)
+                << list << QStringLiteral("Paid\nby cheque\rin May")
+                << QStringLiteral("Paid \u00B6 by cheque \u00B6 in May");
+        }
+    }
+    void aCommentOfSeveralLinesShowsOnOneLine() {
+        QFETCH(DocumentList, list);
+        QFETCH(QString, comment);
+        QFETCH(QString, shown);
+        const QString longName = QStringLiteral("Insurance policies and claims 1998-2006");
+        const QString folder = QStringLiteral("File Folder: Ann|Desk|Bills|Water");
+        Catalogue explorer({QStringLiteral("Ann/Desk/Bills/Water/") + longName,
+                            QStringLiteral("Ann/Desk/Bills/Water/Plain")});
+        for (const auto& [name, comments] :
+             {std::pair{longName, comment}, {QStringLiteral("Plain"), QStringLiteral("one line")}})
+            explorer.folder.sql(QStringLiteral("UPDATE records SET Active_Document = 'NO', "
+                                               "Document_Date = '2005-06-07', Comments = ? "
+                                               "WHERE Document = ?"),
+                                {EncodeSpecialChars(comments), name});
+        explorer.press(folder);
+
+        const QStringList path{"Ann", "Desk", "Bills", "Water"};
+        const QStringList values{longName, "NO", "06/07/2005", comment};
+        const auto check = [&](const ShownList& shownList, const QStringList& cells) {
+            QTreeView* view = shownList.view;
+            const QModelIndex several = shownList.row(longName);
+            const QModelIndex plain = shownList.row(QStringLiteral("Plain"));
+            QVERIFY(several.isValid() && plain.isValid());
+            const int height = view->visualRect(several).height();
+            QCOMPARE(height, view->visualRect(plain).height());
+            QVERIFY2(height < 2 * view->fontMetrics().lineSpacing(),
+                     qPrintable(QString::number(height)));
+            const QAbstractItemModel* model = view->model();
+            const int comments = static_cast<int>(cells.size()) - 1;
+            QCOMPARE(model->index(several.row(), comments).data().toString(), shown);
+            for (int column = 0; column < cells.size(); ++column)
+                QCOMPARE(model->index(several.row(), column).data(Qt::ToolTipRole).toString(),
+                         cells.at(column));
+            QCOMPARE(model->index(plain.row(), comments).data(Qt::ToolTipRole).toString(),
+                     QStringLiteral("one line"));
+        };
+
+        switch (list) {
+        case DocumentList::Explorer:
+            check({explorer.window->ListView1, 0}, values);
+            break;
+        case DocumentList::Print:
+            explorer.modal.script = [&](QDialog& dialog) {
+                auto& print = dynamic_cast<frmPrint&>(dialog);
+                print.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&print));
+                check({print.ListView1, 4}, path + values);
+                print.cmdCancel->click();
+            };
+            explorer.window->mnuPrint->trigger();
+            QCOMPARE(explorer.modal.shown, QStringList{QStringLiteral("frmPrint")});
+            break;
+        case DocumentList::Search:
+            explorer.modal.script = [&](QDialog& dialog) {
+                auto& search = dynamic_cast<frmFind&>(dialog);
+                search.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&search));
+                QTest::mouseClick(search.cmdRun, Qt::LeftButton);
+                check({search.ListView1, 4}, path + values);
+                QTest::mouseClick(search.cmdReturn, Qt::LeftButton);
+            };
+            explorer.window->mnuFindFiles->trigger();
+            QCOMPARE(explorer.modal.shown, QStringList{QStringLiteral("frmFind")});
+            break;
+        }
+    }
+
     void loadPreparesTheRootBeforeTheTree() {
         ExplorerUnderTest explorer;
         frmDatabaseExplorer& w = explorer.load();
@@ -86,6 +202,9 @@ private slots:
         QVERIFY(explorer.node("File Folder: Mona|Desk|Bills|Water"));
         QCOMPARE(explorer.node("File Folder: Mona|Desk|Bills|Water")->childCount(), 0);
         QCOMPARE(w.selectedNode(), explorer.node(TreeKeys::Root));
+        // The owners show under the selected root; the nodes below them stay closed.
+        QVERIFY(explorer.node(TreeKeys::Root)->isExpanded());
+        QVERIFY(!explorer.node("Folder Owner: Mona")->isExpanded());
         QVERIFY(w.mnuNewFolderOwner->isEnabled());
     }
 

@@ -29,6 +29,15 @@ const QString kBo = QStringLiteral("Folder Owner: Bo");
 const QStringList kPaths{"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Bills/Water/Feb",
                          "Ann/Desk/Taxes/Gas/Mar", "Bo/Shelf/Misc/Old/Apr", "Cy"};
 
+// The same catalogue with owners enough to fill the tree's height before the ones the
+// commands work on, so that a node shows only when the tree is scrolled to it.
+QStringList largeCatalogue() {
+    QStringList paths = kPaths;
+    for (int owner = 1; owner <= 60; ++owner)
+        paths.append(QStringLiteral("A%1").arg(owner, 2, 10, QLatin1Char('0')));
+    return paths;
+}
+
 // The search window as the main window opens it: shown, and driven with mouse and keys.
 struct SearchWindow {
     frmFind& window;
@@ -163,7 +172,41 @@ void checkShownForSelection(Catalogue& explorer, const QString& key) {
     }
 }
 
-enum class Command { Rename, Paste, Drop, Delete, FindFiles, FindFilesAfterPressBeside };
+// A node the user can see: every node above it is open and its row lies within the tree's
+// viewport.
+void checkInView(const QTreeWidget& tree, const QTreeWidgetItem* node) {
+    QVERIFY(node);
+    const QString key = node->data(0, kTreeKeyRole).toString();
+    for (const QTreeWidgetItem* above = node->parent(); above; above = above->parent())
+        QVERIFY2(above->isExpanded(), qPrintable(key));
+    QVERIFY2(!node->isHidden(), qPrintable(key));
+    const QRect row = tree.visualItemRect(node);
+    QVERIFY2(row.isValid() && tree.viewport()->rect().contains(row.center()), qPrintable(key));
+}
+
+// After a rebuild the tree shows what a start shows, the owners under the root, and the
+// selected node in view; the entry the command changed shows in its opened parent.
+void checkTreeAfterRebuild(Catalogue& explorer, const QString& changed) {
+    const QTreeWidget& tree = *explorer.window->tv1;
+    QVERIFY(explorer.node(TreeKeys::Root)->isExpanded());
+    checkInView(tree, explorer.window->selectedNode());
+    if (!changed.isEmpty()) {
+        const QTreeWidgetItem* node = explorer.node(changed);
+        QVERIFY2(node, qPrintable(changed));
+        for (const QTreeWidgetItem* above = node->parent(); above; above = above->parent())
+            QVERIFY2(above->isExpanded(), qPrintable(changed));
+    }
+}
+
+enum class Command {
+    Rename,
+    Paste,
+    Drop,
+    Delete,
+    FindFiles,
+    FindFilesAfterPressBeside,
+    CloseSearch
+};
 
 } // namespace
 
@@ -174,31 +217,48 @@ class TestExplorerReselection : public QObject {
 
 private slots:
     // Every command that rebuilds the tree leaves list, titles, menus and toolbar set for
-    // the node it selects afterwards.
+    // the node it selects afterwards, and shows the tree as a start does, open on the owners,
+    // with the selected node in view and the entry the command changed in its opened parent.
     void commandsThatRebuildTheTreeShowTheSelectedNode_data() {
         QTest::addColumn<Command>("command");
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("rename a cabinet") << Command::Rename << kDesk << QString() << kAnn;
-        QTest::newRow("rename a file folder") << Command::Rename << kWater << QString() << kBills;
-        QTest::newRow("rename an owner")
-            << Command::Rename << kBo << QString() << QString(TreeKeys::Root);
+        QTest::addColumn<QString>("changed");
+        const QString root = TreeKeys::Root;
+        const QString misc = QStringLiteral("Hanging Folder: Bo|Shelf|Misc");
+        QTest::newRow("rename a cabinet") << Command::Rename << kDesk << QString() << kAnn
+                                          << QStringLiteral("File Cabinet: Ann|Renamed");
+        QTest::newRow("rename a file folder")
+            << Command::Rename << kWater << QString() << kBills
+            << QStringLiteral("File Folder: Ann|Desk|Bills|Renamed");
+        QTest::newRow("rename an owner") << Command::Rename << kBo << QString() << root
+                                         << QStringLiteral("Folder Owner: Renamed");
         QTest::newRow("paste a hanging folder on a cabinet")
-            << Command::Paste << kBills << kShelf << kShelf;
-        QTest::newRow("paste a cabinet on an owner") << Command::Paste << kDesk << kBo << kBo;
-        QTest::newRow("drop a cabinet on an owner") << Command::Drop << kDesk << kBo << kBo;
+            << Command::Paste << kBills << kShelf << kShelf
+            << QStringLiteral("Hanging Folder: Bo|Shelf|Bills");
+        QTest::newRow("paste a cabinet on an owner")
+            << Command::Paste << kDesk << kBo << kBo << QStringLiteral("File Cabinet: Bo|Desk");
+        QTest::newRow("drop a cabinet on an owner")
+            << Command::Drop << kDesk << kBo << kBo << QStringLiteral("File Cabinet: Bo|Desk");
         QTest::newRow("drop a file folder on a hanging folder")
-            << Command::Drop << kWater << QStringLiteral("Hanging Folder: Bo|Shelf|Misc")
-            << QStringLiteral("Hanging Folder: Bo|Shelf|Misc");
-        QTest::newRow("delete a file folder") << Command::Delete << kWater << QString() << kBills;
-        QTest::newRow("delete a cabinet") << Command::Delete << kShelf << QString() << kBo;
+            << Command::Drop << kWater << misc << misc
+            << QStringLiteral("File Folder: Bo|Shelf|Misc|Water");
+        QTest::newRow("delete a file folder")
+            << Command::Delete << kWater << QString() << kBills << QString();
+        QTest::newRow("delete a cabinet")
+            << Command::Delete << kShelf << QString() << kBo << QString();
+        QTest::newRow("delete an owner") << Command::Delete << kBo << QString() << root << kAnn;
         QTest::newRow("search deletes the selected node's cabinet")
-            << Command::FindFiles << kOld << QString() << kBo;
+            << Command::FindFiles << kOld << QString() << kBo << QString();
         QTest::newRow("search deletes the selected cabinet")
-            << Command::FindFiles << kShelf << QString() << kBo;
+            << Command::FindFiles << kShelf << QString() << kBo << QString();
         QTest::newRow("search after a press beside the nodes")
-            << Command::FindFilesAfterPressBeside << kWater << QString() << kWater;
+            << Command::FindFilesAfterPressBeside << kWater << QString() << kWater << QString();
+        QTest::newRow("search closed at the root")
+            << Command::CloseSearch << root << QString() << root << kAnn;
+        QTest::newRow("search closed at a file folder")
+            << Command::CloseSearch << kOld << QString() << kOld << QString();
     }
 
     void commandsThatRebuildTheTreeShowTheSelectedNode() {
@@ -206,7 +266,10 @@ private slots:
         QFETCH(QString, pressed);
         QFETCH(QString, target);
         QFETCH(QString, selected);
-        Catalogue explorer(kPaths);
+        QFETCH(QString, changed);
+        // A press beside the nodes needs room below them.
+        Catalogue explorer(command == Command::FindFilesAfterPressBeside ? kPaths
+                                                                         : largeCatalogue());
         frmDatabaseExplorer& window = *explorer.window;
         explorer.press(pressed);
         ScriptedMessages boxes;
@@ -252,8 +315,14 @@ private slots:
             explorer.modal.script = [](QDialog& shown) { SearchWindow(shown).close(); };
             window.mnuFindFiles->trigger();
             break;
+        case Command::CloseSearch:
+            explorer.modal.script = [](QDialog& shown) { SearchWindow(shown).close(); };
+            window.mnuFindFiles->trigger();
+            QCOMPARE(explorer.modal.shown, QStringList{QStringLiteral("frmFind")});
+            break;
         }
         checkShownForSelection(explorer, selected);
+        checkTreeAfterRebuild(explorer, changed);
     }
 
     // A document deleted in the search window is gone from the main window's list, which

@@ -250,8 +250,8 @@ private slots:
     }
 
     // A comment of several lines keeps its row one line high: its line breaks show as marks,
-    // and the whole comment is the row's tooltip. Both show the comment as it was typed, not
-    // in its stored letter codes.
+    // and the whole comment is the comment cell's tooltip, each other cell's tooltip being its
+    // own text. Both show the comment as it was typed, not in its stored letter codes.
     void aCommentShowsOnOneLineAndWholeInTheTooltip_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("searched");
@@ -281,7 +281,8 @@ private slots:
         QCOMPARE(find.rowCount(), 1);
         const QModelIndex comments = window.results()->index(0, 7);
         QCOMPARE(comments.data().toString(), shown);
-        QCOMPARE(window.results()->index(0, 0).data(Qt::ToolTipRole).toString(), typed);
+        QCOMPARE(window.results()->index(0, 0).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Cy"));
         QCOMPARE(comments.data(Qt::ToolTipRole).toString(), typed);
         QCOMPARE(window.ListView1->visualRect(comments).height(), oneLine);
     }

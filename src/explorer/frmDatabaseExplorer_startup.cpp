@@ -142,8 +142,8 @@ void frmDatabaseExplorer::runUpdateAtStartUp() {
         end->show();
         return;
     }
-    MsgBox(QStringLiteral("The backup database filename is: ") + backup + kCrLf + kCrLf +
-               QStringLiteral("It is located in: ") + folder,
+    MsgBox(QStringLiteral("The backup database filename is: ") + ShownBackupName(backup) + kCrLf +
+               kCrLf + QStringLiteral("It is located in: ") + folder,
            vbInformation, updateTitle());
     QString status;
     if (UpdateDatabaseNames(status) || status == QLatin1String("No Data")) {

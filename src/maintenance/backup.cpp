@@ -185,8 +185,8 @@ void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget*
     SetMousePointer(owner, vbDefault);
     if (copied) {
         MsgBox(QStringLiteral("The backup database filenames are: ") + kCrLf + kCrLf +
-                   QStringLiteral("Db Name: ") + dataBackup + kCrLf + QStringLiteral("Sys Name: ") +
-                   workgroupBackup + kCrLf + kCrLf +
+                   QStringLiteral("Db Name: ") + ShownBackupName(dataBackup) + kCrLf +
+                   QStringLiteral("Sys Name: ") + ShownBackupName(workgroupBackup) + kCrLf + kCrLf +
                    QStringLiteral("These files are located in: ") + target,
                vbOKOnly + vbInformation, title);
     } else {

@@ -14,3 +14,7 @@ QString BackupFileName(const QString& base, const QString& extension, const QDat
            BackupVersionText(App::Major(), App::Minor(), App::Revision()) + QStringLiteral("--") +
            lastAccess.toString(QStringLiteral("MM-dd-yyyy--HH-mm-ss")) + extension;
 }
+
+QString ShownBackupName(const QString& name) {
+    return QString(name).replace(QLatin1Char(' '), QChar(0x00A0));
+}

@@ -348,7 +348,7 @@ private slots:
         QCOMPARE(boxes.count(), 3);
         QCOMPARE(boxes.at(0).title, QStringLiteral("Tessaleaf 3 - QZ -Updating ..."));
         QVERIFY(boxes.at(1).prompt.startsWith(
-            QStringLiteral("The backup database filename is: zivazuzazo--Ver 3.1.3--")));
+            QStringLiteral("The backup database filename is: zivazuzazo--Ver\u00A03.1.3--")));
         QCOMPARE(boxes.at(2).prompt, QStringLiteral("Update was successful."));
         QCOMPARE(explorer.folder.rows(), QStringList{QStringLiteral("Och39Brien")});
         QCOMPARE(QDir(explorer.folder.path())

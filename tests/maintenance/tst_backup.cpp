@@ -28,6 +28,11 @@ const QString kPicker = QStringLiteral(
 const QString kNotAble = QStringLiteral("The program was not able to backup the database files.");
 const QString kDataName = QStringLiteral("zivazuzazo--Ver 3.1.3--12-15-2026--13-45-07.mdb");
 const QString kWorkgroupName = QStringLiteral("zivazuzazo--Ver 3.1.3--12-15-2026--13-45-07.mdw");
+// The names as the message shows them: a no-break space keeps each on one line.
+const QString kShownDataName =
+    QStringLiteral("zivazuzazo--Ver\u00A03.1.3--12-15-2026--13-45-07.mdb");
+const QString kShownWorkgroupName =
+    QStringLiteral("zivazuzazo--Ver\u00A03.1.3--12-15-2026--13-45-07.mdw");
 
 // The data file was last read at the given moment (UTC).
 void lastAccessAt(FakeDesktop& desktop, const ProgramFolder& folder, const QDateTime& utc) {
@@ -135,7 +140,7 @@ private slots:
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.at(0).prompt,
                  QStringLiteral("The backup database filenames are: \r\n\r\nDb Name: ") +
-                     kDataName + QStringLiteral("\r\nSys Name: ") + kWorkgroupName +
+                     kShownDataName + QStringLiteral("\r\nSys Name: ") + kShownWorkgroupName +
                      QStringLiteral("\r\n\r\nThese files are located in: ") + target.path());
         QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbInformation));
         QCOMPARE(boxes.at(0).title, kTitle);

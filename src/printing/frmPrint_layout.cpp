@@ -188,7 +188,7 @@ void frmPrint::buildControls() {
 
 // A window made smaller than designed (on a screen smaller than the window) narrows its
 // controls in proportion: a caption or kind that no longer fits its control is set smaller
-// rather than cut.
+// rather than cut, and only as much smaller as it must.
 void frmPrint::keepCaptionsWhole() {
     const auto fits = [](const QWidget* control) {
         // A push button's own least width is the style's, not its caption's.
@@ -213,10 +213,15 @@ void frmPrint::keepCaptionsWhole() {
         return widest <= room;
     };
     for (QWidget* control : findChildren<QWidget*>()) {
-        const bool captioned = qobject_cast<QAbstractButton*>(control) ||
+        // The spinners' arrow buttons carry no caption: they keep their font.
+        const auto* button = qobject_cast<const QAbstractButton*>(control);
+        const bool captioned = (button && !button->text().isEmpty()) ||
                                qobject_cast<QLabel*>(control) || control == cmbType;
         if (!captioned || control->isWindow())
             continue;
+        // Each layout starts from the designed font, so that a window made wider again shows
+        // its captions as drawn.
+        control->setFont(QFont());
         QFont smaller = control->font();
         while (!fits(control) && smaller.pointSizeF() > kSmallestCaptionPoints) {
             smaller.setPointSizeF(smaller.pointSizeF() - 0.5);

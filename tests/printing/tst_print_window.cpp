@@ -370,6 +370,33 @@ private slots:
         });
     }
 
+    // Captions set smaller in a narrowed window take their designed font again when the window
+    // is widened and their controls have their designed room again.
+    void widenedWindowShowsTheDesignedCaptions() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        fixture.print(kCabinet, [&](frmPrint& window) {
+            const QList<QWidget*> captions{window.optAll, window.optMultipleLabels, window.cmbType};
+            QList<int> designedWidths;
+            for (const QWidget* caption : captions) {
+                QCOMPARE(caption->font().pointSizeF(), 8.0);
+                designedWidths.append(caption->width());
+            }
+            // The window has a fixed size: the test sets it as a smaller screen would.
+            const QSize designed = window.size();
+            window.setFixedSize(designed.width() / 2, designed.height());
+            for (const QWidget* caption : captions)
+                QVERIFY2(caption->font().pointSizeF() < 8.0, qPrintable(caption->objectName()));
+            window.setFixedSize(designed);
+            for (int i = 0; i < captions.size(); ++i) {
+                QCOMPARE(captions.at(i)->width(), designedWidths.at(i));
+                QVERIFY2(captions.at(i)->font().pointSizeF() == 8.0,
+                         qPrintable(captions.at(i)->objectName()));
+            }
+            window.cmdCancel->click();
+        });
+    }
+
     void closingClearsMarks() {
         PrintFixture fixture;
         ScriptedMessages boxes;

@@ -8,6 +8,7 @@
 #include "platform/ui/pictures.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/twips.h"
+#include "search/date_picker.h"
 #include "search/result_list_model.h"
 #include "search/search_kinds.h"
 #include "shell/window_helpers.h"
@@ -131,17 +132,9 @@ void frmFind::buildControls() {
     Label2->setBuddy(cmbFolderType);
     lblFromDate =
         place(new QLabel(QStringLiteral("From:"), Frame1), "lblFromDate", 240, 840, 855, 315);
-    DTStart = place(new QDateEdit(kDesignDate, Frame1), "DTStart", 1200, 840, 1455, 300);
+    DTStart = place(new DatePicker(kDesignDate, Frame1), "DTStart", 1200, 840, 1455, 300);
     lblToDate = place(new QLabel(QStringLiteral("To"), Frame1), "lblToDate", 3120, 840, 495, 315);
-    DTEnd = place(new QDateEdit(kDesignDate, Frame1), "DTEnd", 3960, 840, 1455, 300);
-    // The locale's short date, with the whole year.
-    QString dateForm = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!dateForm.contains(QLatin1String("yyyy")))
-        dateForm.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    for (QDateEdit* picker : {DTStart, DTEnd}) {
-        picker->setDisplayFormat(dateForm);
-        picker->setCalendarPopup(true);
-    }
+    DTEnd = place(new DatePicker(kDesignDate, Frame1), "DTEnd", 3960, 840, 1455, 300);
     Label3 = place(new QLabel(QStringLiteral("&Named:"), Frame1), "Label3", 240, 1320, 855, 285);
     mlocate = place(new QLineEdit(QStringLiteral("*"), Frame1), "mlocate", 1200, 1320, 4215, 285);
     mlocate->setMaxLength(25);

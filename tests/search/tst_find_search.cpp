@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -257,6 +258,37 @@ private slots:
                                              QStringLiteral("Ann\\Desk\\Taxes\\2003\\Smi"),
                                              QStringLiteral("Ann\\Desk\\Taxes\\2003\\Smith")}));
         QCOMPARE(find.rowText(0).section(QLatin1Char('\\'), 6, 6).size(), 10); // MM/dd/yyyy
+    }
+
+    // A date typed whole, from the picker's first section, is taken as typed.
+    void takesADateTypedWhole_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("C") << "C"
+                           << "01 Jan 2025";
+        QTest::newRow("en_US") << "en_US"
+                               << "01/01/2025";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "01.01.2025";
+    }
+
+    void takesADateTypedWhole() {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
+        QLocale::setDefault(QLocale(locale));
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        find.chooseKind(QStringLiteral("Document with Document Dates"));
+        for (QDateEdit* picker : {window.DTStart, window.DTEnd}) {
+            // Tabbed into, the picker selects its first section, which typing replaces.
+            picker->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(picker, typed);
+            QCOMPARE(picker->date(), QDate(2025, 1, 1));
+            QVERIFY(picker->calendarPopup());
+        }
     }
 
     void refusesAnInvalidSearchText_data() {

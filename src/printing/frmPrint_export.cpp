@@ -5,10 +5,14 @@
 #include "platform/app/app.h"
 #include "platform/app/runtime_error.h"
 #include "platform/reports/report.h"
+#include "platform/reports/report_window.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "printing/export_target.h"
 #include "shell/cdialog.h"
+
+#include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -17,11 +21,20 @@ const QString kCanceled = QStringLiteral("The Export operation is canceled.");
 } // namespace
 
 void frmPrint::repWindow_ExportButtonClicked(bool& useDefault) {
+    // The dialog and the boxes belong to the preview, which stays in front when they close: owned
+    // by this window, they would leave the preview behind it, out of the user's sight.
+    const QPointer<QWidget> preview = repWindow ? static_cast<QWidget*>(repWindow) : this;
+    const auto keepInFront = qScopeGuard([preview] {
+        if (!preview)
+            return;
+        preview->raise();
+        preview->activateWindow();
+    });
     try {
         useDefault = false;
         SetMousePointer(this, vbDefault);
         const auto dialog = std::make_unique<CDialog>();
-        dialog->setlHwnd(this);
+        dialog->setlHwnd(preview);
         dialog->DialogTitle = QStringLiteral("Save Exported File As");
         dialog->setFilter(ExportFilter());
         dialog->FilterIndex = 1;
@@ -31,7 +44,7 @@ void frmPrint::repWindow_ExportButtonClicked(bool& useDefault) {
         dialog->ShowSave();
         if (dialog->Cancelled) {
             SetMousePointer(this, vbDefault);
-            MsgBox(kCanceled, vbOKOnly + vbCritical, App::Title());
+            MsgBox(kCanceled, vbOKOnly + vbCritical, App::Title(), preview);
             return;
         }
         if (!crystalReport)
@@ -54,12 +67,12 @@ void frmPrint::repWindow_ExportButtonClicked(bool& useDefault) {
         mMessage = QStringLiteral("The following export file is created: ") +
                    QStringLiteral("\r\n\r\n") + QStringLiteral("File name: ") + dialog->Filename +
                    QStringLiteral("\r\n\r\n") + QStringLiteral("File Type: ") + target.typeText;
-        MsgBox(mMessage, vbOKOnly + vbInformation, App::Title());
+        MsgBox(mMessage, vbOKOnly + vbInformation, App::Title(), preview);
     } catch (const RuntimeError& error) {
         MsgBox(error.number == reportErrorCancelled
                    ? kCanceled
                    : QString::number(error.number) + QStringLiteral(": ") + error.description,
-               vbOKOnly + vbCritical, App::Title());
+               vbOKOnly + vbCritical, App::Title(), preview);
     } catch (...) {
     }
 }

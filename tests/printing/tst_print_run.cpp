@@ -200,6 +200,53 @@ private slots:
         });
     }
 
+    // The Save dialog and the boxes of an export belong to the preview, and the preview is the
+    // active window afterwards, whichever way the export ends.
+    void exportKeepsThePreviewInFront_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("exported") << QStringLiteral("index.txt") << int(vbInformation);
+        QTest::newRow("cancelled") << QString() << int(vbCritical);
+    }
+
+    void exportKeepsThePreviewInFront() {
+        QFETCH(QString, file);
+        QFETCH(int, icon);
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        QTemporaryDir out;
+        fixture.print(kFolder, [&](frmPrint& window) {
+            clickTab(window, 1);
+            window.cmdPrint->click();
+            QPointer<ReportWindow> preview = window.repWindow;
+            QVERIFY(preview && preview->isVisible());
+            preview->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), preview.data());
+            boxes.clear();
+            const QString chosen = file.isEmpty() ? QString() : out.filePath(file);
+            // A dialog that closes hands the activation back to its owner, as the desktop does.
+            fixture.desktop.fileDialog = [chosen](OpenFileName& ofn, bool) {
+                if (ofn.hwndOwner)
+                    ofn.hwndOwner->activateWindow();
+                if (chosen.isEmpty())
+                    return false;
+                ofn.lpstrFile = chosen + QChar(0);
+                ofn.nFilterIndex = 1;
+                return true;
+            };
+            QTest::mouseClick(preview->cmdExport, Qt::LeftButton);
+            // The activations asked for are carried out.
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::activeWindow(), preview.data());
+            QCOMPARE(fixture.desktop.fileDialogRequests.size(), 1);
+            QCOMPARE(fixture.desktop.fileDialogRequests.first().hwndOwner, preview.data());
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.at(0).icon(), icon);
+            QCOMPARE(boxes.at(0).owner, preview.data());
+            window.cmdCancel->click();
+        });
+    }
+
     // Each kind prints the rows of its node alone, though another owner, another cabinet and
     // another hanging folder hold entries of the same names (and the other owner some of its
     // own). Rows as exported, the names joined by "|" (reports without their comments).

@@ -12,7 +12,8 @@ class WidgetMessages : public MessageService {
 public:
     int show(const MessageBoxRequest& request) override {
         QMessageBox box(iconOf(request.icon()), request.title, request.prompt,
-                        QMessageBox::NoButton, QApplication::activeWindow());
+                        QMessageBox::NoButton,
+                        request.owner ? request.owner : QApplication::activeWindow());
         QList<QPair<QMessageBox::StandardButton, int>> buttons = buttonsOf(request.buttonSet());
         QList<QAbstractButton*> added;
         for (const auto& [standard, result] : buttons)
@@ -85,7 +86,7 @@ MessageService* messageService() {
     return installed();
 }
 
-int MsgBox(const QString& prompt, int buttons, const QString& title) {
-    MessageBoxRequest request{prompt, buttons, title.isEmpty() ? App::Title() : title};
+int MsgBox(const QString& prompt, int buttons, const QString& title, QWidget* owner) {
+    MessageBoxRequest request{prompt, buttons, title.isEmpty() ? App::Title() : title, owner};
     return installed()->show(request);
 }

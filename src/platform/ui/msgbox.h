@@ -30,10 +30,13 @@ enum VbMsgBoxResult : int {
     vbNo = 7,
 };
 
+class QWidget;
+
 struct MessageBoxRequest {
     QString prompt; // raw text, line breaks as given
     int buttons = vbOKOnly;
     QString title;
+    QWidget* owner = nullptr; // the window the box stays over; none: the active window
 
     int buttonSet() const { return buttons & 0x0F; }
     int icon() const { return buttons & 0x70; }
@@ -51,5 +54,6 @@ void setMessageService(MessageService* service);
 MessageService* messageService();
 
 // Shows a modal message box and returns the button pressed. An empty title shows the
-// application title.
-int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+// application title. Without an owner the box stays over the active window.
+int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString(),
+           QWidget* owner = nullptr);

@@ -107,8 +107,8 @@ void CenterOnScreen(QWidget* window) {
     // A window taller or wider than the screen would put its title, menus or buttons out of
     // reach: it is made to fit first.
     FitWindowWithin(window, area);
-    const QSize outer = window->frameGeometry().size();
+    const QSize outer = FrameRect(window).size();
     const QPoint centred(area.x() + (area.width() - outer.width()) / 2,
                          area.y() + (area.height() - outer.height()) / 2);
-    window->move(PlaceWithin(QRect(centred, outer), area));
+    MoveFrameTo(window, PlaceWithin(QRect(centred, outer), area));
 }

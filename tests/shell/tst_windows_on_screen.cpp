@@ -1,10 +1,12 @@
 // Runs on a screen of 1280 x 900 pixels at a scale factor of 2 (see tests/shell/CMakeLists.txt):
-// 640 x 450 for the windows, smaller than most of them were drawn for.
+// 640 x 450 for the windows, smaller than most of them were drawn for. A window manager frames
+// every window once it is shown, with a title bar taller than the style draws one.
 #include "entry_dialogs/frmAddDocument.h"
 #include "platform/help/help.h"
 #include "platform/help/help_viewer.h"
 #include "platform/reports/report_window.h"
 #include "printing/print_fixture.h"
+#include "support/reported_frames.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,17 +23,23 @@ using namespace PrintTesting;
 
 namespace {
 
+const QMargins kFrame(6, 40, 6, 6);
+
 QRect availableArea() {
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
+QRect frameOf(const QWidget& window) {
+    return window.geometry().marginsAdded(kFrame);
+}
+
 // The window, its frame included, lies on the screen's available area.
 bool onTheScreen(const QWidget& window) {
-    return availableArea().contains(window.frameGeometry());
+    return availableArea().contains(frameOf(window));
 }
 
 QString placeOf(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
+    const QRect frame = frameOf(window);
     return QStringLiteral("%1 at %2,%3 %4x%5 on %6x%7")
         .arg(window.objectName())
         .arg(frame.x())
@@ -63,6 +71,9 @@ class TestWindowsOnScreen : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { mFrames = std::make_unique<ReportedFrames>(kFrame); }
+    void cleanup() { mFrames.reset(); }
+
     void theScreenIsSmallerThanTheWindows() {
         QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
         QCOMPARE(availableArea().size(), QSize(640, 450));
@@ -208,6 +219,9 @@ private slots:
         help->close();
         setHelpService(&before);
     }
+
+private:
+    std::unique_ptr<ReportedFrames> mFrames;
 };
 
 QTEST_MAIN(TestWindowsOnScreen)

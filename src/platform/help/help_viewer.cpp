@@ -182,13 +182,13 @@ void HelpViewer::placeOnScreen(const QWidget* beside) {
     // screen, made smaller when the screen is smaller than the window.
     const QRect area = beside ? beside->screen()->availableGeometry() : AvailableScreenArea();
     FitWindowWithin(this, area);
-    const QSize outer = frameGeometry().size();
-    const QRect owner = beside ? beside->frameGeometry() : QRect();
+    const QSize outer = FrameRect(this).size();
+    const QRect owner = beside ? FrameRect(beside) : QRect();
     const QPoint place =
         beside ? QPoint(owner.left() + owner.width() / 3, owner.top() + owner.height() / 6)
                : QPoint(area.x() + (area.width() - outer.width()) / 2,
                         area.y() + (area.height() - outer.height()) / 2);
-    move(PlaceWithin(QRect(place, outer), area));
+    MoveFrameTo(this, PlaceWithin(QRect(place, outer), area));
 }
 
 bool HelpViewer::eventFilter(QObject* watched, QEvent* event) {

@@ -203,10 +203,10 @@ void ReportWindow::showEvent(QShowEvent* event) {
     // Never quite as large as the screen: the opener's edges stay in sight around it.
     resize(size().boundedTo(area.size() * 9 / 10));
     FitWindowWithin(this, area);
-    const QSize outer = frameGeometry().size();
-    const QPoint centre = owner ? owner->frameGeometry().center() : area.center();
+    const QSize outer = FrameRect(this).size();
+    const QPoint centre = owner ? FrameRect(owner).center() : area.center();
     const QPoint place(centre.x() - outer.width() / 2, centre.y() - outer.height() / 2);
-    move(PlaceWithin(QRect(place, outer), area));
+    MoveFrameTo(this, PlaceWithin(QRect(place, outer), area));
 }
 
 void ReportWindow::updateNavigation() {

@@ -1,21 +1,149 @@
 #include "platform/ui/screen_area.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// The frame as Qt knows it from the platform: the difference between the outer and the inner
+// rectangle, known only once the window manager has framed the window.
+class PlatformFrames : public WindowFrames {
+public:
+    std::optional<QMargins> reported(const QWidget* window) override {
+        if (!window->windowHandle() || !window->windowHandle()->handle())
+            return std::nullopt;
+        const QRect outer = window->frameGeometry();
+        const QRect inner = window->geometry();
+        const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
+                               outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        if (margins.isNull())
+            return std::nullopt;
+        return margins;
+    }
+};
+
+WindowFrames*& installedFrames() {
+    static PlatformFrames platform;
+    static WindowFrames* frames = &platform;
+    return frames;
+}
+
+bool frameless(const QWidget* window) {
+    const Qt::WindowFlags flags = window->windowFlags();
+    return (flags & Qt::FramelessWindowHint) || window->windowType() == Qt::Popup ||
+           window->windowType() == Qt::ToolTip || window->windowType() == Qt::SplashScreen;
+}
+
+// Fits a window again once the window system reports its frame, which under a window manager
+// comes only after the window has been shown: before, an allowance stood in for it.
+class FrameRefit : public QObject {
+public:
+    FrameRefit(QWidget* window, const QRect& area)
+        : QObject(window)
+        , mWindow(window)
+        , mArea(area) {
+        setObjectName(QStringLiteral("qt_frame_refit"));
+        window->installEventFilter(this);
+    }
+
+    void setArea(const QRect& area) { mArea = area; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Expose:
+        case QEvent::UpdateRequest:
+            break;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+        QWindow* handle = mWindow->windowHandle();
+        if (handle && handle != mWatchedHandle) {
+            mWatchedHandle = handle;
+            handle->installEventFilter(this);
+        }
+        if (mWindow->isVisible() && windowFrames().reported(mWindow)) {
+            // Once: the refit below moves and resizes the window again.
+            mWindow->removeEventFilter(this);
+            if (mWatchedHandle)
+                mWatchedHandle->removeEventFilter(this);
+            deleteLater();
+            FitWindowWithin(mWindow, mArea);
+            MoveFrameTo(mWindow, PlaceWithin(FrameRect(mWindow), mArea));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* mWindow;
+    QRect mArea;
+    QWindow* mWatchedHandle = nullptr;
+};
+
+void refitWhenFramed(QWidget* window, const QRect& area) {
+    if (frameless(window))
+        return;
+    if (auto* refit = window->findChild<FrameRefit*>(QStringLiteral("qt_frame_refit"),
+                                                     Qt::FindDirectChildrenOnly))
+        refit->setArea(area);
+    else
+        new FrameRefit(window, area);
+}
+
+} // namespace
+
+void setWindowFrames(WindowFrames* frames) {
+    static WindowFrames* const platform = installedFrames();
+    installedFrames() = frames ? frames : platform;
+}
+
+WindowFrames& windowFrames() {
+    return *installedFrames();
+}
 
 QRect AvailableScreenArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
 
+QMargins WindowFrameMargins(const QWidget* window) {
+    if (frameless(window))
+        return QMargins();
+    if (const std::optional<QMargins> reported = windowFrames().reported(window))
+        return *reported;
+    const QStyle* style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QMargins(border, titleBar + border, border, border);
+}
+
+QRect FrameRect(const QWidget* window) {
+    return window->geometry().marginsAdded(WindowFrameMargins(window));
+}
+
+void MoveFrameTo(QWidget* window, const QPoint& place) {
+    const QMargins frame = WindowFrameMargins(window);
+    window->setGeometry(
+        QRect(place + QPoint(frame.left(), frame.top()), window->geometry().size()));
+}
+
 void FitWindowWithin(QWidget* window, const QRect& area) {
     if (!window || area.isEmpty())
         return;
-    const QSize frame = window->frameGeometry().size() - window->size();
-    const QSize room = (area.size() - frame).expandedTo(QSize(1, 1));
+    if (!windowFrames().reported(window))
+        refitWhenFramed(window, area);
+    const QMargins frame = WindowFrameMargins(window);
+    const QSize room =
+        (area.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()))
+            .expandedTo(QSize(1, 1));
     const QSize size = window->size();
     if (size.width() <= room.width() && size.height() <= room.height())
         return;

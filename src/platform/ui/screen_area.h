@@ -1,18 +1,45 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <optional>
 
 class QWidget;
 
 // Where windows go: the primary screen less what the desktop keeps for itself (panels, docks).
-// Positions and sizes are those of the windows' outer frames.
+// Positions and sizes are those of the windows' outer frames: the window manager's title bar
+// and borders included.
+
+// What the window system says of a window's frame. The program installs the real one; tests
+// install a stand-in that reports a frame as a window manager would.
+class WindowFrames {
+public:
+    virtual ~WindowFrames() = default;
+    // The frame around the window, once the window system has reported it; before (a window
+    // not yet shown, a window manager that has not framed it yet) nothing.
+    virtual std::optional<QMargins> reported(const QWidget* window) = 0;
+};
+
+void setWindowFrames(WindowFrames* frames);
+WindowFrames& windowFrames();
 
 // The available area of the primary screen; empty when there is no screen.
 QRect AvailableScreenArea();
 
+// The frame around the window: the reported one, or before it is known an allowance of a title
+// bar and a border as the style draws them (none for a frameless window).
+QMargins WindowFrameMargins(const QWidget* window);
+
+// The window's outer rectangle, its frame included.
+QRect FrameRect(const QWidget* window);
+
+// Moves the window so that its frame's top-left corner is at place.
+void MoveFrameTo(QWidget* window, const QPoint& place);
+
 // A window larger than area, its frame included, is made smaller to fit it: its minimum size
-// gives way, and only a side that does not fit shrinks.
+// gives way, and only a side that does not fit shrinks. A window whose frame is not yet known
+// is fitted again, and moved back within area, once its frame is reported.
 void FitWindowWithin(QWidget* window, const QRect& area);
 
 // The top-left corner that puts a frame of outer's size as near outer's own place as it can

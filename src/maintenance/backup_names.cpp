@@ -16,5 +16,9 @@ QString BackupFileName(const QString& base, const QString& extension, const QDat
 }
 
 QString ShownBackupName(const QString& name) {
-    return QString(name).replace(QLatin1Char(' '), QChar(0x00A0));
+    // A line may break after a hyphen that a letter or a space follows; an invisible word joiner
+    // after each hyphen takes that chance away.
+    return QString(name)
+        .replace(QLatin1Char(' '), QChar(0x00A0))
+        .replace(QLatin1Char('-'), QStringLiteral("-\u2060"));
 }

@@ -9,6 +9,7 @@
 #include "record_store/tree_keys.h"
 #include "search/frmFind.h"
 #include "support/recording_help.h"
+#include "support/shown_text.h"
 
 #include <QAction>
 #include <QFile>
@@ -347,8 +348,10 @@ private slots:
         QCOMPARE(explorer.setting(QStringLiteral("UpdateDb")), QStringLiteral("2"));
         QCOMPARE(boxes.count(), 3);
         QCOMPARE(boxes.at(0).title, QStringLiteral("Tessaleaf 3 - QZ -Updating ..."));
-        QVERIFY(boxes.at(1).prompt.startsWith(
-            QStringLiteral("The backup database filename is: zivazuzazo--Ver\u00A03.1.3--")));
+        const QString shown = boxes.at(1).prompt;
+        QVERIFY(AsRead(shown).startsWith(
+            QStringLiteral("The backup database filename is: zivazuzazo--Ver 3.1.3--")));
+        QVERIFY(!BreaksWithinLine(shown, shown.indexOf(QStringLiteral("zivazuzazo"))));
         QCOMPARE(boxes.at(2).prompt, QStringLiteral("Update was successful."));
         QCOMPARE(explorer.folder.rows(), QStringList{QStringLiteral("Och39Brien")});
         QCOMPARE(QDir(explorer.folder.path())

@@ -8,6 +8,7 @@
 #include "support/file_times.h"
 #include "support/program_folder.h"
 #include "support/scripted_messages.h"
+#include "support/shown_text.h"
 #include "support/small_disk.h"
 
 #include <QDir>
@@ -28,11 +29,6 @@ const QString kPicker = QStringLiteral(
 const QString kNotAble = QStringLiteral("The program was not able to backup the database files.");
 const QString kDataName = QStringLiteral("zivazuzazo--Ver 3.1.3--12-15-2026--13-45-07.mdb");
 const QString kWorkgroupName = QStringLiteral("zivazuzazo--Ver 3.1.3--12-15-2026--13-45-07.mdw");
-// The names as the message shows them: a no-break space keeps each on one line.
-const QString kShownDataName =
-    QStringLiteral("zivazuzazo--Ver\u00A03.1.3--12-15-2026--13-45-07.mdb");
-const QString kShownWorkgroupName =
-    QStringLiteral("zivazuzazo--Ver\u00A03.1.3--12-15-2026--13-45-07.mdw");
 
 // The data file was last read at the given moment (UTC).
 void lastAccessAt(FakeDesktop& desktop, const ProgramFolder& folder, const QDateTime& utc) {
@@ -138,10 +134,14 @@ private slots:
 
         QCOMPARE(desktop.calls.first(), kPicker);
         QCOMPARE(boxes.count(), 1);
-        QCOMPARE(boxes.at(0).prompt,
+        const QString shown = boxes.at(0).prompt;
+        QCOMPARE(AsRead(shown),
                  QStringLiteral("The backup database filenames are: \r\n\r\nDb Name: ") +
-                     kShownDataName + QStringLiteral("\r\nSys Name: ") + kShownWorkgroupName +
+                     kDataName + QStringLiteral("\r\nSys Name: ") + kWorkgroupName +
                      QStringLiteral("\r\n\r\nThese files are located in: ") + target.path());
+        // The names the user looks for in the folder never break across two lines.
+        QVERIFY(!BreaksWithinLine(shown, shown.indexOf(QStringLiteral("zivazuzazo"))));
+        QVERIFY(!BreaksWithinLine(shown, shown.lastIndexOf(QStringLiteral("zivazuzazo"))));
         QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbInformation));
         QCOMPARE(boxes.at(0).title, kTitle);
         QCOMPARE(files(target.path()), (QStringList{kDataName, kWorkgroupName}));

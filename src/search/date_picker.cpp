@@ -1,6 +1,7 @@
 #include "search/date_picker.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -25,6 +26,7 @@ DatePicker::DatePicker(const QDate& date, QWidget* parent)
     : QDateEdit(date, parent) {
     setDisplayFormat(DisplayFormat(locale()));
     setCalendarPopup(true);
+    lineEdit()->installEventFilter(this);
 }
 
 QString DatePicker::DisplayFormat(const QLocale& locale) {
@@ -66,4 +68,21 @@ void DatePicker::keyPressEvent(QKeyEvent* event) {
 void DatePicker::focusInEvent(QFocusEvent* event) {
     mFieldCompleted = false;
     QDateEdit::focusInEvent(event);
+}
+
+bool DatePicker::eventFilter(QObject* watched, QEvent* event) {
+    // The text field places the cursor only after this filter has seen the click, so the field
+    // under the cursor is selected once the click is through. Digits typed at a cursor inside a
+    // field would otherwise be refused as too many for it.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!lineEdit()->hasSelectedText()) {
+                    mFieldCompleted = false;
+                    setSelectedSection(currentSection());
+                }
+            },
+            Qt::QueuedConnection);
+    return QDateEdit::eventFilter(watched, event);
 }

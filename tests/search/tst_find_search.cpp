@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
 
@@ -264,17 +265,23 @@ private slots:
     void takesADateTypedWhole_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("C") << "C"
-                           << "01 Jan 2025";
-        QTest::newRow("en_US") << "en_US"
-                               << "01/01/2025";
-        QTest::newRow("de_DE") << "de_DE"
-                               << "01.01.2025";
+        QTest::addColumn<bool>("clicked");
+        QTest::newRow("C, tabbed into") << "C"
+                                        << "01 Jan 2025" << false;
+        QTest::newRow("en_US, tabbed into") << "en_US"
+                                            << "01/01/2025" << false;
+        QTest::newRow("de_DE, tabbed into") << "de_DE"
+                                            << "01.01.2025" << false;
+        QTest::newRow("C, clicked into") << "C"
+                                         << "01 Jan 2025" << true;
+        QTest::newRow("de_DE, clicked into") << "de_DE"
+                                             << "01.01.2025" << true;
     }
 
     void takesADateTypedWhole() {
         QFETCH(QString, locale);
         QFETCH(QString, typed);
+        QFETCH(bool, clicked);
         const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
         QLocale::setDefault(QLocale(locale));
         FindWindowUnderTest find;
@@ -283,8 +290,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         find.chooseKind(QStringLiteral("Document with Document Dates"));
         for (QDateEdit* picker : {window.DTStart, window.DTEnd}) {
-            // Tabbed into, the picker selects its first section, which typing replaces.
-            picker->setFocus(Qt::TabFocusReason);
+            if (clicked) {
+                // A click between the first field's two digits leaves the cursor inside it.
+                QLineEdit* text = picker->findChild<QLineEdit*>();
+                const QRect field = text->contentsRect();
+                const int between = text->fontMetrics().horizontalAdvance(text->text().left(1));
+                QTest::mouseClick(text, Qt::LeftButton, {},
+                                  QPoint(field.left() + 2 + between, field.center().y()));
+                QCoreApplication::processEvents();
+            } else {
+                // Tabbed into, the picker selects its first section, which typing replaces.
+                picker->setFocus(Qt::TabFocusReason);
+            }
             QTest::keyClicks(picker, typed);
             QCOMPARE(picker->date(), QDate(2025, 1, 1));
             QVERIFY(picker->calendarPopup());

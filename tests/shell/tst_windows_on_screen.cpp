@@ -138,6 +138,9 @@ private slots:
             auto* client = dialog.findChild<QScrollArea*>();
             QVERIFY(client);
             QVERIFY(client->verticalScrollBar()->maximum() > 0);
+            // The screen is wide enough for the dialog and its scroll bar: it scrolls only up
+            // and down.
+            QCOMPARE(client->horizontalScrollBar()->maximum(), 0);
             auto& document = static_cast<frmAddDocument&>(dialog);
             document.cmdSave->setFocus(Qt::TabFocusReason);
             client->ensureWidgetVisible(document.cmdSave);

@@ -147,8 +147,16 @@ void FitWindowWithin(QWidget* window, const QRect& area) {
     const QSize size = window->size();
     if (size.width() <= room.width() && size.height() <= room.height())
         return;
-    const QSize fitted = size.boundedTo(room);
+    QSize fitted = size.boundedTo(room);
+    // What is cut off in one direction scrolls, and its scroll bar takes room in the other: the
+    // window grows by the bar where the screen has room, so that it scrolls one way only.
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    if (fitted.height() < size.height() && fitted.width() == size.width())
+        fitted.setWidth(qMin(room.width(), size.width() + bar));
+    else if (fitted.width() < size.width() && fitted.height() == size.height())
+        fitted.setHeight(qMin(room.height(), size.height() + bar));
     window->setMinimumSize(window->minimumSize().boundedTo(fitted));
+    window->setMaximumSize(window->maximumSize().expandedTo(fitted));
     window->resize(fitted);
     // A window that is being shown has already been told its size: tell it the new one now, as
     // a shown window is told, so that it lays itself out for the size it will have.

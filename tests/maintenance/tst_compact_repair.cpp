@@ -675,8 +675,10 @@ private slots:
     // have been lost, for no one can tell how many.
     void truncatedFileGivesItsReadableRows() {
         ProgramFolder folder;
-        for (int i = 0; i < 1000; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        folder.sql(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+            "INSERT INTO records (Folder_Owner, File_Cabinet) "
+            "SELECT 'Owner ' || i, 'Cabinet with a long name ' || i FROM n"));
         const QString data = folder.dataFile();
         const QByteArray intact = fileContents(data);
         const qint64 half = intact.size() / 2 / 4096 * 4096;

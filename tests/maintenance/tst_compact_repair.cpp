@@ -718,19 +718,25 @@ private slots:
             QCOMPARE(rc, SQLITE_OK);
         }
         QCOMPARE(folder.value(QStringLiteral("PRAGMA page_size")), QVariant(1024));
-        // Characters of four bytes each: 255 of them take 1,020 bytes.
+        // Characters of four bytes each: 255 of them take 1,020 bytes, so that each row runs
+        // over several overflow pages.
         const QString wide = QString::fromUcs4(U"\U0001F5C2\U0001F4C1\U00010348");
-        QStringList comments;
+        const QStringList columns{QStringLiteral("Comments"), QStringLiteral("Document_Link"),
+                                  QStringLiteral("Document_Link_Directory")};
+        QList<QStringList> written;
         for (int i = 0; i < 40; ++i) {
-            QString comment;
-            while (comment.size() < 2 * 255)
-                comment += wide;
-            comment = comment.left(2 * 255 - 2 * (i % 3));
-            comments.append(comment);
-            folder.addRow(
-                QStringLiteral("Owner %1/Cabinet %1").arg(i),
-                {{QStringLiteral("Comments"), comment},
-                 {QStringLiteral("Document_Link"), QString(255, QLatin1Char('a' + i % 26))}});
+            QVariantMap values;
+            QStringList texts;
+            for (int c = 0; c < columns.size(); ++c) {
+                QString text = QString(1, QLatin1Char('a' + i % 26)) + QString::number(c);
+                while (text.size() < 2 * 255)
+                    text += wide;
+                text.truncate(2 * 255 - 2 * ((i + c) % 3));
+                values.insert(columns.at(c), text);
+                texts.append(text);
+            }
+            written.append(texts);
+            folder.addRow(QStringLiteral("Owner %1/Cabinet %1").arg(i), values);
         }
         const QString data = folder.dataFile();
         damagePage(data,
@@ -745,16 +751,16 @@ private slots:
                  qPrintable(message));
         QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
         Connection db(data, true);
-        const ResultRows back = db.query(QStringLiteral(
-            "SELECT Folder_Owner, File_Cabinet, Comments, Document_Link FROM records ORDER BY "
-            "Counter"));
+        const ResultRows back =
+            db.query(QStringLiteral("SELECT Folder_Owner, File_Cabinet, Comments, Document_Link, "
+                                    "Document_Link_Directory FROM records ORDER BY Counter"));
         QCOMPARE(back.rows.size(), 40);
         for (int i = 0; i < 40; ++i) {
             const QVariantList& row = back.rows.at(i);
             QCOMPARE(row.at(0).toString(), QStringLiteral("Owner %1").arg(i));
             QCOMPARE(row.at(1).toString(), QStringLiteral("Cabinet %1").arg(i));
-            QVERIFY(row.at(2).toString().toUtf8() == comments.at(i).toUtf8());
-            QCOMPARE(row.at(3).toString(), QString(255, QLatin1Char('a' + i % 26)));
+            for (int c = 0; c < columns.size(); ++c)
+                QVERIFY(row.at(2 + c).toString().toUtf8() == written.at(i).at(c).toUtf8());
         }
     }
 

@@ -718,8 +718,8 @@ private slots:
             QCOMPARE(rc, SQLITE_OK);
         }
         QCOMPARE(folder.value(QStringLiteral("PRAGMA page_size")), QVariant(1024));
-        // Characters of four bytes each: 255 of them take 1,020 bytes, so that each row runs
-        // over several overflow pages.
+        // Two letters and up to 253 characters of four bytes each: up to 1,014 bytes a column,
+        // so that each row runs over several overflow pages.
         const QString wide = QString::fromUcs4(U"\U0001F5C2\U0001F4C1\U00010348");
         const QStringList columns{QStringLiteral("Comments"), QStringLiteral("Document_Link"),
                                   QStringLiteral("Document_Link_Directory")};
@@ -731,7 +731,7 @@ private slots:
                 QString text = QString(1, QLatin1Char('a' + i % 26)) + QString::number(c);
                 while (text.size() < 2 * 255)
                     text += wide;
-                text.truncate(2 * 255 - 2 * ((i + c) % 3));
+                text.truncate(2 * 254 - 2 * ((i + c) % 3));
                 values.insert(columns.at(c), text);
                 texts.append(text);
             }

@@ -719,7 +719,8 @@ private slots:
         }
         QCOMPARE(folder.value(QStringLiteral("PRAGMA page_size")), QVariant(1024));
         // Two letters and up to 253 characters of four bytes each: up to 1,014 bytes a column,
-        // so that each row runs over several overflow pages.
+        // so that each row runs over several overflow pages; rows of different lengths keep
+        // different parts on their leaf page.
         const QString wide = QString::fromUcs4(U"\U0001F5C2\U0001F4C1\U00010348");
         const QStringList columns{QStringLiteral("Comments"), QStringLiteral("Document_Link"),
                                   QStringLiteral("Document_Link_Directory")};
@@ -731,7 +732,7 @@ private slots:
                 QString text = QString(1, QLatin1Char('a' + i % 26)) + QString::number(c);
                 while (text.size() < 2 * 255)
                     text += wide;
-                text.truncate(2 * 254 - 2 * ((i + c) % 3));
+                text.truncate(2 * 254 - 2 * ((i * 7 + c * 5) % 40));
                 values.insert(columns.at(c), text);
                 texts.append(text);
             }

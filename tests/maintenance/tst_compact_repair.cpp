@@ -502,11 +502,19 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("deletedEarlier");
         QTest::addColumn<bool>("repaired");
-        QTest::newRow("a leaf page") << "leaf" << 300 << false << true;
-        QTest::newRow("the table's root page") << "root" << 300 << false << true;
-        QTest::newRow("the root page of a table of one page") << "root" << 5 << false << false;
-        QTest::newRow("page 1") << "first" << 300 << false << true;
-        QTest::newRow("both root pages, rows deleted earlier") << "roots" << 300 << true << true;
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("userVersion");
+        QTest::newRow("a leaf page") << "leaf" << 300 << false << true << QString() << 3;
+        QTest::newRow("the table's root page") << "root" << 300 << false << true << QString() << 3;
+        QTest::newRow("the root page of a table of one page")
+            << "root" << 5 << false << false << QString() << 3;
+        QTest::newRow("page 1") << "first" << 300 << false << true << QString() << 3;
+        // Without the header, neither the page size nor the free pages are known.
+        QTest::newRow("page 1 with the file's header")
+            << "header" << 300 << false << true << "Row(s) deleted before the damage may be back."
+            << 0;
+        QTest::newRow("both root pages, rows deleted earlier")
+            << "roots" << 300 << true << true << QString() << 3;
     }
 
     void damagedPage() {
@@ -514,6 +522,8 @@ private slots:
         QFETCH(int, rows);
         QFETCH(bool, deletedEarlier);
         QFETCH(bool, repaired);
+        QFETCH(QString, note);
+        QFETCH(int, userVersion);
         ProgramFolder folder;
         for (int i = 0; i < rows; ++i)
             folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
@@ -542,6 +552,11 @@ private slots:
                       1;
         }
         damagePage(data, damaged);
+        if (page == QLatin1String("header")) {
+            QFile file(data);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(100, '\x5a'));
+        }
         const QByteArray broken = fileContents(data);
 
         QString message;
@@ -572,11 +587,13 @@ private slots:
                                          .arg(before.size() - after.size())));
         } else {
             QCOMPARE(after, before);
-            QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
+            QCOMPARE(message, note.isEmpty()
+                                  ? QStringLiteral("Database successfully repaired and compacted.")
+                                  : repairedWithNotes({note}, keptDamagedFile(folder)));
         }
         QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
                  QVariant(QStringLiteral("ok")));
-        QCOMPARE(folder.value(QStringLiteral("PRAGMA user_version")), QVariant(3));
+        QCOMPARE(folder.value(QStringLiteral("PRAGMA user_version")), QVariant(userVersion));
         QCOMPARE(folder.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
                                              "'records_path'")),
                  QVariant(1));

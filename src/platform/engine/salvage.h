@@ -21,6 +21,7 @@ struct SalvageOutcome {
 // no row at all, or when the new file would hold fewer rows than the damaged one still gives.
 // A file whose own tables cannot be read (its first page is damaged) is rebuilt with the tables
 // and indexes of knownDefinitions, from its leaf pages alone.
+// A new file that the system will not let it make is told with the system's reason.
 SalvageOutcome SalvageDatabase(const QString& path, const QStringList& knownDefinitions);
 
 // Removes what a rebuild of path that was cut short left beside it: the new file, its journal

@@ -7,6 +7,7 @@
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
 #include "record_store/database_access.h"
+#include "record_store/records_schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,7 +124,9 @@ bool RepairAndCompactDatabase(const QString& base, QString& message) {
     SalvageOutcome salvage;
     try {
         setUpWorkgroup(base);
-        DBEngine().RepairDatabase(fileOf(base, QStringLiteral(".mdb")), salvage);
+        DBEngine().RepairDatabase(
+            fileOf(base, QStringLiteral(".mdb")), salvage,
+            {QLatin1String(RecordsSchema::kTable), QLatin1String(RecordsSchema::kPathIndex)});
         checkProgramColumns(fileOf(base, QStringLiteral(".mdb")));
     } catch (const RuntimeError& error) {
         message = QStringLiteral("Repairing the database was not successful.") + kCrLf +
@@ -143,10 +146,17 @@ bool RepairAndCompactDatabase(const QString& base, QString& message) {
         return false;
     }
     message = QStringLiteral("Database successfully repaired and compacted.");
-    if (salvage.lostRows > 0)
-        message += kCrLf +
-                   QStringLiteral("%1 row(s) could not be recovered.").arg(salvage.lostRows) +
-                   kCrLf + QStringLiteral("The damaged original is kept as ") +
+    // What the repair could not save, or could not tell, with the damaged original to turn to.
+    QStringList notes;
+    if (salvage.rowsMayBeMissing)
+        notes.append(QStringLiteral("Some row(s) may be missing."));
+    else if (salvage.lostRows > 0)
+        notes.append(QStringLiteral("%1 row(s) could not be recovered.").arg(salvage.lostRows));
+    if (salvage.deletedRowsMayBeBack)
+        notes.append(QStringLiteral("Row(s) deleted before the damage may be back."));
+    if (!notes.isEmpty())
+        message += kCrLf + notes.join(kCrLf) + kCrLf +
+                   QStringLiteral("The damaged original is kept as ") +
                    QDir::toNativeSeparators(salvage.keptFile) + QLatin1Char('.');
     return true;
 }

@@ -2,8 +2,11 @@
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
+#include "record_store/database_access.h"
+#include "support/file_access_as.h"
 #include "support/file_contents.h"
 #include "support/program_folder.h"
+#include "support/read_only_folder.h"
 #include "support/small_disk.h"
 
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QtEndian>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -83,12 +87,38 @@ void pointIndexAtALongerOne(const QString& path) {
 }
 
 // Overwrites one page of a file; page 1 keeps the file's 100-byte header.
-void damagePage(const QString& path, qint64 page) {
+void damagePage(const QString& path, qint64 page, qint64 pageSize = 4096) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
-    const qint64 from = page == 1 ? 100 : (page - 1) * 4096;
+    const qint64 from = page == 1 ? 100 : (page - 1) * pageSize;
     file.seek(from);
-    file.write(QByteArray(page * 4096 - from, '\x5a'));
+    file.write(QByteArray(page * pageSize - from, '\x5a'));
+}
+
+// Overwrites the root pages of the table records and of its index, and the first page of the
+// list of free pages, so that neither the table nor the index nor that list can be read.
+void damageRootsAndFreelist(const QString& data) {
+    const qint64 trunk = qFromBigEndian<quint32>(fileContents(data).constData() + 32);
+    QVERIFY(trunk > 0);
+    QList<qint64> pages{trunk};
+    {
+        Connection db(data, true);
+        for (const QVariantList& row :
+             db.query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name IN "
+                                     "('records', 'records_path')"))
+                 .rows)
+            pages.append(row.first().toLongLong());
+    }
+    QCOMPARE(pages.size(), 3);
+    for (const qint64 page : std::as_const(pages))
+        damagePage(data, page);
+}
+
+// The success text of a repair that has more to say than its plain success.
+QString repairedWithNotes(const QStringList& notes, const QString& kept) {
+    return QStringLiteral("Database successfully repaired and compacted.\r\n") +
+           notes.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\nThe damaged original is kept as %1.").arg(kept);
 }
 
 // What a compaction or a repair run in a process of its own did: its exit code and message,
@@ -464,36 +494,57 @@ private slots:
     }
 
     // Rows whose leaf page is intact come back whichever page is damaged, even the table's own
-    // root page; a repair that would keep no row of a table that had some, or that cannot
-    // read the file's schema, fails and leaves the data file as it was.
+    // root page or the first page of the file; rows deleted earlier are not counted as lost. A
+    // repair that would keep no row of a table that had some fails and leaves the data file as
+    // it was.
     void damagedPage_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("deletedEarlier");
         QTest::addColumn<bool>("repaired");
-        QTest::newRow("a leaf page") << "leaf" << 300 << true;
-        QTest::newRow("the table's root page") << "root" << 300 << true;
-        QTest::newRow("the root page of a table of one page") << "root" << 5 << false;
-        QTest::newRow("page 1") << "first" << 300 << false;
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("userVersion");
+        QTest::newRow("a leaf page") << "leaf" << 300 << false << true << QString() << 3;
+        QTest::newRow("the table's root page") << "root" << 300 << false << true << QString() << 3;
+        QTest::newRow("the root page of a table of one page")
+            << "root" << 5 << false << false << QString() << 3;
+        QTest::newRow("page 1") << "first" << 300 << false << true << QString() << 3;
+        // Without the header, neither the page size nor the free pages are known.
+        QTest::newRow("page 1 with the file's header")
+            << "header" << 300 << false << true << "Row(s) deleted before the damage may be back."
+            << 0;
+        QTest::newRow("both root pages, rows deleted earlier")
+            << "roots" << 300 << true << true << QString() << 3;
     }
 
     void damagedPage() {
         QFETCH(QString, page);
         QFETCH(int, rows);
+        QFETCH(bool, deletedEarlier);
         QFETCH(bool, repaired);
+        QFETCH(QString, note);
+        QFETCH(int, userVersion);
         ProgramFolder folder;
         for (int i = 0; i < rows; ++i)
             folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        if (deletedEarlier)
+            folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 100 AND 250"));
         // Marks of the file's own, as the start-up leaves them.
         folder.sql(QStringLiteral("PRAGMA user_version = 3"));
         const QStringList before = folder.rows();
         const QString data = folder.dataFile();
         const QByteArray intact = fileContents(data);
+        const auto rootOf = [&folder](const char* name) {
+            return folder
+                .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
+                       {QLatin1String(name)})
+                .toLongLong();
+        };
         qint64 damaged = 1;
-        if (page == QLatin1String("root")) {
-            damaged = folder
-                          .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name "
-                                                "= 'records'"))
-                          .toLongLong();
+        if (page == QLatin1String("root") || page == QLatin1String("roots")) {
+            damaged = rootOf("records");
+            if (page == QLatin1String("roots"))
+                damagePage(data, rootOf("records_path"));
         } else if (page == QLatin1String("leaf")) {
             damaged = recordOf(intact, QStringLiteral("Owner 150"),
                                QStringLiteral("Cabinet with a long name 150")) /
@@ -501,6 +552,11 @@ private slots:
                       1;
         }
         damagePage(data, damaged);
+        if (page == QLatin1String("header")) {
+            QFile file(data);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(100, '\x5a'));
+        }
         const QByteArray broken = fileContents(data);
 
         QString message;
@@ -508,14 +564,10 @@ private slots:
         QCOMPARE(done, repaired);
         QVERIFY(!QFile::exists(data + QStringLiteral(".salvage")));
         if (!repaired) {
-            QVERIFY2(message.startsWith(
-                         QStringLiteral("Repairing the database was not successful.\r\n")),
-                     qPrintable(message));
-            if (page == QLatin1String("root"))
-                QCOMPARE(message, QStringLiteral("Repairing the database was not successful.\r\n"
-                                                 "No row of the table records could be read from "
-                                                 "the damaged file. The data file is left as it "
-                                                 "was.\r\nExit and restart the program.\r\n"));
+            QCOMPARE(message, QStringLiteral("Repairing the database was not successful.\r\n"
+                                             "No row of the table records could be read from "
+                                             "the damaged file. The data file is left as it "
+                                             "was.\r\nExit and restart the program.\r\n"));
             QVERIFY(fileContents(data) == broken);
             QVERIFY(keptDamagedFile(folder).isEmpty());
             return;
@@ -523,37 +575,46 @@ private slots:
         // Every row is back but those whose record lay on the damaged page.
         const QStringList after = folder.rows();
         QStringList expected;
-        for (int i = 0; i < rows; ++i) {
-            const qint64 record = recordOf(intact, QStringLiteral("Owner %1").arg(i),
-                                           QStringLiteral("Cabinet with a long name %1").arg(i));
-            if (record / 4096 + 1 != damaged)
-                expected.append(before.at(i));
+        for (const QString& row : before) {
+            const QStringList names = row.split(QLatin1Char('/'));
+            if (recordOf(intact, names.at(0), names.at(1)) / 4096 + 1 != damaged)
+                expected.append(row);
         }
         QCOMPARE(after, expected);
-        if (page == QLatin1String("root")) {
-            QCOMPARE(after.size(), rows);
-            QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
+        if (page == QLatin1String("leaf")) {
+            QVERIFY(after.size() < before.size());
+            QVERIFY(message.contains(QStringLiteral("%1 row(s) could not be recovered.")
+                                         .arg(before.size() - after.size())));
         } else {
-            QVERIFY(after.size() < rows);
-            QVERIFY(message.contains(
-                QStringLiteral("%1 row(s) could not be recovered.").arg(rows - after.size())));
+            QCOMPARE(after, before);
+            QCOMPARE(message, note.isEmpty()
+                                  ? QStringLiteral("Database successfully repaired and compacted.")
+                                  : repairedWithNotes({note}, keptDamagedFile(folder)));
         }
         QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
                  QVariant(QStringLiteral("ok")));
-        QCOMPARE(folder.value(QStringLiteral("PRAGMA user_version")), QVariant(3));
+        QCOMPARE(folder.value(QStringLiteral("PRAGMA user_version")), QVariant(userVersion));
+        QCOMPARE(folder.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
+                                             "'records_path'")),
+                 QVariant(1));
     }
 
     // Rows deleted long ago are neither counted as lost nor brought back from the pages they
     // left, even by a file written without overwriting what it deletes and whose list of free
-    // pages is damaged too.
+    // pages is damaged too. Where neither an index nor the list of free pages tells them from
+    // live rows, the repair says that they may be back.
     void deletedRowsStayDeleted_data() {
         QTest::addColumn<bool>("freelistDamaged");
-        QTest::newRow("the table's root page") << false;
-        QTest::newRow("the root page and the list of free pages") << true;
+        QTest::addColumn<bool>("indexDamaged");
+        QTest::newRow("the table's root page") << false << false;
+        QTest::newRow("the root page and the list of free pages") << true << false;
+        QTest::newRow("the root pages of the table and the index") << false << true;
+        QTest::newRow("both root pages and the list of free pages") << true << true;
     }
 
     void deletedRowsStayDeleted() {
         QFETCH(bool, freelistDamaged);
+        QFETCH(bool, indexDamaged);
         ProgramFolder folder;
         for (int i = 0; i < 300; ++i)
             folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
@@ -571,10 +632,16 @@ private slots:
         const QStringList before = folder.rows();
         QCOMPARE(before.size(), 149);
         QVERIFY(folder.value(QStringLiteral("PRAGMA freelist_count")).toInt() > 0);
-        damagePage(data, folder
-                             .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
-                                                   "name = 'records'"))
-                             .toLongLong());
+        const auto rootOf = [&folder](const char* name) {
+            return folder
+                .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
+                       {QLatin1String(name)})
+                .toLongLong();
+        };
+        const qint64 indexRoot = rootOf("records_path");
+        damagePage(data, rootOf("records"));
+        if (indexDamaged)
+            damagePage(data, indexRoot);
         if (freelistDamaged) {
             const QByteArray header = fileContents(data).left(100);
             damagePage(data, qFromBigEndian<quint32>(header.constData() + 32));
@@ -583,8 +650,136 @@ private slots:
         QString message;
         QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
                  qPrintable(message));
+        const QStringList after = folder.rows();
+        if (freelistDamaged && indexDamaged) {
+            QCOMPARE(message,
+                     repairedWithNotes({QStringLiteral("Row(s) deleted before the damage may be "
+                                                       "back.")},
+                                       keptDamagedFile(folder)));
+            for (const QString& row : before)
+                QVERIFY2(after.contains(row), qPrintable(row));
+            return;
+        }
+        QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
+        QCOMPARE(after, before);
+    }
+
+    // Rows that the program deleted leave nothing behind in the file: when the table, its index
+    // and the list of free pages are damaged later, none of them comes back.
+    void rowsDeletedByTheProgramStayDeleted() {
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        {
+            const std::unique_ptr<Database> db =
+                DBEngine().OpenDatabase(folder.dataFile(), false, false, ConnectText());
+            db->Execute(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 100 AND 250"));
+        }
+        DBEngine().Workspaces(0).Close();
+        const QStringList before = folder.rows();
+        QCOMPARE(before.size(), 149);
+        QVERIFY(!fileContents(folder.dataFile()).contains("Cabinet with a long name 200"));
+        damageRootsAndFreelist(folder.dataFile());
+
+        QString message;
+        QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
         QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
         QCOMPARE(folder.rows(), before);
+    }
+
+    // A file cut short gives back the rows of the pages it still has, and says that more may
+    // have been lost, for no one can tell how many.
+    void truncatedFileGivesItsReadableRows() {
+        ProgramFolder folder;
+        folder.sql(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+            "INSERT INTO records (Folder_Owner, File_Cabinet) "
+            "SELECT 'Owner ' || i, 'Cabinet with a long name ' || i FROM n"));
+        const QString data = folder.dataFile();
+        const QByteArray intact = fileContents(data);
+        const qint64 half = intact.size() / 2 / 4096 * 4096;
+        QVERIFY(QFile::resize(data, half));
+        QStringList expected;
+        for (int i = 0; i < 1000; ++i) {
+            const qint64 record = recordOf(intact, QStringLiteral("Owner %1").arg(i),
+                                           QStringLiteral("Cabinet with a long name %1").arg(i));
+            if (record > 0 && record < half)
+                expected.append(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        }
+        QVERIFY(expected.size() > 300);
+
+        QString message;
+        QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
+        QCOMPARE(message, repairedWithNotes({QStringLiteral("Some row(s) may be missing.")},
+                                            keptDamagedFile(folder)));
+        QCOMPARE(folder.rows(), expected);
+        QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
+                 QVariant(QStringLiteral("ok")));
+    }
+
+    // A row too long for one page continues on overflow pages: it comes back whole, byte for
+    // byte, from its leaf page and the pages of its chain.
+    void rowsLongerThanAPageComeBackWhole() {
+        ProgramFolder folder;
+        {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open_v2(folder.dataFile().toUtf8().constData(), &db,
+                                     SQLITE_OPEN_READWRITE, nullptr),
+                     SQLITE_OK);
+            RegisterCatalogueFunctions(db);
+            const int rc =
+                sqlite3_exec(db, "PRAGMA page_size = 1024; VACUUM;", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            QCOMPARE(rc, SQLITE_OK);
+        }
+        QCOMPARE(folder.value(QStringLiteral("PRAGMA page_size")), QVariant(1024));
+        // Two letters and up to 253 characters of four bytes each: up to 1,014 bytes a column,
+        // so that each row runs over several overflow pages; rows of different lengths keep
+        // different parts on their leaf page.
+        const QString wide = QString::fromUcs4(U"\U0001F5C2\U0001F4C1\U00010348");
+        const QStringList columns{QStringLiteral("Comments"), QStringLiteral("Document_Link"),
+                                  QStringLiteral("Document_Link_Directory")};
+        QList<QStringList> written;
+        for (int i = 0; i < 40; ++i) {
+            QVariantMap values;
+            QStringList texts;
+            for (int c = 0; c < columns.size(); ++c) {
+                QString text = QString(1, QLatin1Char('a' + i % 26)) + QString::number(c);
+                while (text.size() < 2 * 255)
+                    text += wide;
+                text.truncate(2 * 254 - 2 * ((i * 7 + c * 5) % 40));
+                values.insert(columns.at(c), text);
+                texts.append(text);
+            }
+            written.append(texts);
+            folder.addRow(QStringLiteral("Owner %1/Cabinet %1").arg(i), values);
+        }
+        const QString data = folder.dataFile();
+        damagePage(data,
+                   folder
+                       .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
+                                             "'records'"))
+                       .toLongLong(),
+                   1024);
+
+        QString message;
+        QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
+        QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
+        Connection db(data, true);
+        const ResultRows back =
+            db.query(QStringLiteral("SELECT Folder_Owner, File_Cabinet, Comments, Document_Link, "
+                                    "Document_Link_Directory FROM records ORDER BY Counter"));
+        QCOMPARE(back.rows.size(), 40);
+        for (int i = 0; i < 40; ++i) {
+            const QVariantList& row = back.rows.at(i);
+            QCOMPARE(row.at(0).toString(), QStringLiteral("Owner %1").arg(i));
+            QCOMPARE(row.at(1).toString(), QStringLiteral("Cabinet %1").arg(i));
+            for (int c = 0; c < columns.size(); ++c)
+                QVERIFY(row.at(2 + c).toString().toUtf8() == written.at(i).at(c).toUtf8());
+        }
     }
 
     void repairWaitsForNoWriter() {
@@ -683,17 +878,74 @@ private slots:
                  QVariant(QStringLiteral("as it was")));
     }
 
+    // A file of which nothing can be read is left as it is, with nothing beside it.
+    void unreadableFileIsNotReplaced_data() {
+        QTest::addColumn<bool>("header");
+        QTest::newRow("no page of a database") << false;
+        QTest::newRow("a database's header, no page") << true;
+    }
+
     void unreadableFileIsNotReplaced() {
+        QFETCH(bool, header);
         ProgramFolder folder;
+        QByteArray garbage(8192, '\x5a');
+        if (header)
+            garbage.replace(0, 100, fileContents(folder.dataFile()).left(100));
         QFile file(folder.dataFile());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArray(8192, '\x5a'));
+        file.write(garbage);
         file.close();
         QString message;
         QVERIFY(!RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message));
-        QVERIFY(
-            message.startsWith(QStringLiteral("Repairing the database was not successful.\r\n")));
-        QCOMPARE(QFile(folder.dataFile()).size(), 8192);
+        QVERIFY2(
+            message.startsWith(QStringLiteral("Repairing the database was not successful.\r\n")),
+            qPrintable(message));
+        QVERIFY(fileContents(folder.dataFile()) == garbage);
+        QCOMPARE(leftBeside(folder), QStringList());
+    }
+
+    // A repaired file that the system will not let the program make is told with the system's
+    // reason, not as a damaged data file; the data file stays as it was.
+    void repairInAFolderNotToBeWritten_data() {
+        QTest::addColumn<bool>("readOnlyMedium");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder not to be written") << false << "Permission denied";
+        QTest::newRow("a read-only medium") << true << "Read-only file system";
+    }
+
+    void repairInAFolderNotToBeWritten() {
+        QFETCH(bool, readOnlyMedium);
+        QFETCH(QString, reason);
+        if (!FileAccessAs::possible())
+            QSKIP("Checking files as another user needs administrator rights.");
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        damageRow(folder.dataFile(), true);
+        const QByteArray damaged = fileContents(folder.dataFile());
+        std::optional<ReadOnlyFolder> medium;
+        std::optional<FileAccessAs> user;
+        if (readOnlyMedium) {
+            medium.emplace(folder.path());
+            if (!medium->readOnly())
+                QSKIP("Mounting a file system needs administrator rights.");
+        } else {
+            for (const QString& file : {folder.dataFile(), folder.workgroupFile()})
+                QVERIFY(::chmod(QFile::encodeName(file).constData(), 0666) == 0);
+            QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0555) == 0);
+            user.emplace(kNobody);
+        }
+        QString message;
+        const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
+        user.reset();
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+        QVERIFY(!repaired);
+        QVERIFY2(
+            message.startsWith(QStringLiteral("Repairing the database was not successful.\r\n")),
+            qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("corrupt")), qPrintable(message));
+        QVERIFY(fileContents(folder.dataFile()) == damaged);
     }
 };
 

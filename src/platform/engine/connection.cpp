@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
-
 // ASCII as the Unicode tables fold it: letters to lower case, every other character to itself.
 constexpr std::array<unsigned char, 128> kAsciiFolded = [] {
     std::array<unsigned char, 128> folded{};
@@ -347,6 +345,7 @@ Connection::Connection(const QString& path, bool readOnly)
     }
     sqlite3_extended_result_codes(mDb, 1);
     sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
+    OverwriteDeletedContent(mDb);
     RegisterCatalogueFunctions(mDb);
     try {
         // Reading the schema tells a database from any other file.
@@ -536,4 +535,8 @@ bool RowCursor::next(QVariantList& row) {
         row[i] = columnValue(mStatement, i, type);
     }
     return true;
+}
+
+void OverwriteDeletedContent(sqlite3* db) {
+    sqlite3_exec(db, "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
 }

@@ -9,6 +9,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// How long a connection waits for another program's lock before it gives up.
+inline constexpr int kBusyTimeoutMs = 5000;
+
 // Rows of a query, read whole.
 struct ResultRows {
     QStringList columns;
@@ -86,3 +89,8 @@ private:
 
 // Registers the case-folding collation and like() of the catalogue on a raw connection.
 void RegisterCatalogueFunctions(sqlite3* db);
+
+// Has a raw connection overwrite what it deletes, so that the files it writes never carry rows
+// that were deleted: a repair that reads leaf pages straight from the file cannot bring them
+// back, whatever page is damaged later.
+void OverwriteDeletedContent(sqlite3* db);

@@ -77,7 +77,8 @@ void DatabaseEngine::RepairDatabase(const QString& path) {
     RepairDatabase(path, outcome);
 }
 
-void DatabaseEngine::RepairDatabase(const QString& path, SalvageOutcome& outcome) {
+void DatabaseEngine::RepairDatabase(const QString& path, SalvageOutcome& outcome,
+                                    const QStringList& knownDefinitions) {
     outcome = SalvageOutcome();
     // A rebuild that was killed left its full-size new file; a sound file makes none to
     // replace it.
@@ -86,18 +87,16 @@ void DatabaseEngine::RepairDatabase(const QString& path, SalvageOutcome& outcome
     // The file is read as it is: a conversion written into it would change the damaged file
     // that the repair keeps as it was.
     const CollationUpgradeHold hold(path);
-    {
+    try {
         Connection file(path, false);
-        try {
-            const ResultRows check = file.query(QStringLiteral("PRAGMA integrity_check"));
-            if (check.rows.size() == 1 &&
-                check.rows.first().first().toString() == QLatin1String("ok"))
-                return;
-        } catch (const RuntimeError& error) {
-            // A check that stumbles over a damaged page is as good as a failed one.
-            if (error.number != errCorrupt)
-                throw;
-        }
+        const ResultRows check = file.query(QStringLiteral("PRAGMA integrity_check"));
+        if (check.rows.size() == 1 && check.rows.first().first().toString() == QLatin1String("ok"))
+            return;
+    } catch (const RuntimeError& error) {
+        // A file that cannot even be opened, or a check that stumbles over a damaged page, is
+        // as good as a failed check: its leaf pages may still hold rows.
+        if (error.number != errCorrupt && error.number != errUnrecognizedFormat)
+            throw;
     }
-    outcome = SalvageDatabase(path);
+    outcome = SalvageDatabase(path, knownDefinitions);
 }

@@ -33,9 +33,11 @@ public:
     // Checks a data file through and through. A damaged file is replaced by a new one holding
     // every row that can still be read; the damaged file is kept beside it (salvage.h).
     void RepairDatabase(const QString& path);
-    // The same, telling how many rows a rebuild lost and where it kept the damaged file (both
-    // empty when the file was sound).
-    void RepairDatabase(const QString& path, SalvageOutcome& outcome);
+    // The same, telling what a rebuild lost and where it kept the damaged file (nothing when the
+    // file was sound). A file whose own definitions cannot be read is rebuilt with
+    // knownDefinitions.
+    void RepairDatabase(const QString& path, SalvageOutcome& outcome,
+                        const QStringList& knownDefinitions = {});
     // Writes a consistent copy of a database file, as it stood at one moment, to a new file;
     // a destination that exists raises 3204. Nothing is left behind on failure.
     void CopyDatabase(const QString& source, const QString& destination);

@@ -40,7 +40,33 @@ int readVarint(const QByteArray& bytes, qsizetype at, qsizetype end, qint64& val
     return 0;
 }
 
-// The file read page by page, as its header describes it.
+bool hasDatabaseHeader(const QByteArray& header) {
+    return header.size() >= 100 && header.startsWith(QByteArray("SQLite format 3", 16));
+}
+
+// Whether bytes can be a b-tree page of usable bytes: a known kind, and cells that lie where
+// its header says its cell content begins.
+bool plausiblePage(const QByteArray& bytes, int usable) {
+    if (bytes.size() < usable)
+        return false;
+    const auto kind = static_cast<unsigned char>(bytes.at(0));
+    if (kind != 0x02 && kind != 0x05 && kind != 0x0A && kind != kTableLeafPage)
+        return false;
+    const int header = kind == 0x02 || kind == 0x05 ? 12 : kLeafHeaderSize;
+    const int cells = be16(bytes.constData() + 3);
+    const int contentStart = be16(bytes.constData() + 5) == 0 ? 65536 : be16(bytes.constData() + 5);
+    if (cells == 0 || header + 2 * cells > contentStart || contentStart > usable)
+        return false;
+    for (int cell = 0; cell < cells; ++cell) {
+        const int at = be16(bytes.constData() + header + 2 * cell);
+        if (at < contentStart || at >= usable)
+            return false;
+    }
+    return true;
+}
+
+// The file read page by page, as its header describes it, or where the header is damaged, as
+// its pages show it.
 class PageFile {
 public:
     bool open(const QString& path) {
@@ -48,17 +74,22 @@ public:
         if (!mFile.open(QIODevice::ReadOnly))
             return false;
         const QByteArray header = mFile.read(100);
-        if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
-            return false;
-        const quint16 size = be16(header.constData() + 16);
-        mPageSize = size == 1 ? 65536 : size;
-        if (mPageSize < 512 || (mPageSize & (mPageSize - 1)) != 0)
-            return false;
-        mUsable = mPageSize - static_cast<unsigned char>(header.at(20));
-        if (mUsable < 480)
+        if (hasDatabaseHeader(header)) {
+            const quint16 size = be16(header.constData() + 16);
+            mPageSize = size == 1 ? 65536 : size;
+            mUsable = mPageSize - static_cast<unsigned char>(header.at(20));
+            mHeaderRead = mPageSize >= 512 && (mPageSize & (mPageSize - 1)) == 0 && mUsable >= 480;
+        }
+        if (!mHeaderRead && !guessPageSize())
             return false;
         mPageCount = static_cast<quint32>(mFile.size() / mPageSize);
+        if (!mHeaderRead)
+            return true;
+        // The header's page count holds only when it was written with the latest change.
+        if (be32(header.constData() + 92) == be32(header.constData() + 24))
+            mExpectedPages = be32(header.constData() + 28);
         mFreelistTrunk = be32(header.constData() + 32);
+        mFreePages = be32(header.constData() + 36);
         switch (be32(header.constData() + 56)) {
         case 2:
             mEncoding = SQLITE_UTF16LE;
@@ -79,30 +110,44 @@ public:
         return bytes.size() == mPageSize ? bytes : QByteArray();
     }
 
-    // The pages of the freelist, as far as its trunk pages can be read.
-    QSet<quint32> freelist() {
+    // The pages of the freelist, as far as its trunk pages can be read; complete when the list
+    // was read to its end.
+    QSet<quint32> freelist(bool& complete) {
         QSet<quint32> pages;
+        complete = mHeaderRead;
         const qsizetype perTrunk = mUsable / 4 - 2;
-        for (quint32 trunk = mFreelistTrunk;
-             trunk >= 2 && trunk <= mPageCount && !pages.contains(trunk);) {
+        quint32 trunk = mFreelistTrunk;
+        while (complete && trunk != 0) {
+            if (trunk < 2 || trunk > mPageCount || pages.contains(trunk)) {
+                complete = false;
+                break;
+            }
             pages.insert(trunk);
             const QByteArray bytes = page(trunk);
-            if (bytes.isEmpty())
+            const qsizetype leaves = bytes.isEmpty() ? -1 : be32(bytes.constData() + 4);
+            if (leaves < 0 || leaves > perTrunk) {
+                complete = false;
                 break;
-            const qsizetype leaves = qMin<qsizetype>(be32(bytes.constData() + 4), perTrunk);
+            }
             for (qsizetype i = 0; i < leaves; ++i) {
                 const quint32 leaf = be32(bytes.constData() + 8 + 4 * i);
                 if (leaf >= 2 && leaf <= mPageCount)
                     pages.insert(leaf);
+                else
+                    complete = false;
             }
             trunk = be32(bytes.constData());
         }
+        if (complete)
+            complete = quint32(pages.size()) == mFreePages;
         return pages;
     }
 
     // The payload of the cell whose payload begins at bytes[at]: its part on the page, then
-    // its overflow chain. False when either runs out of the page or the file.
-    bool payload(const QByteArray& bytes, qsizetype at, qint64 size, QByteArray& out) {
+    // its overflow chain, whose pages are added to chain. False when either runs out of the
+    // page or the file.
+    bool payload(const QByteArray& bytes, qsizetype at, qint64 size, QByteArray& out,
+                 QSet<quint32>& chain) {
         const qint64 maxLocal = mUsable - 35;
         qint64 local = size;
         if (size > maxLocal) {
@@ -123,6 +168,7 @@ public:
             const QByteArray overflow = page(next);
             if (overflow.isEmpty())
                 return false;
+            chain.insert(next);
             out.append(overflow.constData() + 4, qMin<qint64>(mUsable - 4, size - out.size()));
             next = be32(overflow.constData());
         }
@@ -130,36 +176,71 @@ public:
     }
 
     quint32 pageCount() const { return mPageCount; }
+    // The pages the file should hold, as its header says; 0 when that is not known.
+    quint32 expectedPages() const { return mExpectedPages; }
+    quint32 freelistTrunk() const { return mFreelistTrunk; }
+    quint32 freePages() const { return mFreePages; }
+    bool headerRead() const { return mHeaderRead; }
     int pageSize() const { return mPageSize; }
     int usable() const { return mUsable; }
     int encoding() const { return mEncoding; }
 
 private:
+    // The page size at which the most of the file's pages read as b-tree pages; a smaller size
+    // wins a tie, for every page of it also starts a page twice its size.
+    bool guessPageSize() {
+        const qint64 size = mFile.size();
+        double best = 0;
+        for (int candidate = 512; candidate <= 65536; candidate *= 2) {
+            const qint64 pages = size / candidate;
+            if (pages < 2)
+                break;
+            qint64 plausible = 0;
+            for (qint64 number = 2; number <= pages; ++number) {
+                mFile.seek((number - 1) * candidate);
+                plausible += plausiblePage(mFile.read(candidate), candidate) ? 1 : 0;
+            }
+            const double share = double(plausible) / double(pages - 1);
+            if (plausible > 0 && share > best) {
+                best = share;
+                mPageSize = candidate;
+            }
+        }
+        mUsable = mPageSize;
+        return best > 0;
+    }
+
     QFile mFile;
+    bool mHeaderRead = false;
     int mPageSize = 0;
     int mUsable = 0;
     quint32 mPageCount = 0;
+    quint32 mExpectedPages = 0;
     quint32 mFreelistTrunk = 0;
+    quint32 mFreePages = 0;
     int mEncoding = SQLITE_UTF8;
 };
 
-// Decodes a record of exactly fields values; false for any record that breaks the format.
-bool decodeRecord(const QByteArray& record, int fields, QList<StoredValue>& values) {
+enum class Decoded { Row, OtherTable, Malformed };
+
+// Decodes a record of exactly fields values: a record of another number of values belongs to
+// another table, one that breaks the format is malformed.
+Decoded decodeRecord(const QByteArray& record, int fields, QList<StoredValue>& values) {
     qint64 headerSize = 0;
     int at = readVarint(record, 0, record.size(), headerSize);
     if (at == 0 || headerSize < at || headerSize > record.size())
-        return false;
+        return Decoded::Malformed;
     QList<qint64> types;
     while (at < headerSize) {
         qint64 type = 0;
         const int used = readVarint(record, at, headerSize, type);
-        if (used == 0 || type < 0 || type == 10 || type == 11 || types.size() >= fields)
-            return false;
+        if (used == 0 || type < 0 || type == 10 || type == 11)
+            return Decoded::Malformed;
         types.append(type);
         at += used;
     }
     if (types.size() != fields)
-        return false;
+        return Decoded::OtherTable;
     values.clear();
     qint64 body = headerSize;
     for (const qint64 type : types) {
@@ -173,7 +254,7 @@ bool decodeRecord(const QByteArray& record, int fields, QList<StoredValue>& valu
         else if (type >= 12)
             size = (type - 12) / 2;
         if (body + size > record.size())
-            return false;
+            return Decoded::Malformed;
         const char* data = record.constData() + body;
         if (type >= 1 && type <= 7) {
             quint64 raw = 0;
@@ -198,46 +279,74 @@ bool decodeRecord(const QByteArray& record, int fields, QList<StoredValue>& valu
         values.append(value);
         body += size;
     }
-    return body == record.size();
+    return body == record.size() ? Decoded::Row : Decoded::Malformed;
 }
 
 } // namespace
 
-bool ReadLeafRows(const QString& path, const QSet<quint32>& skipped, int fields,
+bool ReadLeafRows(const QString& path, LeafScan& scan,
                   const std::function<void(const LeafRow&)>& found) {
     PageFile file;
     if (!file.open(path))
         return false;
-    const QSet<quint32> free = file.freelist();
+    scan.headerRead = file.headerRead();
+    bool freelistComplete = false;
+    const QSet<quint32> free = file.freelist(freelistComplete);
     // The page that holds the file locks of a file over 1 GiB is never used.
     const qint64 lockPage = 0x40000000LL / file.pageSize() + 1;
+    QSet<quint32> overflow;
+    QSet<quint32> unknown;
+    quint32 empty = 0;
     for (quint32 number = 2; number <= file.pageCount(); ++number) {
-        if (number == lockPage || skipped.contains(number) || free.contains(number))
+        if (number == lockPage || scan.otherPages.contains(number) || free.contains(number))
             continue;
         const QByteArray bytes = file.page(number);
-        if (bytes.isEmpty() || static_cast<unsigned char>(bytes.at(0)) != kTableLeafPage)
+        if (bytes.count('\0') == bytes.size()) {
+            // A page freed by a writer that overwrites what it deletes, or never written.
+            ++empty;
+            continue;
+        }
+        if (!plausiblePage(bytes, file.usable())) {
+            if (number != scan.ownRoot && number != file.freelistTrunk())
+                unknown.insert(number);
+            continue;
+        }
+        if (static_cast<unsigned char>(bytes.at(0)) != kTableLeafPage)
             continue;
         const int cells = be16(bytes.constData() + 3);
-        const int pointers = kLeafHeaderSize + 2 * cells;
-        if (pointers > file.usable())
-            continue;
         for (int cell = 0; cell < cells; ++cell) {
             const int at = be16(bytes.constData() + kLeafHeaderSize + 2 * cell);
-            if (at < pointers || at >= file.usable())
-                continue;
             qint64 size = 0;
             LeafRow row;
             const int sizeBytes = readVarint(bytes, at, file.usable(), size);
             const int rowidBytes =
                 sizeBytes ? readVarint(bytes, at + sizeBytes, file.usable(), row.rowid) : 0;
+            if (rowidBytes == 0)
+                continue;
             QByteArray record;
-            if (rowidBytes == 0 ||
-                !file.payload(bytes, at + sizeBytes + rowidBytes, size, record) ||
-                !decodeRecord(record, fields, row.values))
+            const Decoded decoded =
+                file.payload(bytes, at + sizeBytes + rowidBytes, size, record, overflow)
+                    ? decodeRecord(record, scan.fields, row.values)
+                    : Decoded::Malformed;
+            if (decoded == Decoded::Malformed)
+                scan.unreadableRows.append(row.rowid);
+            if (decoded != Decoded::Row)
                 continue;
             row.textEncoding = file.encoding();
             found(row);
         }
     }
+    unknown.subtract(overflow);
+    scan.pagesLost = !unknown.isEmpty() || file.expectedPages() > file.pageCount();
+    scan.freePagesKnown =
+        freelistComplete || (file.headerRead() && quint32(free.size()) + empty >= file.freePages());
     return true;
+}
+
+int HeaderUserVersion(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(100);
+    return hasDatabaseHeader(header) ? static_cast<int>(be32(header.constData() + 60)) : 0;
 }

@@ -22,10 +22,28 @@ struct LeafRow {
     int textEncoding = 0; // SQLITE_UTF8, SQLITE_UTF16LE or SQLITE_UTF16BE
 };
 
+// What a reading of the leaf pages is to pass over, and what it found besides the rows.
+struct LeafScan {
+    QSet<quint32> otherPages; // pages of the file's other b-trees, never read
+    quint32 ownRoot = 0;      // the table's root page: when it is damaged, it held no rows of
+                              // its own, or none of its rows can be told
+    int fields = 0;           // the values of one of the table's rows
+
+    bool headerRead = false;      // the page size came from the file's header
+    QList<qint64> unreadableRows; // row numbers of cells whose record could not be read
+    bool pagesLost = false;       // a page that may have held rows is damaged or missing
+    bool freePagesKnown = false;  // every free page is known, or holds nothing
+};
+
 // Reads the rows of a database file's table leaf pages straight from the file, without going
 // through any b-tree, so that a row on an intact leaf page is found even when the pages above
-// it are damaged. Passes over page 1, the pages of the freelist and the pages in skipped, and
-// every record that is malformed or that has not exactly fields values. Calls found for each
-// row. False when the file's header cannot be read.
-bool ReadLeafRows(const QString& path, const QSet<quint32>& skipped, int fields,
+// it, or the file's first page, are damaged. The page size comes from the file's header, or
+// where that is damaged from the pages themselves; only the pages that the file still holds are
+// read. Passes over page 1, the pages of the freelist and scan.otherPages, and every record that
+// is malformed or that has not exactly scan.fields values. Calls found for each row. False when
+// no page of a database can be found in the file.
+bool ReadLeafRows(const QString& path, LeafScan& scan,
                   const std::function<void(const LeafRow&)>& found);
+
+// The user version that the file's header holds; 0 when the header is not a database's.
+int HeaderUserVersion(const QString& path);

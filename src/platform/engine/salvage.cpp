@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -70,11 +71,13 @@ qint64 single(sqlite3* db, const QString& sql, const QString& parameter = QStrin
 
 // What the damaged file still gives of one table, and what the new file holds of it.
 struct TableCopy {
-    qint64 yielded = 0;     // rows read through the table's own b-tree
-    bool readWhole = false; // the table read from end to end without a failure
-    qint64 lost = 0;        // live rows that neither a look-up nor a leaf page gave back
-    qint64 kept = 0;        // rows of the new file's table
-    QString writeFailure;   // why the new file took no more rows, when it did not
+    qint64 yielded = 0;            // rows read through the table's own b-tree
+    bool readWhole = false;        // the table read from end to end without a failure
+    qint64 lost = 0;               // rows known to have been there that did not come back
+    bool mayBeMissing = false;     // rows may be lost that nothing lists
+    bool deletedMayBeBack = false; // rows came from pages that may have been free
+    qint64 kept = 0;               // rows of the new file's table
+    QString writeFailure;          // why the new file took no more rows, when it did not
 };
 
 // Why the last write to db failed: the system's reason when the disk gave one.
@@ -90,13 +93,15 @@ bool isWriteFailure(int rc) {
     return (rc & 0xFF) == SQLITE_FULL || (rc & 0xFF) == SQLITE_IOERR;
 }
 
-// Writes one row into the new file. A row the new file refuses is passed over; a disk that
-// fails is kept, for the rows that were not copied are then the new file's loss, not the
-// damaged file's.
-void writeRow(sqlite3* db, sqlite3_stmt* insert, TableCopy& copy) {
-    if (isWriteFailure(sqlite3_step(insert)) && copy.writeFailure.isEmpty())
+// Writes one row into the new file; true when the row is new there. A row the new file refuses
+// is passed over; a disk that fails is kept, for the rows that were not copied are then the new
+// file's loss, not the damaged file's.
+bool writeRow(sqlite3* db, sqlite3_stmt* insert, TableCopy& copy) {
+    const int rc = sqlite3_step(insert);
+    if (isWriteFailure(rc) && copy.writeFailure.isEmpty())
         copy.writeFailure = writeFailureOf(db);
     sqlite3_reset(insert);
+    return rc == SQLITE_DONE && sqlite3_changes(db) > 0;
 }
 
 // The columns of a table of the damaged file, and which of them is the row number's alias.
@@ -105,9 +110,9 @@ struct Columns {
     int rowidAlias = -1;
 };
 
-Columns columnsOf(sqlite3* db, const QString& table) {
+Columns columnsOf(sqlite3* db, const QString& schema, const QString& table) {
     Columns columns;
-    Statement info(db, QStringLiteral("PRAGMA damaged.table_info(%1)").arg(quotedName(table)));
+    Statement info(db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quotedName(table)));
     int keys = 0;
     int key = -1;
     bool integerKey = false;
@@ -128,17 +133,19 @@ Columns columnsOf(sqlite3* db, const QString& table) {
 }
 
 // The pages of every b-tree of the damaged file but the table's own, as far as they can be
-// walked: a leaf page among them belongs to another table.
+// walked, and the root page of each: a leaf page among them belongs to another table.
 QSet<quint32> pagesOfOtherTrees(sqlite3* db, const QString& table) {
     QSet<quint32> pages;
     QStringList names{QStringLiteral("sqlite_schema"), QStringLiteral("sqlite_master")};
     {
-        Statement objects(db, QStringLiteral("SELECT name FROM damaged.sqlite_master WHERE "
-                                             "rootpage > 0 AND name <> ?"));
+        Statement objects(db, QStringLiteral("SELECT name, rootpage FROM damaged.sqlite_master "
+                                             "WHERE rootpage > 0 AND name <> ?"));
         bindText(objects.handle, 1, table);
-        while (objects.handle && sqlite3_step(objects.handle) == SQLITE_ROW)
+        while (objects.handle && sqlite3_step(objects.handle) == SQLITE_ROW) {
             names.append(QString::fromUtf8(
                 reinterpret_cast<const char*>(sqlite3_column_text(objects.handle, 0))));
+            pages.insert(static_cast<quint32>(sqlite3_column_int64(objects.handle, 1)));
+        }
     }
     Statement walk(db, QStringLiteral("SELECT pageno FROM dbstat WHERE schema = 'damaged' AND "
                                       "name = ?"));
@@ -209,21 +216,24 @@ void bindStored(sqlite3_stmt* statement, int index, const StoredValue& value, in
 // row through its b-tree, and then from every intact leaf page of the file, so that a damaged
 // page costs only the rows it holds, even when it is one of the pages above the leaves. The
 // ORDER BY keeps SQLite from copying the records undecoded, which would carry a bad record
-// into the new file instead of failing on it.
-TableCopy copyRows(sqlite3* db, const QString& path, const QString& table) {
+// into the new file instead of failing on it. When the damaged file's schema cannot be read,
+// the leaf pages are all there is, read as rows of the new file's table.
+TableCopy copyRows(sqlite3* db, const QString& path, const QString& table, bool schemaRead) {
     TableCopy copy;
     const QString quoted = quotedName(table);
     const auto keptRows = [&] {
         return single(db, QStringLiteral("SELECT count(*) FROM main.%1").arg(quoted));
     };
-    if (exec(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM damaged.%1 ORDER BY rowid")
+    if (schemaRead &&
+        exec(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM damaged.%1 ORDER BY rowid")
                      .arg(quoted))) {
         copy.readWhole = true;
         copy.kept = keptRows();
         copy.yielded = copy.kept;
         return copy;
     }
-    const Columns columns = columnsOf(db, table);
+    const Columns columns =
+        columnsOf(db, schemaRead ? QStringLiteral("damaged") : QStringLiteral("main"), table);
     if (columns.names.isEmpty())
         return copy;
     QStringList targets{QStringLiteral("rowid")};
@@ -236,59 +246,81 @@ TableCopy copyRows(sqlite3* db, const QString& path, const QString& table) {
     if (!insert.handle)
         return copy;
 
-    // The highest row number: from the table itself when its last page reads, else from the
-    // numbering that AUTOINCREMENT keeps.
-    const sqlite3_int64 highest =
-        qMax(single(db, QStringLiteral("SELECT max(rowid) FROM damaged.%1").arg(quoted)),
-             single(db, QStringLiteral("SELECT seq FROM damaged.sqlite_sequence WHERE name = ?"),
-                    table));
-    const std::optional<QSet<qint64>> listed = rowsListedByAnIndex(db, table);
-    QList<sqlite3_int64> unreadable;
-    Statement one(db,
-                  QStringLiteral("SELECT rowid, * FROM damaged.%1 WHERE rowid = ?").arg(quoted));
-    for (sqlite3_int64 row = 1; one.handle && row <= highest; ++row) {
-        sqlite3_bind_int64(one.handle, 1, row);
-        const int rc = sqlite3_step(one.handle);
-        if (rc == SQLITE_ROW) {
-            ++copy.yielded;
-            for (int i = 0; i < targets.size(); ++i)
-                sqlite3_bind_value(insert.handle, i + 1, sqlite3_column_value(one.handle, i));
-            writeRow(db, insert.handle, copy);
-        } else if (rc != SQLITE_DONE) {
-            unreadable.append(row);
+    LeafScan scan;
+    scan.fields = static_cast<int>(columns.names.size());
+    std::optional<QSet<qint64>> listed;
+    QList<sqlite3_int64> lookupsFailed;
+    if (schemaRead) {
+        // The highest row number: from the table itself when its last page reads, else from
+        // the numbering that AUTOINCREMENT keeps.
+        const sqlite3_int64 highest = qMax(
+            single(db, QStringLiteral("SELECT max(rowid) FROM damaged.%1").arg(quoted)),
+            single(db, QStringLiteral("SELECT seq FROM damaged.sqlite_sequence WHERE name = ?"),
+                   table));
+        listed = rowsListedByAnIndex(db, table);
+        Statement one(
+            db, QStringLiteral("SELECT rowid, * FROM damaged.%1 WHERE rowid = ?").arg(quoted));
+        for (sqlite3_int64 row = 1; one.handle && row <= highest; ++row) {
+            sqlite3_bind_int64(one.handle, 1, row);
+            const int rc = sqlite3_step(one.handle);
+            if (rc == SQLITE_ROW) {
+                ++copy.yielded;
+                for (int i = 0; i < targets.size(); ++i)
+                    sqlite3_bind_value(insert.handle, i + 1, sqlite3_column_value(one.handle, i));
+                writeRow(db, insert.handle, copy);
+            } else if (rc != SQLITE_DONE) {
+                lookupsFailed.append(row);
+            }
+            sqlite3_reset(one.handle);
         }
-        sqlite3_reset(one.handle);
+        scan.otherPages = pagesOfOtherTrees(db, table);
+        scan.ownRoot = static_cast<quint32>(
+            single(db, QStringLiteral("SELECT rootpage FROM damaged.sqlite_master WHERE name = ?"),
+                   table));
     }
 
-    ReadLeafRows(path, pagesOfOtherTrees(db, table), static_cast<int>(columns.names.size()),
-                 [&](const LeafRow& found) {
-                     // A page the file no longer uses can still hold rows that were deleted.
-                     if (listed && !listed->contains(found.rowid))
-                         return;
-                     // SQLite stores the alias of the row number as NULL in the record.
-                     if (columns.rowidAlias >= 0 &&
-                         found.values.at(columns.rowidAlias).kind != StoredValue::Null)
-                         return;
-                     sqlite3_bind_int64(insert.handle, 1, found.rowid);
-                     for (int i = 0; i < found.values.size(); ++i) {
-                         if (i == columns.rowidAlias)
-                             sqlite3_bind_int64(insert.handle, i + 2, found.rowid);
-                         else
-                             bindStored(insert.handle, i + 2, found.values.at(i),
-                                        found.textEncoding);
-                     }
-                     writeRow(db, insert.handle, copy);
-                 });
+    // Rows that only the leaf pages gave and that no index vouches for.
+    qint64 unlisted = 0;
+    ReadLeafRows(path, scan, [&](const LeafRow& found) {
+        // A page the file no longer uses can still hold rows that were deleted.
+        if (listed && !listed->contains(found.rowid))
+            return;
+        // SQLite stores the alias of the row number as NULL in the record.
+        if (columns.rowidAlias >= 0 &&
+            found.values.at(columns.rowidAlias).kind != StoredValue::Null)
+            return;
+        sqlite3_bind_int64(insert.handle, 1, found.rowid);
+        for (int i = 0; i < found.values.size(); ++i) {
+            if (i == columns.rowidAlias)
+                sqlite3_bind_int64(insert.handle, i + 2, found.rowid);
+            else
+                bindStored(insert.handle, i + 2, found.values.at(i), found.textEncoding);
+        }
+        if (writeRow(db, insert.handle, copy) && !listed)
+            ++unlisted;
+    });
 
     Statement present(db, QStringLiteral("SELECT 1 FROM main.%1 WHERE rowid = ?").arg(quoted));
-    if (listed)
-        unreadable = QList<sqlite3_int64>(listed->cbegin(), listed->cend());
-    for (const sqlite3_int64 row : std::as_const(unreadable)) {
+    const auto missing = [&](sqlite3_int64 row) {
         sqlite3_bind_int64(present.handle, 1, row);
-        if (sqlite3_step(present.handle) != SQLITE_ROW)
-            ++copy.lost;
+        const bool absent = sqlite3_step(present.handle) != SQLITE_ROW;
         sqlite3_reset(present.handle);
-    }
+        return absent;
+    };
+    // Rows known to have been there: those an index lists, else those whose cell could be read
+    // but not their record. A look-up that failed tells nothing of the kind, for it fails as
+    // well for a row deleted long ago that would have lain on a damaged page.
+    const QSet<qint64> known =
+        listed ? *listed : QSet<qint64>(scan.unreadableRows.cbegin(), scan.unreadableRows.cend());
+    for (const qint64 row : known)
+        copy.lost += missing(row) ? 1 : 0;
+    // Without an index, a damaged page or a look-up that failed where others did not may have
+    // cost rows that nothing can count.
+    const bool lookupLost =
+        copy.yielded > 0 && std::any_of(lookupsFailed.cbegin(), lookupsFailed.cend(), missing);
+    copy.mayBeMissing = !listed && (scan.pagesLost || lookupLost);
+    // Free pages that cannot be told from live ones may hold rows deleted before the damage.
+    copy.deletedMayBeBack = !listed && !scan.freePagesKnown && unlisted > 0;
     copy.kept = keptRows();
     return copy;
 }
@@ -310,6 +342,37 @@ QStringList definitions(sqlite3* db, const char* type) {
     return found;
 }
 
+// The tables of a schema of db, each with its definition.
+QList<QPair<QString, QString>> tablesOf(sqlite3* db, const QString& schema) {
+    QList<QPair<QString, QString>> tables;
+    Statement list(db, QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = "
+                                      "'table' AND substr(name, 1, 7) <> 'sqlite_'")
+                           .arg(schema));
+    while (list.handle && sqlite3_step(list.handle) == SQLITE_ROW) {
+        tables.append(
+            {QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.handle, 0))),
+             QString::fromUtf8(
+                 reinterpret_cast<const char*>(sqlite3_column_text(list.handle, 1)))});
+    }
+    return tables;
+}
+
+// Takes the damaged file's write lock: a change another program has begun would go on in the
+// file the rename replaces, and be lost, so no one else may write until the new file is in
+// place. A file whose first page SQLite does not take for a database's cannot be written by
+// any program through SQLite: it is read without the lock.
+void holdWriters(RawDatabase& writers, const QString& path) {
+    int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &writers.db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(writers.db, 1);
+        sqlite3_busy_timeout(writers.db, kBusyTimeoutMs);
+        rc = sqlite3_exec(writers.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_NOTADB && (rc & 0xFF) != SQLITE_CORRUPT)
+        EngineErrors::raiseFromSqlite(writers.db, rc, path);
+}
+
 } // namespace
 
 void RemoveSalvageLeftovers(const QString& path) {
@@ -325,20 +388,20 @@ void RemoveSalvageLeftovers(const QString& path) {
         QFile::remove(passing);
 }
 
-SalvageOutcome SalvageDatabase(const QString& path) {
+SalvageOutcome SalvageDatabase(const QString& path, const QStringList& knownDefinitions) {
     SalvageOutcome outcome;
     const QFileInfo damagedFile(path);
     const QString salvaged = path + QStringLiteral(".salvage");
     RemoveSalvageLeftovers(path);
-    // A change another program has begun would go on in the file the rename replaces, and be
-    // lost: no one else may write from the copy until the new file is in place.
-    Connection writers(path, false);
-    writers.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    RawDatabase writers;
+    holdWriters(writers, path);
     {
         RawDatabase fresh;
-        if (sqlite3_open_v2(salvaged.toUtf8().constData(), &fresh.db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            EngineErrors::raise(errCorrupt, path);
+        const int opened = sqlite3_open_v2(salvaged.toUtf8().constData(), &fresh.db,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (opened != SQLITE_OK)
+            EngineErrors::raiseFromSqlite(fresh.db, opened, salvaged);
+        OverwriteDeletedContent(fresh.db);
         RegisterCatalogueFunctions(fresh.db);
         sqlite3_stmt* attach = nullptr;
         sqlite3_prepare_v2(fresh.db, "ATTACH DATABASE ? AS damaged", -1, &attach, nullptr);
@@ -349,29 +412,31 @@ SalvageOutcome SalvageDatabase(const QString& path) {
         sqlite3_finalize(attach);
 
         QList<QPair<QString, QString>> tables;
-        sqlite3_stmt* schema = nullptr;
-        if (attached == SQLITE_DONE &&
-            sqlite3_prepare_v2(fresh.db,
-                               "SELECT name, sql FROM damaged.sqlite_master WHERE type = 'table' "
-                               "AND substr(name, 1, 7) <> 'sqlite_'",
-                               -1, &schema, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(schema) == SQLITE_ROW) {
-                tables.append({QString::fromUtf8(
-                                   reinterpret_cast<const char*>(sqlite3_column_text(schema, 0))),
-                               QString::fromUtf8(
-                                   reinterpret_cast<const char*>(sqlite3_column_text(schema, 1)))});
-            }
-        }
-        sqlite3_finalize(schema);
+        if (attached == SQLITE_DONE)
+            tables = tablesOf(fresh.db, QStringLiteral("damaged"));
+        // A file whose schema cannot be read is rebuilt with the definitions the program knows;
+        // its leaf pages still hold the rows.
+        const bool schemaRead = !tables.isEmpty();
+        QStringList later;
         // No transaction spans the copy: SQLite ends one by itself when it meets a damaged page.
         // The new file is a scratch file until it has been checked, so it is written unsynced.
-        bool created =
-            !tables.isEmpty() && exec(fresh.db, QStringLiteral("PRAGMA synchronous = OFF"));
-        for (const auto& [table, sql] : tables)
-            created = created && exec(fresh.db, sql);
+        bool created = exec(fresh.db, QStringLiteral("PRAGMA synchronous = OFF"));
+        if (schemaRead) {
+            for (const auto& [table, sql] : tables)
+                created = created && exec(fresh.db, sql);
+        } else {
+            for (const QString& sql : knownDefinitions) {
+                if (sql.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
+                    created = created && exec(fresh.db, sql);
+                else
+                    later.append(sql);
+            }
+            tables = tablesOf(fresh.db, QStringLiteral("main"));
+        }
+        created = created && !tables.isEmpty();
         if (created) {
             for (const auto& [table, sql] : tables) {
-                const TableCopy copy = copyRows(fresh.db, path, table);
+                const TableCopy copy = copyRows(fresh.db, path, table, schemaRead);
                 // A new file that holds less than the damaged one still gives is no repair.
                 QString shortfall;
                 if (!copy.writeFailure.isEmpty())
@@ -396,20 +461,23 @@ SalvageOutcome SalvageDatabase(const QString& path) {
                                                                   "it was."));
                 }
                 outcome.lostRows += static_cast<int>(copy.lost);
+                outcome.rowsMayBeMissing = outcome.rowsMayBeMissing || copy.mayBeMissing;
+                outcome.deletedRowsMayBeBack =
+                    outcome.deletedRowsMayBeBack || copy.deletedMayBeBack;
             }
             // Indexes, views and triggers follow the rows: each is built once over all of them.
-            for (const char* type : {"index", "view", "trigger"}) {
-                for (const QString& sql : definitions(fresh.db, type))
-                    created = created && exec(fresh.db, sql);
+            if (schemaRead) {
+                for (const char* type : {"index", "view", "trigger"})
+                    later.append(definitions(fresh.db, type));
             }
+            for (const QString& sql : std::as_const(later))
+                created = created && exec(fresh.db, sql);
             // What the file remembers about itself (its user version) goes along with its rows,
             // but for a failed conversion: the rows are written anew and deserve a new try.
             created =
                 created &&
-                exec(fresh.db,
-                     QStringLiteral("PRAGMA main.user_version = %1")
-                         .arg(single(fresh.db, QStringLiteral("PRAGMA damaged.user_version")) &
-                              ~kCollationUpgradeFailedMark));
+                exec(fresh.db, QStringLiteral("PRAGMA main.user_version = %1")
+                                   .arg(HeaderUserVersion(path) & ~kCollationUpgradeFailedMark));
         }
         if (!created) {
             // The damaged file is to blame only when reading it failed, not when the disk that

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// What a rebuild of a damaged file could not save, and where the damaged original is kept.
+// What a rebuild of a damaged file could not save, what it could not tell, and where the
+// damaged original is kept.
 struct SalvageOutcome {
-    int lostRows = 0; // row numbers that could not be read
+    int lostRows = 0;                  // rows known to have been there that could not be read
+    bool rowsMayBeMissing = false;     // rows were lost whose number nothing tells
+    bool deletedRowsMayBeBack = false; // rows came from pages that may have been free
     QString keptFile;
 };
 
@@ -13,9 +17,12 @@ struct SalvageOutcome {
 // (leaf_pages.h), then the indexes, views and triggers, is checked, flushed, and takes the
 // damaged file's name in one rename. Only then does the damaged file get its kept name beside
 // it, <name>--damaged--<yyyyMMdd-hhmmss><extension>. Raises 3049, and leaves the damaged file as it
-// was, when not even the tables can be read, when a table that could not be read whole gives
+// was, when nothing can be read, when a table that could not be read whole gives
 // no row at all, or when the new file would hold fewer rows than the damaged one still gives.
-SalvageOutcome SalvageDatabase(const QString& path);
+// A file whose own tables cannot be read (its first page is damaged) is rebuilt with the tables
+// and indexes of knownDefinitions, from its leaf pages alone.
+// A new file that the system will not let it make is told with the system's reason.
+SalvageOutcome SalvageDatabase(const QString& path, const QStringList& knownDefinitions);
 
 // Removes what a rebuild of path that was cut short left beside it: the new file, its journal
 // and a second name of the data file itself.

@@ -1,0 +1,111 @@
+// Times the repair (and the compaction that follows it) of the benchmark catalogue after four
+// kinds of damage, and prints what came back and what the repair said it lost.
+#include "bench/catalogue.h"
+#include "maintenance/compact_repair.h"
+#include "platform/app/app.h"
+#include "platform/engine/connection.h"
+#include "platform/engine/dbengine.h"
+#include "support/program_folder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QtEndian>
+
+namespace {
+
+constexpr qint64 kPageSize = 4096;
+
+qint64 rootOf(const QString& data, const QString& name) {
+    Connection db(data, true);
+    return db.query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {name})
+        .rows.first()
+        .first()
+        .toLongLong();
+}
+
+qint64 rowsOf(const QString& data) {
+    Connection db(data, true);
+    return db.query(QStringLiteral("SELECT count(*) FROM records"))
+        .rows.first()
+        .first()
+        .toLongLong();
+}
+
+// Overwrites one page; page 1 keeps the file's 100-byte header.
+void damagePage(const QString& path, qint64 page) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return;
+    const qint64 from = page == 1 ? 100 : (page - 1) * kPageSize;
+    file.seek(from);
+    file.write(QByteArray(page * kPageSize - from, '\x5a'));
+}
+
+// What the repair's text says of the rows: how many were lost, or that some may be.
+QString reported(const QString& message) {
+    static const QRegularExpression lost(QStringLiteral("(\\d+) row\\(s\\) could not be"));
+    const auto match = lost.match(message);
+    if (match.hasMatch())
+        return match.captured(1);
+    QStringList notes;
+    if (message.contains(QStringLiteral("may be missing")))
+        notes.append(QStringLiteral("some may be missing"));
+    if (message.contains(QStringLiteral("may be back")))
+        notes.append(QStringLiteral("deleted may be back"));
+    if (message.startsWith(QStringLiteral("Repairing the database was not")))
+        notes.append(QStringLiteral("failed"));
+    return notes.isEmpty() ? QStringLiteral("0") : notes.join(QStringLiteral(", "));
+}
+
+void benchmarkCase(const QString& kind, QTextStream& out) {
+    ProgramFolder folder;
+    const QString data = folder.dataFile();
+    WriteLargeCatalogue(data);
+    qint64 deleted = 0;
+    if (kind == QLatin1String("roots")) {
+        // Rows deleted through the program, as a user deletes them.
+        Connection db(data, false);
+        deleted = db.execute(QStringLiteral("DELETE FROM records WHERE Counter % 10 = 3"));
+    }
+    const qint64 live = rowsOf(data);
+    if (kind == QLatin1String("root") || kind == QLatin1String("roots"))
+        damagePage(data, rootOf(data, QStringLiteral("records")));
+    if (kind == QLatin1String("roots"))
+        damagePage(data, rootOf(data, QStringLiteral("records_path")));
+    if (kind == QLatin1String("first"))
+        damagePage(data, 1);
+    if (kind == QLatin1String("half"))
+        QFile::resize(data, QFile(data).size() / 2 / kPageSize * kPageSize);
+
+    QElapsedTimer timer;
+    timer.start();
+    QString message;
+    const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    out << kind.leftJustified(8) << QString::number(live).rightJustified(8)
+        << QString::number(deleted).rightJustified(9)
+        << QString::number(seconds, 'f', 2).rightJustified(9)
+        << QString::number(repaired ? rowsOf(data) : 0).rightJustified(11) << "  "
+        << reported(message) << '\n';
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTextStream out(stdout);
+    out << "bench_repair: repair and compaction of the benchmark catalogue\n"
+        << "  root: the table's root page damaged; roots: the table's and the index's root pages "
+           "damaged after rows were deleted; first: page 1 damaged but for the header; half: the "
+           "file cut to half its size\n"
+        << "damage      live  deleted  seconds  recovered  reported lost\n";
+    for (const char* kind : {"root", "roots", "first", "half"})
+        benchmarkCase(QLatin1String(kind), out);
+    return 0;
+}

@@ -1,5 +1,6 @@
 // Times the repair (and the compaction that follows it) of the benchmark catalogue after four
-// kinds of damage, and prints what came back and what the repair said it lost.
+// kinds of damage, and prints what came back and what the repair said it lost, beside the sqlite3
+// command-line tool's .dump of the same damage.
 #include "bench/catalogue.h"
 #include "maintenance/compact_repair.h"
 #include "platform/app/app.h"
@@ -10,7 +11,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QtEndian>
 
@@ -60,6 +63,46 @@ QString reported(const QString& message) {
     return notes.isEmpty() ? QStringLiteral("0") : notes.join(QStringLiteral(", "));
 }
 
+void damage(const QString& kind, const QString& path, qint64 tableRoot, qint64 indexRoot) {
+    if (kind == QLatin1String("root") || kind == QLatin1String("roots"))
+        damagePage(path, tableRoot);
+    if (kind == QLatin1String("roots"))
+        damagePage(path, indexRoot);
+    if (kind == QLatin1String("first"))
+        damagePage(path, 1);
+    if (kind == QLatin1String("half"))
+        QFile::resize(path, QFile(path).size() / 2 / kPageSize * kPageSize);
+}
+
+struct Reference {
+    double seconds = -1;
+    qint64 rows = 0;
+};
+
+// The sqlite3 command-line tool's .dump of the same damage, read into a new file: what the tool
+// gets out of a damaged file without a repair of its own.
+Reference recoveredByTheTool(const QString& damaged, const QString& work) {
+    const QString recovered = work + QStringLiteral("/recovered.db");
+    QFile::remove(recovered);
+    QProcess shell;
+    QElapsedTimer timer;
+    timer.start();
+    shell.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("sqlite3 \"$1\" .dump | sqlite3 \"$2\" 2>/dev/null"),
+                 QStringLiteral("sh"), damaged, recovered});
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
+        return {};
+    Reference reference;
+    reference.seconds = timer.nsecsElapsed() / 1e9;
+    QProcess count;
+    count.start(QStringLiteral("sqlite3"),
+                {recovered, QStringLiteral("SELECT count(*) FROM records")});
+    count.waitForFinished(-1);
+    reference.rows = QString::fromUtf8(count.readAllStandardOutput()).trimmed().toLongLong();
+    return reference;
+}
+
 void benchmarkCase(const QString& kind, QTextStream& out) {
     ProgramFolder folder;
     const QString data = folder.dataFile();
@@ -71,25 +114,29 @@ void benchmarkCase(const QString& kind, QTextStream& out) {
         deleted = db.execute(QStringLiteral("DELETE FROM records WHERE Counter % 10 = 3"));
     }
     const qint64 live = rowsOf(data);
-    if (kind == QLatin1String("root") || kind == QLatin1String("roots"))
-        damagePage(data, rootOf(data, QStringLiteral("records")));
-    if (kind == QLatin1String("roots"))
-        damagePage(data, rootOf(data, QStringLiteral("records_path")));
-    if (kind == QLatin1String("first"))
-        damagePage(data, 1);
-    if (kind == QLatin1String("half"))
-        QFile::resize(data, QFile(data).size() / 2 / kPageSize * kPageSize);
+    const qint64 tableRoot = rootOf(data, QStringLiteral("records"));
+    const qint64 indexRoot = rootOf(data, QStringLiteral("records_path"));
+    QTemporaryDir work;
+    const QString reference = ReferenceCopy(data, work.filePath(QStringLiteral("reference.db")));
+    damage(kind, data, tableRoot, indexRoot);
+    damage(kind, reference, tableRoot, indexRoot);
 
     QElapsedTimer timer;
     timer.start();
     QString message;
     const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
     const double seconds = timer.nsecsElapsed() / 1e9;
+    const Reference tool = recoveredByTheTool(reference, work.path());
     out << kind.leftJustified(8) << QString::number(live).rightJustified(8)
         << QString::number(deleted).rightJustified(9)
         << QString::number(seconds, 'f', 2).rightJustified(9)
-        << QString::number(repaired ? rowsOf(data) : 0).rightJustified(11) << "  "
-        << reported(message) << '\n';
+        << QString::number(repaired ? rowsOf(data) : 0).rightJustified(11)
+        << (tool.seconds < 0 ? QStringLiteral("-") : QString::number(tool.seconds, 'f', 2))
+               .rightJustified(10)
+        << (tool.seconds > 0 && tool.rows > 0 ? QString::number(seconds / tool.seconds, 'f', 2)
+                                              : QStringLiteral("-"))
+               .rightJustified(8)
+        << QString::number(tool.rows).rightJustified(11) << "  " << reported(message) << '\n';
     out.flush();
 }
 
@@ -104,7 +151,10 @@ int main(int argc, char* argv[]) {
         << "  root: the table's root page damaged; roots: the table's and the index's root pages "
            "damaged after rows were deleted; first: page 1 damaged but for the header; half: the "
            "file cut to half its size\n"
-        << "damage      live  deleted  seconds  recovered  reported lost\n";
+        << "  beside it the sqlite3 command-line tool's .dump of the same damage read into a new "
+           "file (a copy naming the tool's NOCASE collation), and the rows it put back in records\n"
+        << "damage      live  deleted  seconds  recovered  sqlite3 s   ratio  its rows  reported "
+           "lost\n";
     for (const char* kind : {"root", "roots", "first", "half"})
         benchmarkCase(QLatin1String(kind), out);
     return 0;

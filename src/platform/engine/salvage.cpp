@@ -419,8 +419,12 @@ SalvageOutcome SalvageDatabase(const QString& path, const QStringList& knownDefi
         const bool schemaRead = !tables.isEmpty();
         QStringList later;
         // No transaction spans the copy: SQLite ends one by itself when it meets a damaged page.
-        // The new file is a scratch file until it has been checked, so it is written unsynced.
-        bool created = exec(fresh.db, QStringLiteral("PRAGMA synchronous = OFF"));
+        // The new file is a scratch file until it has been checked, so it is written unsynced
+        // and journalled in memory. Both files keep their locks from the first statement to the
+        // last, where each row's look-up and write would otherwise take and give them up again.
+        bool created = exec(fresh.db, QStringLiteral("PRAGMA synchronous = OFF")) &&
+                       exec(fresh.db, QStringLiteral("PRAGMA main.journal_mode = MEMORY")) &&
+                       exec(fresh.db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         if (schemaRead) {
             for (const auto& [table, sql] : tables)
                 created = created && exec(fresh.db, sql);

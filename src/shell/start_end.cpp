@@ -2,6 +2,7 @@
 
 #include "platform/app/app.h"
 #include "platform/desktop/whole_file.h"
+#include "platform/engine/salvage.h"
 #include "platform/ui/msgbox.h"
 #include "shell/frmSplash.h"
 
@@ -34,8 +35,10 @@ bool& ended() {
 void removeStaleTemporaries(const QString& folder) {
     if (folder.isEmpty())
         return;
+    // The repair's own: its new file, and a second name of the data file it had not yet replaced.
+    RemoveSalvageLeftovers(folder + QStringLiteral("/Zivazuzazo.mdb"));
     static const QRegularExpression kLeftovers(
-        QStringLiteral("^(~Zivazuzazo\\.new|Zivazuzazo\\.mdb\\.salvage|~zivazuzazo--Ver "
+        QStringLiteral("^(~Zivazuzazo\\.new|~zivazuzazo--Ver "
                        "\\d+\\.\\d+(\\.\\d+)?--\\d\\d-\\d\\d-\\d{4}--\\d\\d-\\d\\d-\\d\\d\\.md[bw]"
                        "\\.tmp)(-journal)?$"));
     QDir dir(folder);

@@ -13,6 +13,7 @@
 #include "shell/version.h"
 #include "shell/window_helpers.h"
 #include "support/fake_desktop.h"
+#include "support/file_contents.h"
 #include "support/held_file.h"
 #include "support/program_folder.h"
 #include "support/recording_help.h"
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <unistd.h>
 
 class TestStartEnd : public QObject {
     Q_OBJECT
@@ -209,6 +211,44 @@ private slots:
         QCOMPARE(check.query(QStringLiteral("PRAGMA user_version")).rows.first().first().toInt() &
                      kCollationUpgradeFailedMark,
                  0);
+    }
+
+    // A repair killed before its new file took the data file's place leaves a second name of
+    // the data file; the next start removes that name and never a damaged original it kept.
+    void startRemovesASecondNameOfTheDataFileOnly_data() {
+        QTest::addColumn<bool>("sameFile");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("second name of the data file") << true << true;
+        QTest::newRow("damaged original under that name") << false << false;
+    }
+
+    void startRemovesASecondNameOfTheDataFileOnly() {
+        QFETCH(bool, sameFile);
+        QFETCH(bool, removed);
+        QTemporaryDir program;
+        App::setPath(program.path());
+        const QString data = program.filePath(QStringLiteral("Zivazuzazo.mdb"));
+        const QString second = data + QStringLiteral(".damaged");
+        writeFile(data, "the catalogue");
+        if (sameFile)
+            QCOMPARE(
+                ::link(QFile::encodeName(data).constData(), QFile::encodeName(second).constData()),
+                0);
+        else
+            writeFile(second, "the damaged original");
+        setProgramEnd([] { QFAIL("The program ended"); });
+
+        Main();
+        QVERIFY(gProgramRunning);
+        QCOMPARE(QFileInfo::exists(second), !removed);
+        QCOMPARE(fileContents(data), QByteArray("the catalogue"));
+
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<frmSplash*>(window))
+                delete window;
+        }
+        gProgramRunning = false;
+        App::setPath(QString());
     }
 
     // Files that a compaction, a repair, the start-up's backup copy or an export left when the

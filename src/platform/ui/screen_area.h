@@ -38,7 +38,8 @@ QRect FrameRect(const QWidget* window);
 void MoveFrameTo(QWidget* window, const QPoint& place);
 
 // A window larger than area, its frame included, is made smaller to fit it: its minimum size
-// gives way, and only a side that does not fit shrinks. A window whose frame is not yet known
+// gives way, and only a side that does not fit shrinks; the other grows by a scroll bar's width
+// where area has room, for what is cut off scrolls. A window whose frame is not yet known
 // is fitted again, and moved back within area, once its frame is reported.
 void FitWindowWithin(QWidget* window, const QRect& area);
 

@@ -4,6 +4,7 @@
 #include "maintenance/file_lookup.h"
 #include "platform/app/app.h"
 #include "platform/app/durable_files.h"
+#include "platform/app/held_files.h"
 #include "platform/app/runtime_error.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/dbengine.h"
@@ -32,16 +33,22 @@ void removeCopy(const QString& file) {
     QFile::remove(file + QStringLiteral("-journal"));
 }
 
-bool copyToPartial(const QString& source, const QString& destination) {
+// Copies source to the passing copy of destination, made anew and held until the caller is
+// done with it; a hold that holds nothing when the copy failed, and then leaves nothing behind.
+NewFileHold copyToPartial(const QString& source, const QString& destination) {
     const QString partial = partialOf(destination);
-    removeCopy(partial);
+    // A passing copy that a backup running now holds is its own.
+    HeldFiles::RemoveDatabaseUnlessHeld(partial);
+    NewFileHold held(partial);
+    if (!held.held())
+        return held;
     try {
         DBEngine().CopyDatabase(source, partial);
     } catch (const RuntimeError&) {
         removeCopy(partial);
-        return false;
+        return NewFileHold();
     }
-    return true;
+    return held;
 }
 
 // An earlier backup of the same name waits under this name until the new pair is complete.
@@ -52,13 +59,13 @@ QString asideOf(const QString& destination) {
 }
 
 // Moves a file to its new name once its bytes are on the disk, and the new name with it.
-bool place(const QString& from, const QString& to) {
-    return DurableFiles::PlaceFile(from, to) == 0;
+DurableFiles::Placement place(const QString& from, const QString& to) {
+    return DurableFiles::PlaceFile(from, to);
 }
 
-// Sets an earlier backup of the target's name aside; true when there was none.
-bool setAside(const QString& target) {
-    return !QFileInfo::exists(target) || place(target, asideOf(target));
+// Sets an earlier backup of the target's name aside; moves nothing when there is none.
+DurableFiles::Placement setAside(const QString& target) {
+    return QFileInfo::exists(target) ? place(target, asideOf(target)) : DurableFiles::Placement();
 }
 
 // Puts an earlier backup set aside back over whatever took its name, or removes what took
@@ -74,27 +81,38 @@ void putBack(const QString& target) {
 // touched. The earlier pair is then set aside, the data backup first, and the new copies take
 // their names, the workgroup file first, so that a data backup never stands without its
 // workgroup file, even when the program is killed between two renames. A failure puts the
-// earlier pair back as it was; only a complete new pair lets it go.
+// earlier pair back as it was; only a complete new pair lets it go. A rename whose folder could
+// not be flushed after it is a failure too, and is undone as the others are.
 bool copyPair(const QString& dataSource, const QString& dataTarget, const QString& workgroupSource,
               const QString& workgroupTarget) {
-    bool done =
-        copyToPartial(dataSource, dataTarget) && copyToPartial(workgroupSource, workgroupTarget);
-    const bool dataAside = done && setAside(dataTarget);
-    const bool workgroupAside = dataAside && setAside(workgroupTarget);
-    const bool workgroupPlaced =
-        workgroupAside && place(partialOf(workgroupTarget), workgroupTarget);
-    done = workgroupPlaced && place(partialOf(dataTarget), dataTarget);
+    const NewFileHold dataCopy = copyToPartial(dataSource, dataTarget);
+    const NewFileHold workgroupCopy =
+        dataCopy.held() ? copyToPartial(workgroupSource, workgroupTarget) : NewFileHold();
+    // Whether a step changed what the target's name stands for, whatever else it did.
+    bool dataTouched = false;
+    bool workgroupTouched = false;
+    const auto step = [](const DurableFiles::Placement& placement, bool& touched) {
+        touched = touched || placement.moved;
+        return placement.error == 0;
+    };
+    const bool done = dataCopy.held() && workgroupCopy.held() &&
+                      step(setAside(dataTarget), dataTouched) &&
+                      step(setAside(workgroupTarget), workgroupTouched) &&
+                      step(place(partialOf(workgroupTarget), workgroupTarget), workgroupTouched) &&
+                      step(place(partialOf(dataTarget), dataTarget), dataTouched);
     if (done) {
         QFile::remove(asideOf(dataTarget));
         QFile::remove(asideOf(workgroupTarget));
     } else {
-        if (workgroupAside)
+        if (workgroupTouched)
             putBack(workgroupTarget);
-        if (dataAside)
+        if (dataTouched)
             putBack(dataTarget);
     }
-    removeCopy(partialOf(dataTarget));
-    removeCopy(partialOf(workgroupTarget));
+    if (dataCopy.held())
+        removeCopy(partialOf(dataTarget));
+    if (workgroupCopy.held())
+        removeCopy(partialOf(workgroupTarget));
     return done;
 }
 
@@ -129,7 +147,8 @@ void settleInterruptedBackups(const QString& folder, const QString& dbBase,
     QStringList undone;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (dataPartial.match(name).hasMatch() || workgroupPartial.match(name).hasMatch()) {
-            dir.remove(name);
+            HeldFiles::RemoveDatabaseUnlessHeld(
+                dir.filePath(name.endsWith(QLatin1String("-journal")) ? name.chopped(8) : name));
             continue;
         }
         QRegularExpressionMatch earlier = dataAside.match(name);
@@ -152,13 +171,14 @@ void settleInterruptedBackups(const QString& folder, const QString& dbBase,
 } // namespace
 
 bool CopyDatabaseFile(const QString& source, const QString& destination) {
-    if (!copyToPartial(source, destination))
+    const NewFileHold copy = copyToPartial(source, destination);
+    if (!copy.held())
         return false;
-    if (!place(partialOf(destination), destination)) {
+    const DurableFiles::Placement placed = place(partialOf(destination), destination);
+    if (!placed.moved)
         removeCopy(partialOf(destination));
-        return false;
-    }
-    return true;
+    // A copy whose folder could not be flushed stands, but cannot be vouched for.
+    return placed.done();
 }
 
 void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget* owner) {

@@ -2,6 +2,7 @@
 
 #include "platform/app/app.h"
 #include "platform/app/durable_files.h"
+#include "platform/app/held_files.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstring>
 
 namespace {
@@ -21,8 +23,14 @@ QString fileOf(const QString& base, const QString& suffix) {
     return App::Path() + QLatin1Char('/') + base + suffix;
 }
 
-QString temporaryCopyOf(const QString& base) {
-    return App::Path() + QStringLiteral("/~") + base + QStringLiteral(".new");
+// The data file: the file itself where the program folder holds a link to it.
+QString dataFileOf(const QString& base) {
+    return DurableFiles::LinkedFile(fileOf(base, QStringLiteral(".mdb")));
+}
+
+// The compaction's copy lies beside the data file, so that it takes its place in one rename.
+QString temporaryCopyOf(const QString& data, const QString& base) {
+    return QFileInfo(data).absolutePath() + QStringLiteral("/~") + base + QStringLiteral(".new");
 }
 
 // Points the engine at the base's workgroup file with the built-in account, in a fresh session,
@@ -43,16 +51,26 @@ int rowCount(const QString& file) {
 
 // Compacts the data file into the temporary copy, checks the copy and puts it in the data
 // file's place in one rename. The data file is never deleted: on any failure it stays as it was.
-void compact(const QString& base) {
-    const QString data = fileOf(base, QStringLiteral(".mdb"));
-    const QString copy = temporaryCopyOf(base);
-    QFile::remove(copy);
-    QFile::remove(copy + QStringLiteral("-journal"));
+// Returns 0, or the system's reason when the copy took the data file's place but the folder
+// could not be flushed after the rename.
+int compact(const QString& base) {
+    const QString data = dataFileOf(base);
+    const QString copy = temporaryCopyOf(data, base);
+    // A copy that a compaction running now holds is its own.
+    HeldFiles::RemoveDatabaseUnlessHeld(copy);
+    NewFileHold held;
     try {
         // A change another program has begun would go on in the file the rename replaces, and
         // be lost: no one else may write from the copy until the copy is in place.
         Connection writers(data, false);
+        // A file that the user may not change is not replaced either.
+        EngineErrors::raiseUnlessWritable(data);
         writers.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        // Readable to its maker alone until it takes the data file's access, and held until it
+        // is in place.
+        held = NewFileHold(copy, 0600);
+        if (!held.held())
+            EngineErrors::raiseCannotOpen(copy, held.error());
         DBEngine().CompactDatabase(data, copy, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"),
                                    34, QStringLiteral(";pwd=") + WorkgroupPassword());
         ForgetCollationUpgradeFailure(copy);
@@ -66,14 +84,29 @@ void compact(const QString& base) {
                 QStringLiteral("The compacted copy holds %1 of %2 rows.").arg(after).arg(before));
         if (!QFile::exists(copy))
             EngineErrors::raise(errFileNotFound, copy);
-        if (const int error = DurableFiles::PlaceFile(copy, data))
+        if (const int error = DurableFiles::TakeAccessOf(held.fd(), data))
             throw RuntimeError(errGeneric, QString::fromLocal8Bit(std::strerror(error)));
+        const DurableFiles::Placement placed = DurableFiles::PlaceFile(copy, data);
+        if (!placed.moved)
+            throw RuntimeError(errGeneric, QString::fromLocal8Bit(std::strerror(placed.error)));
+        return placed.error;
     } catch (...) {
         DBEngine().Workspaces(0).Close();
-        QFile::remove(copy);
-        QFile::remove(copy + QStringLiteral("-journal"));
+        if (held.held()) {
+            QFile::remove(copy);
+            QFile::remove(copy + QStringLiteral("-journal"));
+        }
         throw;
     }
+}
+
+// What the user is told when the compacted file is in place but its folder could not be
+// flushed: a power cut before the system writes the folder may bring the earlier file back.
+QString unflushedNote(int error) {
+    return kCrLf + kCrLf +
+           QStringLiteral("The data file is in place, but its folder could not be written to "
+                          "the disk: %1. A power cut now may bring back the earlier file.")
+               .arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // Reads no row but fails unless the table records has every column the program reads and writes.
@@ -103,12 +136,30 @@ void checkProgramColumns(const QString& file) {
     DBEngine().Workspaces(0).Close();
 }
 
+// What the repair could not save, or could not tell, with the damaged original to turn to;
+// and where that original is when it could not be given its kept name.
+QString salvageNotes(const SalvageOutcome& salvage) {
+    QStringList notes;
+    if (salvage.rowsMayBeMissing)
+        notes.append(QStringLiteral("Some row(s) may be missing."));
+    else if (salvage.lostRows > 0)
+        notes.append(QStringLiteral("%1 row(s) could not be recovered.").arg(salvage.lostRows));
+    if (salvage.deletedRowsMayBeBack)
+        notes.append(QStringLiteral("Row(s) deleted before the damage may be back."));
+    if (notes.isEmpty() && !salvage.keptNameRefused)
+        return QString();
+    notes.append(QStringLiteral("The damaged original is kept as ") +
+                 QDir::toNativeSeparators(salvage.keptFile) + QLatin1Char('.'));
+    return kCrLf + notes.join(kCrLf);
+}
+
 } // namespace
 
 bool CompactDatabaseFile(const QString& base, QString& message) {
+    int unflushed = 0;
     try {
         setUpWorkgroup(base);
-        compact(base);
+        unflushed = compact(base);
     } catch (const RuntimeError& error) {
         message = QStringLiteral("Compacting the database was not successful. The orignal database "
                                  "is still intact. ") +
@@ -117,6 +168,8 @@ bool CompactDatabaseFile(const QString& base, QString& message) {
         return false;
     }
     message = QStringLiteral("Database successfully compacted.");
+    if (unflushed != 0)
+        message += unflushedNote(unflushed);
     return true;
 }
 
@@ -134,29 +187,21 @@ bool RepairAndCompactDatabase(const QString& base, QString& message) {
                   kCrLf;
         return false;
     }
+    int unflushed = 0;
     try {
-        compact(base);
+        unflushed = compact(base);
     } catch (const RuntimeError& error) {
         message = QStringLiteral("Repairing the database was successful.") + kCrLf + kCrLf +
                   QStringLiteral("However, compacting the database was not successful. The orignal "
                                  "database is still "
                                  "intact.") +
                   kCrLf + error.description + kCrLf +
-                  QStringLiteral("Exit and restart the program.") + kCrLf;
+                  QStringLiteral("Exit and restart the program.") + kCrLf + salvageNotes(salvage);
         return false;
     }
-    message = QStringLiteral("Database successfully repaired and compacted.");
-    // What the repair could not save, or could not tell, with the damaged original to turn to.
-    QStringList notes;
-    if (salvage.rowsMayBeMissing)
-        notes.append(QStringLiteral("Some row(s) may be missing."));
-    else if (salvage.lostRows > 0)
-        notes.append(QStringLiteral("%1 row(s) could not be recovered.").arg(salvage.lostRows));
-    if (salvage.deletedRowsMayBeBack)
-        notes.append(QStringLiteral("Row(s) deleted before the damage may be back."));
-    if (!notes.isEmpty())
-        message += kCrLf + notes.join(kCrLf) + kCrLf +
-                   QStringLiteral("The damaged original is kept as ") +
-                   QDir::toNativeSeparators(salvage.keptFile) + QLatin1Char('.');
+    message =
+        QStringLiteral("Database successfully repaired and compacted.") + salvageNotes(salvage);
+    if (unflushed != 0)
+        message += unflushedNote(unflushed);
     return true;
 }

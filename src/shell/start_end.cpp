@@ -1,6 +1,8 @@
 #include "shell/start_end.h"
 
 #include "platform/app/app.h"
+#include "platform/app/durable_files.h"
+#include "platform/app/held_files.h"
 #include "platform/desktop/whole_file.h"
 #include "platform/engine/salvage.h"
 #include "platform/ui/msgbox.h"
@@ -8,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 bool gProgramRunning = false;
@@ -29,22 +32,28 @@ bool& ended() {
     return value;
 }
 
-// Removes from the program folder what a compaction, a repair or the start-up's backup copy
-// left behind when the program was killed during it; nothing runs them yet. Only names that
-// those passing files are given: the data file's own journal is never among them.
+// Removes what a compaction, a repair or the start-up's backup copy left behind when the
+// program was killed during it, from the program folder and from the folder of the data file
+// where the program folder holds a link to it. Only names that those passing files are given,
+// and none that a run of the program, here or in another session, holds while it writes it: the
+// data file's own journal is never among them.
 void removeStaleTemporaries(const QString& folder) {
     if (folder.isEmpty())
         return;
+    const QString dataFile = DurableFiles::LinkedFile(folder + QStringLiteral("/Zivazuzazo.mdb"));
     // The repair's own: its new file, and a second name of the data file it had not yet replaced.
-    RemoveSalvageLeftovers(folder + QStringLiteral("/Zivazuzazo.mdb"));
+    RemoveSalvageLeftovers(dataFile);
     static const QRegularExpression kLeftovers(
         QStringLiteral("^(~Zivazuzazo\\.new|~zivazuzazo--Ver "
                        "\\d+\\.\\d+(\\.\\d+)?--\\d\\d-\\d\\d-\\d{4}--\\d\\d-\\d\\d-\\d\\d\\.md[bw]"
                        "\\.tmp)(-journal)?$"));
-    QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (kLeftovers.match(name).hasMatch())
-            dir.remove(name);
+    for (const QString& place : {folder, QFileInfo(dataFile).absolutePath()}) {
+        const QDir dir(place);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QRegularExpressionMatch leftover = kLeftovers.match(name);
+            if (leftover.hasMatch())
+                HeldFiles::RemoveDatabaseUnlessHeld(dir.filePath(leftover.captured(1)));
+        }
     }
 }
 

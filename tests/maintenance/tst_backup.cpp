@@ -320,6 +320,9 @@ private slots:
         QTest::newRow("new workgroup copy cannot be flushed")
             << QStringLiteral("fsync")
             << QStringLiteral("~") + kWorkgroupName + QStringLiteral(".tmp");
+        // Each rename is made, but none can be vouched for.
+        QTest::newRow("the target folder cannot be flushed")
+            << QStringLiteral("fsync") << QStringLiteral(".");
     }
 
     void failedBackupKeepsTheEarlierPair() {

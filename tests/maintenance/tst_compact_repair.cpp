@@ -132,16 +132,22 @@ struct TracedRun {
 
 // Runs "compact" or "repair" of the folder's data file in a process of its own under strace,
 // with the given injection (strace's inject=... without the word).
-TracedRun runTraced(const ProgramFolder& folder, const QString& action, const QString& inject) {
+// With a path, only the calls that touch it are tampered with.
+TracedRun runTraced(const ProgramFolder& folder, const QString& action, const QString& inject,
+                    const QString& path = QString()) {
     TracedRun run;
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (strace.isEmpty())
         return run;
+    QStringList options{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                        QStringLiteral("/dev/null")};
+    if (!path.isEmpty())
+        options << QStringLiteral("-P") << path;
     QProcess child;
-    child.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                         QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                         QStringLiteral("inject=") + inject,
-                         QStringLiteral(TESSALEAF_COMPACT_REPAIR_CHILD), folder.path(), action});
+    child.start(strace,
+                options + QStringList{QStringLiteral("-e"), QStringLiteral("inject=") + inject,
+                                      QStringLiteral(TESSALEAF_COMPACT_REPAIR_CHILD), folder.path(),
+                                      action});
     if (!child.waitForFinished(120000))
         return run;
     const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
@@ -946,6 +952,211 @@ private slots:
         QVERIFY2(message.contains(reason), qPrintable(message));
         QVERIFY2(!message.contains(QStringLiteral("corrupt")), qPrintable(message));
         QVERIFY(fileContents(folder.dataFile()) == damaged);
+    }
+
+    // A damaged original that an earlier repair could not give its kept name is the only copy
+    // of what that repair could not read: the next repair keeps it.
+    void anOriginalLeftUnderThePassingNameIsKept() {
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        damageRow(folder.dataFile(), true);
+        const QByteArray damaged = fileContents(folder.dataFile());
+        const QByteArray earlier("the original an earlier repair kept");
+        {
+            QFile left(folder.dataFile() + QStringLiteral(".damaged"));
+            QVERIFY(left.open(QIODevice::WriteOnly));
+            left.write(earlier);
+        }
+        QString message;
+        QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
+        QList<QByteArray> kept;
+        for (const QString& name :
+             QDir(folder.path()).entryList({QStringLiteral("Zivazuzazo--damaged--*.mdb")}))
+            kept.append(fileContents(folder.path() + QLatin1Char('/') + name));
+        QCOMPARE(kept.size(), 2);
+        QVERIFY(kept.contains(earlier));
+        QVERIFY(kept.contains(damaged));
+    }
+
+    // A rename that was made stands even when its folder cannot be flushed after it: the box
+    // says the file is in place, never that the original is intact, and a repair keeps the
+    // damaged original.
+    void placedFileWhoseFolderCannotBeFlushed_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("compaction") << "compact";
+        QTest::newRow("repair") << "repair";
+    }
+
+    void placedFileWhoseFolderCannotBeFlushed() {
+        QFETCH(QString, action);
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 200 AND 260"));
+        const bool repair = action == QLatin1String("repair");
+        if (repair)
+            damageRow(folder.dataFile(), true);
+        const QByteArray before = fileContents(folder.dataFile());
+
+        const TracedRun run =
+            runTraced(folder, action, QStringLiteral("fsync:error=EIO"), folder.path());
+        if (!run.traced)
+            QSKIP("Tracing a child process is not possible here.");
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.message.startsWith(repair
+                                            ? QStringLiteral("Database successfully repaired and "
+                                                             "compacted.")
+                                            : QStringLiteral("Database successfully compacted.")),
+                 qPrintable(run.message));
+        QVERIFY2(run.message.endsWith(
+                     QStringLiteral("\r\n\r\nThe data file is in place, but its folder could not "
+                                    "be written to the disk: Input/output error. A power cut now "
+                                    "may bring back the earlier file.")),
+                 qPrintable(run.message));
+        QVERIFY(fileContents(folder.dataFile()) != before);
+        if (repair) {
+            const QString kept = keptDamagedFile(folder);
+            QVERIFY(!kept.isEmpty());
+            QVERIFY(fileContents(kept) == before);
+        } else {
+            QCOMPARE(folder.rows().size(), 239);
+        }
+        QCOMPARE(leftBeside(folder).filter(QStringLiteral("~Zivazuzazo.new")), QStringList());
+    }
+
+    // A data file that the user may not change is refused as an edit of it is, and left as it
+    // is, whether it is sound or damaged.
+    void dataFileTheUserMayNotChangeIsLeftAsItIs_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("message");
+        const QString refused =
+            QStringLiteral("Cannot update. Database or object is read-only (Permission denied).");
+        QTest::newRow("compaction")
+            << "compact" << false
+            << QStringLiteral("Compacting the database was not "
+                              "successful. The orignal database is still "
+                              "intact. ") +
+                   refused + QStringLiteral("\r\n\r\nExit and restart the program.");
+        QTest::newRow("repair of a sound file")
+            << "repair" << false
+            << QStringLiteral("Repairing the database was successful.\r\n\r\nHowever, "
+                              "compacting the database was not successful. The orignal database "
+                              "is still intact.\r\n") +
+                   refused + QStringLiteral("\r\nExit and restart the program.\r\n");
+        QTest::newRow("repair of a damaged file")
+            << "repair" << true
+            << QStringLiteral("Repairing the database was not successful.\r\n") + refused +
+                   QStringLiteral("\r\nExit and restart the program.\r\n");
+    }
+
+    void dataFileTheUserMayNotChangeIsLeftAsItIs() {
+        QFETCH(QString, action);
+        QFETCH(bool, damaged);
+        QFETCH(QString, message);
+        if (!FileAccessAs::possible())
+            QSKIP("Checking files as another user needs administrator rights.");
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        if (damaged)
+            damageRow(folder.dataFile(), true);
+        // The user may make files in the folder, and read but not write the data file.
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
+        for (const QString& file : {folder.dataFile(), folder.workgroupFile()})
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+        const QByteArray before = fileContents(folder.dataFile());
+        QString shown;
+        bool done = false;
+        {
+            const FileAccessAs user(kNobody);
+            done = action == QLatin1String("compact")
+                       ? CompactDatabaseFile(QStringLiteral("Zivazuzazo"), shown)
+                       : RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), shown);
+        }
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+        QVERIFY(!done);
+        QCOMPARE(shown, message);
+        QVERIFY(fileContents(folder.dataFile()) == before);
+        QCOMPARE(leftBeside(folder), QStringList());
+    }
+
+    // The new file takes the place of the data file with its access, owner and group: a shared
+    // catalogue stays shared, a private one private.
+    void replacedDataFileKeepsItsAccessAndOwner_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("compaction") << "compact";
+        QTest::newRow("repair") << "repair";
+    }
+
+    void replacedDataFileKeepsItsAccessAndOwner() {
+        QFETCH(QString, action);
+        if (!FileAccessAs::possible())
+            QSKIP("Giving a file to another user needs administrator rights.");
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        const bool repair = action == QLatin1String("repair");
+        if (repair)
+            damageRow(folder.dataFile(), true);
+        const QByteArray data = QFile::encodeName(folder.dataFile());
+        QVERIFY(::chown(data.constData(), 4321, 5678) == 0);
+        QVERIFY(::chmod(data.constData(), 0640) == 0);
+        const QByteArray before = fileContents(folder.dataFile());
+        QString message;
+        QVERIFY2(repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
+                        : CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
+        QVERIFY(fileContents(folder.dataFile()) != before);
+        struct stat replaced {};
+        QVERIFY(::stat(data.constData(), &replaced) == 0);
+        QCOMPARE(replaced.st_mode & 07777, mode_t(0640));
+        QCOMPARE(replaced.st_uid, uid_t(4321));
+        QCOMPARE(replaced.st_gid, gid_t(5678));
+    }
+
+    // A data file that is a link to a file elsewhere: the file it names is compacted or
+    // repaired where it lies, and the link stays.
+    void dataFileThatIsALinkStaysALink_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("compaction") << "compact";
+        QTest::newRow("repair") << "repair";
+    }
+
+    void dataFileThatIsALinkStaysALink() {
+        QFETCH(QString, action);
+        ProgramFolder folder;
+        for (int i = 0; i < 300; ++i)
+            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 200 AND 260"));
+        const bool repair = action == QLatin1String("repair");
+        QTemporaryDir elsewhere;
+        const QString linked = elsewhere.filePath(QStringLiteral("catalogue.mdb"));
+        QVERIFY(QFile::rename(folder.dataFile(), linked));
+        QVERIFY(QFile::link(linked, folder.dataFile()));
+        if (repair)
+            damageRow(linked, true);
+        const QByteArray before = fileContents(linked);
+        QString message;
+        QVERIFY2(repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
+                        : CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
+        QVERIFY(QFileInfo(folder.dataFile()).isSymLink());
+        QCOMPARE(QFileInfo(folder.dataFile()).symLinkTarget(), linked);
+        QVERIFY(fileContents(linked) != before);
+        QStringList besideTheFile = QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden);
+        besideTheFile.removeOne(QStringLiteral("catalogue.mdb"));
+        if (repair) {
+            QCOMPARE(besideTheFile.size(), 1);
+            QVERIFY(besideTheFile.first().startsWith(QStringLiteral("catalogue--damaged--")));
+            QVERIFY(fileContents(elsewhere.filePath(besideTheFile.first())) == before);
+        } else {
+            QCOMPARE(besideTheFile, QStringList());
+            QCOMPARE(folder.rows().size(), 239);
+        }
+        QCOMPARE(leftBeside(folder), QStringList());
     }
 };
 

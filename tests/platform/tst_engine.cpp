@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <optional>
 #include <sqlite3.h>
@@ -263,6 +265,37 @@ private slots:
         QCOMPARE(told, description.arg(folder.path()));
         QCOMPARE(raised, number);
         QCOMPARE(folder.rows().size(), 2);
+    }
+
+    // The reason for a refusal is found without opening the file: a close of any descriptor of
+    // it would give up the locks of every other connection of the program, and let another
+    // program write into a file that a compaction or a repair is about to replace.
+    void aRefusalKeepsTheLocksOfTheOtherConnections() {
+        const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (sqlite.isEmpty())
+            QSKIP("The sqlite3 tool is not installed.");
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("A/B")});
+        Connection writer(folder.dataFile(), false);
+        writer.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        {
+            Connection reader(folder.dataFile(), true);
+            int raised = 0;
+            try {
+                reader.execute(QStringLiteral("DELETE FROM records"));
+            } catch (const RuntimeError& error) {
+                raised = error.number;
+            }
+            QCOMPARE(raised, 3027);
+        }
+        QProcess other;
+        other.start(sqlite, {QStringLiteral("-cmd"), QStringLiteral(".timeout 0"),
+                             folder.dataFile(), QStringLiteral("BEGIN IMMEDIATE; COMMIT;")});
+        QVERIFY(other.waitForFinished(30000));
+        QVERIFY2(QString::fromUtf8(other.readAllStandardError())
+                     .contains(QStringLiteral("database is locked")),
+                 "another program could begin to write");
+        writer.execute(QStringLiteral("ROLLBACK"));
     }
 
     void tableMissingRaisesOnQuery() {

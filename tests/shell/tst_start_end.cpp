@@ -31,7 +31,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 class TestStartEnd : public QObject {
     Q_OBJECT
@@ -215,32 +217,88 @@ private slots:
 
     // A repair killed before its new file took the data file's place leaves a second name of
     // the data file; the next start removes that name and never a damaged original it kept.
-    void startRemovesASecondNameOfTheDataFileOnly_data() {
-        QTest::addColumn<bool>("sameFile");
-        QTest::addColumn<bool>("removed");
-        QTest::newRow("second name of the data file") << true << true;
-        QTest::newRow("damaged original under that name") << false << false;
+    // The name a repair gives the damaged file while its new file takes its place: a second name
+    // of the data file itself goes, a damaged original left under it gets its kept name, and a
+    // link the user made stays.
+    void startSettlesTheDamagedFilesPassingName_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("second name of the data file") << "second name";
+        QTest::newRow("damaged original under that name") << "original";
+        QTest::newRow("a link of the user's") << "link";
     }
 
-    void startRemovesASecondNameOfTheDataFileOnly() {
-        QFETCH(bool, sameFile);
-        QFETCH(bool, removed);
+    void startSettlesTheDamagedFilesPassingName() {
+        QFETCH(QString, kind);
         QTemporaryDir program;
         App::setPath(program.path());
         const QString data = program.filePath(QStringLiteral("Zivazuzazo.mdb"));
         const QString second = data + QStringLiteral(".damaged");
+        const QString linked = program.filePath(QStringLiteral("elsewhere.mdb"));
         writeFile(data, "the catalogue");
-        if (sameFile)
+        if (kind == QLatin1String("second name")) {
             QCOMPARE(
                 ::link(QFile::encodeName(data).constData(), QFile::encodeName(second).constData()),
                 0);
-        else
+        } else if (kind == QLatin1String("original")) {
             writeFile(second, "the damaged original");
+        } else {
+            writeFile(linked, "another file");
+            QVERIFY(QFile::link(linked, second));
+        }
         setProgramEnd([] { QFAIL("The program ended"); });
 
         Main();
         QVERIFY(gProgramRunning);
-        QCOMPARE(QFileInfo::exists(second), !removed);
+        QCOMPARE(fileContents(data), QByteArray("the catalogue"));
+        const QStringList kept =
+            QDir(program.path()).entryList({QStringLiteral("Zivazuzazo--damaged--*.mdb")});
+        if (kind == QLatin1String("second name")) {
+            QVERIFY(!QFileInfo::exists(second));
+            QCOMPARE(kept, QStringList());
+        } else if (kind == QLatin1String("original")) {
+            QVERIFY(!QFileInfo::exists(second));
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(fileContents(program.filePath(kept.first())),
+                     QByteArray("the damaged original"));
+        } else {
+            QCOMPARE(QFileInfo(second).symLinkTarget(), linked);
+            QCOMPARE(fileContents(linked), QByteArray("another file"));
+            QCOMPARE(kept, QStringList());
+        }
+
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<frmSplash*>(window))
+                delete window;
+        }
+        gProgramRunning = false;
+        App::setPath(QString());
+    }
+
+    // A repair or a compaction that runs in another session on the same program folder holds
+    // its new file and the damaged file's passing name: a start passes over them.
+    void startPassesOverTheFilesOfARunningRepairOrCompaction() {
+        QTemporaryDir program;
+        App::setPath(program.path());
+        const QString data = program.filePath(QStringLiteral("Zivazuzazo.mdb"));
+        writeFile(data, "the catalogue");
+        const QString second = data + QStringLiteral(".damaged");
+        QCOMPARE(::link(QFile::encodeName(data).constData(), QFile::encodeName(second).constData()),
+                 0);
+        const QStringList running{
+            QStringLiteral("~Zivazuzazo.new"), QStringLiteral("Zivazuzazo.mdb.salvage"),
+            QStringLiteral("Zivazuzazo.mdb.damaged"),
+            QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp")};
+        std::vector<std::unique_ptr<HeldFile>> holds;
+        for (const QString& name : running) {
+            holds.push_back(std::make_unique<HeldFile>(program.filePath(name)));
+            QVERIFY(holds.back()->held());
+        }
+        setProgramEnd([] { QFAIL("The program ended"); });
+
+        Main();
+        QVERIFY(gProgramRunning);
+        for (const QString& name : running)
+            QVERIFY2(QFileInfo::exists(program.filePath(name)), qPrintable(name));
         QCOMPARE(fileContents(data), QByteArray("the catalogue"));
 
         for (QWidget* window : QApplication::topLevelWidgets()) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace DurableFiles {
@@ -33,12 +34,27 @@ int FlushFolder(const QString& folder) {
     return flushOpened(folder, O_RDONLY | O_DIRECTORY);
 }
 
-int PlaceFile(const QString& from, const QString& to) {
+Placement PlaceFile(const QString& from, const QString& to) {
     if (const int error = FlushFile(from))
-        return error;
+        return {error, false};
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return {errno, false};
+    return {FlushFolder(QFileInfo(to).absolutePath()), true};
+}
+
+QString LinkedFile(const QString& path) {
+    const QString linked = QFileInfo(path).canonicalFilePath();
+    return linked.isEmpty() ? path : linked;
+}
+
+int TakeAccessOf(int fd, const QString& original) {
+    struct stat old {};
+    if (::stat(QFile::encodeName(original).constData(), &old) != 0)
         return errno;
-    return FlushFolder(QFileInfo(to).absolutePath());
+    mode_t mode = old.st_mode & 07777;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
+        mode &= ~mode_t(S_ISGID | S_IRWXG);
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
 } // namespace DurableFiles

@@ -1,5 +1,6 @@
 #include "platform/engine/dbengine.h"
 
+#include "platform/app/durable_files.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/salvage.h"
@@ -60,7 +61,9 @@ void DatabaseEngine::CompactDatabase(const QString& source, const QString& desti
 }
 
 void DatabaseEngine::CopyDatabase(const QString& source, const QString& destination) {
-    if (QFileInfo::exists(destination))
+    // An empty file is one that the caller made and holds for the copy.
+    const QFileInfo existing(destination);
+    if (existing.exists() && (existing.size() > 0 || existing.isSymLink()))
         EngineErrors::raise(errDatabaseExists);
     Connection from(source, true);
     try {
@@ -77,9 +80,11 @@ void DatabaseEngine::RepairDatabase(const QString& path) {
     RepairDatabase(path, outcome);
 }
 
-void DatabaseEngine::RepairDatabase(const QString& path, SalvageOutcome& outcome,
+void DatabaseEngine::RepairDatabase(const QString& given, SalvageOutcome& outcome,
                                     const QStringList& knownDefinitions) {
     outcome = SalvageOutcome();
+    // A data file that is a link is repaired where the file it names lies; the link stays.
+    const QString path = DurableFiles::LinkedFile(given);
     // A rebuild that was killed left its full-size new file; a sound file makes none to
     // replace it.
     RemoveSalvageLeftovers(path);

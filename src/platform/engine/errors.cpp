@@ -25,6 +25,13 @@ QString fileNotOpened(const QString& message, const QString& path) {
     return match.hasMatch() ? match.captured(1) : path;
 }
 
+// Whether this program may reach a file as mode says; 0 or the system's reason. The file is
+// never opened to find out: SQLite's locks belong to the process, and the close of any
+// descriptor of the file would give up those of every connection to it.
+int accessReason(const QByteArray& name, int mode) {
+    return ::faccessat(AT_FDCWD, name.constData(), mode, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 // Why the system would not open or make a file. SQLite tells it only for some failures: after
 // a failed attempt to make a file it tries to open it read-only, and keeps that error, "no such
 // file". So the file, or for a file that is not there its folder, is asked again. 0 means that
@@ -33,10 +40,8 @@ int cannotOpenReason(sqlite3* db, const QString& file) {
     struct stat info;
     const QByteArray name = QFile::encodeName(file);
     if (::stat(name.constData(), &info) == 0) {
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return errno;
-        ::close(fd);
+        if (const int reason = accessReason(name, R_OK))
+            return reason;
     } else if (errno != ENOENT) {
         return errno;
     } else if (::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
@@ -53,13 +58,13 @@ int cannotOpenReason(sqlite3* db, const QString& file) {
 int readOnlyReason(int rc, const QString& path) {
     if (rc == SQLITE_READONLY_DIRECTORY)
         return EACCES;
-    if (path.isEmpty())
-        return 0;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    ::close(fd);
-    return 0;
+    return path.isEmpty() ? 0 : accessReason(QFile::encodeName(path), W_OK);
+}
+
+[[noreturn]] void throwReadOnly(int reason) {
+    throw RuntimeError(errReadOnly,
+                       QStringLiteral("Cannot update. Database or object is read-only (%1).")
+                           .arg(systemReason(reason)));
 }
 
 } // namespace
@@ -146,6 +151,12 @@ void raiseUnlessFileIsThere(const QString& path, int missing) {
         raise(missing, path);
 }
 
+void raiseUnlessWritable(const QString& path) {
+    const int reason = accessReason(QFile::encodeName(path), W_OK);
+    if (reason != 0 && reason != ENOENT)
+        throwReadOnly(reason);
+}
+
 void raiseFromSqlite(sqlite3* db, int rc, const QString& path) {
     const QString message =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -161,9 +172,7 @@ void raiseFromSqlite(sqlite3* db, int rc, const QString& path) {
         raise(errLocked);
     case SQLITE_READONLY:
         if (const int reason = readOnlyReason(rc, path))
-            throw RuntimeError(errReadOnly, QStringLiteral("Cannot update. Database or object is "
-                                                           "read-only (%1).")
-                                                .arg(systemReason(reason)));
+            throwReadOnly(reason);
         raise(errReadOnly);
     case SQLITE_CANTOPEN: {
         // Only a file that is not there is not found; any other refusal has its own reason.

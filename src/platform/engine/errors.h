@@ -48,6 +48,10 @@ namespace EngineErrors {
 // may not enter) is not missing and raises 3051 with the system's reason.
 void raiseUnlessFileIsThere(const QString& path, int missing);
 
+// Raises 3027 with the system's reason, as an edit of the file is refused, when this program may
+// not write the file at path. A file that is not there raises nothing here.
+void raiseUnlessWritable(const QString& path);
+
 QString description(int number, const QString& argument = QString());
 
 } // namespace EngineErrors

@@ -1,21 +1,28 @@
 #include "platform/engine/salvage.h"
 
 #include "platform/app/durable_files.h"
+#include "platform/app/held_files.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/leaf_pages.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +45,51 @@ void removeSalvage(const QString& file) {
 QString passingNameOf(const QString& path) {
     return path + QStringLiteral(".damaged");
 }
+
+// Gives a damaged original, under passing, the name under which it is kept beside the file
+// that replaced it: <name>--damaged--<yyyyMMdd-HHmmss>[-<n>]<extension>, never over another
+// file. Returns that name, or nothing when the system refused it.
+QString giveKeptName(const QString& passing, const QString& path) {
+    const QFileInfo file(path);
+    const QString stem = file.absolutePath() + QLatin1Char('/') + file.completeBaseName() +
+                         QStringLiteral("--damaged--") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString extension =
+        file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+    for (int n = 1; n < 100; ++n) {
+        const QString kept = stem + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + extension;
+        if (::renameat2(AT_FDCWD, QFile::encodeName(passing).constData(), AT_FDCWD,
+                        QFile::encodeName(kept).constData(), RENAME_NOREPLACE) == 0)
+            return kept;
+        if (errno != EEXIST)
+            break;
+    }
+    return QString();
+}
+
+// Holds the second name of the data file while a rebuild needs it, so that a clean-up in
+// another program started on the same folder passes over it. The descriptor is of the data
+// file itself, so it is given up only after the write hold: a close of any descriptor of a file
+// gives up the process's locks on it.
+class PassingNameHold {
+public:
+    PassingNameHold() = default;
+    ~PassingNameHold() {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    PassingNameHold(const PassingNameHold&) = delete;
+    PassingNameHold& operator=(const PassingNameHold&) = delete;
+
+    void take(const QString& passing) {
+        mFd = ::open(QFile::encodeName(passing).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (mFd >= 0)
+            ::flock(mFd, LOCK_EX);
+    }
+
+private:
+    int mFd = -1;
+};
 
 QString quotedName(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
@@ -375,30 +427,54 @@ void holdWriters(RawDatabase& writers, const QString& path) {
 
 } // namespace
 
-void RemoveSalvageLeftovers(const QString& path) {
-    removeSalvage(path + QStringLiteral(".salvage"));
-    // A second name of the data file itself is left by a rebuild cut short before its new file
-    // took the data file's place; a damaged original that the new file did replace stays.
+void RemoveSalvageLeftovers(const QString& given) {
+    const QString path = DurableFiles::LinkedFile(given);
+    HeldFiles::RemoveDatabaseUnlessHeld(path + QStringLiteral(".salvage"));
     const QString passing = passingNameOf(path);
-    struct stat data {};
+    const QByteArray passingName = QFile::encodeName(passing);
     struct stat second {};
-    if (::stat(QFile::encodeName(path).constData(), &data) == 0 &&
-        ::stat(QFile::encodeName(passing).constData(), &second) == 0 &&
-        data.st_dev == second.st_dev && data.st_ino == second.st_ino)
-        QFile::remove(passing);
+    // A link that the user made is no name of ours; a rebuild running now holds its own.
+    if (::lstat(passingName.constData(), &second) != 0 || !S_ISREG(second.st_mode) ||
+        HeldFiles::IsHeld(passing))
+        return;
+    struct stat data {};
+    if (::stat(QFile::encodeName(path).constData(), &data) == 0 && data.st_dev == second.st_dev &&
+        data.st_ino == second.st_ino) {
+        // The rebuild was cut short before its new file took the data file's place.
+        ::unlink(passingName.constData());
+        return;
+    }
+    // The new file did take the data file's place: this is the damaged original, and the only
+    // copy of what the rebuild could not read.
+    giveKeptName(passing, path);
 }
 
-SalvageOutcome SalvageDatabase(const QString& path, const QStringList& knownDefinitions) {
+SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDefinitions) {
     SalvageOutcome outcome;
+    const QString path = DurableFiles::LinkedFile(given);
     const QFileInfo damagedFile(path);
     const QString salvaged = path + QStringLiteral(".salvage");
     RemoveSalvageLeftovers(path);
+    // Given up last of all, after the write hold.
+    PassingNameHold passingHold;
     RawDatabase writers;
     holdWriters(writers, path);
+    // A file that the user may not change is not replaced either.
+    EngineErrors::raiseUnlessWritable(path);
+    // Made readable to its maker alone until it takes the damaged file's access, and held until
+    // it is in place.
+    const NewFileHold newFile(salvaged, 0600);
+    if (!newFile.held())
+        EngineErrors::raiseCannotOpen(salvaged, newFile.error());
+    bool inPlace = false;
+    const auto unfinished = qScopeGuard([&] {
+        if (!inPlace)
+            removeSalvage(salvaged);
+    });
     {
         RawDatabase fresh;
         const int opened = sqlite3_open_v2(salvaged.toUtf8().constData(), &fresh.db,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                           SQLITE_OPEN_READWRITE, nullptr);
         if (opened != SQLITE_OK)
             EngineErrors::raiseFromSqlite(fresh.db, opened, salvaged);
         OverwriteDeletedContent(fresh.db);
@@ -511,41 +587,45 @@ SalvageOutcome SalvageDatabase(const QString& path, const QStringList& knownDefi
     }
     // The new file was written unsynced: it is flushed before it takes the damaged file's
     // name, and the folder after, so that a power cut leaves the one or the other whole.
+    const auto notPlaced = [&](const QString& why) {
+        removeSalvage(salvaged);
+        throw RuntimeError(errCorrupt, QStringLiteral("The repaired copy could not be put in "
+                                                      "place: %1. The data file is left as it "
+                                                      "was.")
+                                           .arg(why));
+    };
+    if (const int error = DurableFiles::TakeAccessOf(newFile.fd(), path))
+        notPlaced(QString::fromLocal8Bit(std::strerror(error)));
     const QString passing = passingNameOf(path);
-    QFile::remove(passing);
+    struct stat inTheWay {};
+    if (::lstat(QFile::encodeName(passing).constData(), &inTheWay) == 0)
+        notPlaced(QDir::toNativeSeparators(passing) + QStringLiteral(" is in the way"));
     std::error_code error;
     // The damaged file itself stays, under a second name: it costs no copy and leaves nothing
     // half written when the program is killed. A file system without such names gets a copy.
     std::filesystem::create_hard_link(path.toStdString(), passing.toStdString(), error);
-    int placed = 0;
+    DurableFiles::Placement placed;
     if (error) {
         error.clear();
         std::filesystem::copy_file(path.toStdString(), passing.toStdString(), error);
-        placed = error ? error.value() : DurableFiles::FlushFile(passing);
+        placed.error = error ? error.value() : DurableFiles::FlushFile(passing);
     }
-    if (placed == 0)
+    passingHold.take(passing);
+    if (placed.error == 0)
         placed = DurableFiles::PlaceFile(salvaged, path);
-    // A failure after the rename (the flush of the folder) leaves the new file in place; the
-    // compaction that follows flushes the folder again and says so when it cannot.
-    if (placed != 0 && QFile::exists(salvaged)) {
-        removeSalvage(salvaged);
+    if (!placed.moved) {
         // The damaged original is still in its place: a second name for it, or a copy perhaps
         // cut short, is not to be taken for a kept original.
         QFile::remove(passing);
-        throw RuntimeError(errCorrupt,
-                           QStringLiteral("The repaired copy could not be put in place: %1. The "
-                                          "data file is left as it was.")
-                               .arg(QString::fromLocal8Bit(std::strerror(placed))));
+        notPlaced(QString::fromLocal8Bit(std::strerror(placed.error)));
     }
+    inPlace = true;
     // Only now, with the new file in place, does the damaged original get the name under
-    // which it is kept.
-    const QString kept =
-        damagedFile.absolutePath() + QLatin1Char('/') + damagedFile.completeBaseName() +
-        QStringLiteral("--damaged--") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
-        (damagedFile.suffix().isEmpty() ? QString() : QLatin1Char('.') + damagedFile.suffix());
-    std::filesystem::rename(passing.toStdString(), kept.toStdString(), error);
-    outcome.keptFile = error ? passing : kept;
+    // which it is kept. A folder that could not be flushed after the rename is flushed again by
+    // the compaction that follows, which says so when it cannot.
+    const QString kept = giveKeptName(passing, path);
+    outcome.keptNameRefused = kept.isEmpty();
+    outcome.keptFile = outcome.keptNameRefused ? passing : kept;
     // Should this flush fail, a power cut costs only the kept name, not the file.
     DurableFiles::FlushFolder(damagedFile.absolutePath());
     return outcome;

@@ -4,6 +4,7 @@
 #include "platform/ui/pointer.h"
 #include "support/pdf_output.h"
 #include "support/scripted_messages.h"
+#include "support/scripted_modal.h"
 #include "tst_reports_fixture.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -66,6 +68,26 @@ std::unique_ptr<Report> manyDocumentLabels(std::unique_ptr<Recordset>& data) {
         rows << QVariantList{QStringLiteral("Label%1").arg(i), QStringLiteral("Insurance"),
                              QStringLiteral("Home"), QStringLiteral("Office")};
     data = snapshot(kDocumentLabelColumns, rows);
+    report->Database().Tables().Item(1).SetPrivateData(3, *data);
+    return report;
+}
+
+// The template of that name with rows Row001 onwards in the columns of its SELECT: the
+// document's name in each row, the same names of its folders.
+std::unique_ptr<Report> numberedRows(const QString& name, int count,
+                                     std::unique_ptr<Recordset>& data) {
+    auto report = openTemplate(name);
+    const bool labels = report->Template().kind == ReportTemplate::Kind::Labels;
+    QList<QVariantList> rows;
+    for (int i = 1; i <= count; ++i) {
+        const QString document = QStringLiteral("Row%1").arg(i, 3, 10, QLatin1Char('0'));
+        rows << (labels ? QVariantList{document, QStringLiteral("Insurance"),
+                                       QStringLiteral("Home"), QStringLiteral("Office")}
+                        : QVariantList{QStringLiteral("Smith"), QStringLiteral("Taxes"),
+                                       QStringLiteral("2024"), QStringLiteral("Receipts"), document,
+                                       QStringLiteral("Paid")});
+    }
+    data = snapshot(labels ? kDocumentLabelColumns : kReportColumns, rows);
     report->Database().Tables().Item(1).SetPrivateData(3, *data);
     return report;
 }
@@ -252,6 +274,72 @@ private slots:
         QTest::mouseClick(view->Window()->cmdPrintSetup, Qt::LeftButton);
         QCOMPARE(dialogs.pageSetups, 1);
         QCOMPARE(dialogs.lastPrinter, &view->Window()->Printer());
+    }
+
+    // The Print dialog offers the pages the report has, and no others.
+    void thePrintDialogOffersTheReportsPages() {
+        std::unique_ptr<Recordset> data;
+        const auto report = numberedRows(QStringLiteral("lbl5160.rpt"), 150, data);
+        const auto view = report->Preview(QStringLiteral("Preview"));
+        QCOMPARE(view->Window()->PageCount(), 5);
+        ScriptedModal modal;
+        QPair<int, int> offered;
+        modal.script = [&offered](QDialog& dialog) {
+            auto* print = qobject_cast<QPrintDialog*>(&dialog);
+            QVERIFY(print);
+            offered = {print->minPage(), print->maxPage()};
+            dialog.reject();
+        };
+        QTest::mouseClick(view->Window()->cmdPrint, Qt::LeftButton);
+        QCOMPARE(offered, qMakePair(1, 5));
+    }
+
+    // A page range prints the pages of it that the report has; a range past the last page
+    // prints none, not even a blank sheet.
+    void aPageRangePrintsOnlyPagesTheReportHas_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("printed"); // the first row printed on each sheet
+        QTest::newRow("report pages 5 to 9 of 4")
+            << "DocumentIdxRpt.rpt" << 160 << 4 << 5 << 9 << QStringList();
+        QTest::newRow("report pages 3 to 9 of 4")
+            << "DocumentIdxRpt.rpt" << 160 << 4 << 3 << 9 << QStringList{"Row097", "Row145"};
+        QTest::newRow("label sheets 7 to 9 of 5")
+            << "lbl5160.rpt" << 150 << 5 << 7 << 9 << QStringList();
+        QTest::newRow("label sheets 4 to 9 of 5")
+            << "lbl5160.rpt" << 150 << 5 << 4 << 9 << QStringList{"Row091", "Row121"};
+    }
+
+    void aPageRangePrintsOnlyPagesTheReportHas() {
+        QFETCH(QString, name);
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, printed);
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("range.pdf"));
+        PdfPrintDialogs dialogs(pdf);
+        dialogs.fromPage = from;
+        dialogs.toPage = to;
+        std::unique_ptr<Recordset> data;
+        const auto report = numberedRows(name, rows, data);
+        const auto view = report->Preview(QStringLiteral("Preview"));
+        QCOMPARE(view->Window()->PageCount(), pages);
+        ScriptedMessages boxes;
+        QTest::mouseClick(view->Window()->cmdPrint, Qt::LeftButton);
+        QCOMPARE(dialogs.prints, 1);
+        QCOMPARE(dialogs.offeredPages, pages);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(pdfPageCount(pdf), printed.size());
+        QStringList firsts;
+        for (const PdfWord& word : pdfWords(pdf))
+            if (word.text.startsWith(QLatin1String("Row")) && firsts.size() < word.page)
+                firsts << word.text;
+        QCOMPARE(firsts, printed);
     }
 
     void aPrinterThatCannotStartIsReported() {

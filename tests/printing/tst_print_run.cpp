@@ -4,9 +4,12 @@
 #include "printing/print_fixture.h"
 #include "support/file_contents.h"
 #include "support/file_size_limit.h"
+#include "support/pdf_output.h"
 #include "support/small_disk.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <optional>
@@ -326,6 +329,73 @@ private slots:
         printed.sort();
         rows.sort();
         QCOMPARE(printed, rows);
+    }
+
+    // Three documents of one file folder whose comments run over a page (85 lines of one
+    // letter): the first row that starts on a page shows its folders as the top row of any page
+    // does, so every document printed has each of its folders printed on its page, at or above
+    // its own row.
+    void rowsAfterARowThatRanOverAPageShowTheirFolders_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<int>("groups"); // how many folders the report's columns show
+        QTest::newRow("file cabinet report") << kOwner << 3;
+        QTest::newRow("hanging folder report") << kCabinet << 2;
+        QTest::newRow("file folder report") << kHanging << 1;
+    }
+
+    void rowsAfterARowThatRanOverAPageShowTheirFolders() {
+        QFETCH(QString, node);
+        QFETCH(int, groups);
+        PrintFixture fixture;
+        QStringList lines;
+        for (int i = 0; i < 85; ++i)
+            lines << QString(QChar(u'a' + i % 26));
+        for (const QString& document : QStringList{"Statement", "Receipt #1", "Loose"})
+            fixture.folder.sql(QStringLiteral("UPDATE records SET Comments = ? WHERE Document = ?"),
+                               {lines.join(QStringLiteral("\r\n")), document});
+        // The cabinet, hanging folder and file folder of each document, by its first word.
+        const QHash<QString, QStringList> folders{
+            {QStringLiteral("Statement"), {"Tax", "2006", "Bank's"}},
+            {QStringLiteral("Receipt"), {"Tax", "2006", "Bank's"}},
+            {QStringLiteral("Loose"), {"Tax", "2006", "Bank's"}},
+            {QStringLiteral("Visa"), {"Tax", "2006", "Cards"}},
+            {QStringLiteral("Insurance"), {"Tax", "2007", "Car"}},
+            {QStringLiteral("Title"), {"Home", "Deeds", "House"}}};
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("tall.pdf"));
+        ScriptedMessages boxes;
+        PdfPrintDialogs printer(pdf);
+        fixture.print(node, [&](frmPrint& window) {
+            clickTab(window, 1);
+            window.cmdPrint->click();
+            QVERIFY(window.repWindow);
+            QTest::mouseClick(window.repWindow->cmdPrint, Qt::LeftButton);
+            window.cmdCancel->click();
+        });
+        const QList<PdfWord> words = pdfWords(pdf);
+        QHash<int, double> headings; // the bottom of the column headings, by page
+        for (const PdfWord& word : words)
+            if (word.text == QLatin1String("Comments"))
+                headings[word.page] = word.box.bottom();
+        QSet<int> pages;
+        for (const PdfWord& document : words) {
+            if (!folders.contains(document.text))
+                continue;
+            pages << document.page;
+            for (const QString& folder : folders.value(document.text).mid(3 - groups)) {
+                const bool shown =
+                    std::any_of(words.cbegin(), words.cend(), [&](const PdfWord& word) {
+                        return word.page == document.page && word.text == folder &&
+                               word.box.top() > headings.value(document.page) &&
+                               word.box.top() < document.box.top() + 1;
+                    });
+                QVERIFY2(shown, qPrintable(QStringLiteral("%1 on page %2 without %3")
+                                               .arg(document.text)
+                                               .arg(document.page)
+                                               .arg(folder)));
+            }
+        }
+        QVERIFY(pages.size() >= 3); // documents start on pages after a row ran over
     }
 
     // An export puts the whole report in place of the user's file or leaves the file as it

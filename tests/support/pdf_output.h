@@ -24,14 +24,19 @@ public:
     }
     ~PdfPrintDialogs() override { setPrintDialogService(nullptr); }
 
-    bool print(QPrinter& printer, QWidget*) override {
+    bool print(QPrinter& printer, int pages, QWidget*) override {
         ++prints;
+        offeredPages = pages;
         if (cancel)
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(mPdf);
         if (paper.isValid())
             printer.setPageSize(paper);
+        if (fromPage > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(fromPage, toPage);
+        }
         return true;
     }
     bool pageSetup(QPrinter& printer, QWidget*) override {
@@ -41,8 +46,11 @@ public:
     }
 
     bool cancel = false;
-    QPageSize paper; // chosen in the dialog, when valid
+    QPageSize paper;  // chosen in the dialog, when valid
+    int fromPage = 0; // the page range chosen in the dialog, when above 0
+    int toPage = 0;
     int prints = 0;
+    int offeredPages = 0; // the pages the dialog was told the report has
     int pageSetups = 0;
     QPrinter* lastPrinter = nullptr;
 
@@ -91,6 +99,12 @@ inline QList<PdfWord> pdfWords(const QString& pdf) {
         words << PdfWord{page, QRectF(topLeft, bottomRight), text};
     }
     return words;
+}
+
+// The number of pages of a PDF; 0 when there is no such file.
+inline int pdfPageCount(const QString& pdf) {
+    return static_cast<int>(pdftotext({QStringLiteral("-bbox"), pdf, QStringLiteral("-")})
+                                .count(QStringLiteral("<page ")));
 }
 
 // The size of the first page of a PDF, in points.

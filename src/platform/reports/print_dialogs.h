@@ -8,8 +8,9 @@ class QWidget;
 class PrintDialogService {
 public:
     virtual ~PrintDialogService() = default;
-    // Lets the user choose the printer and the pages; false when cancelled.
-    virtual bool print(QPrinter& printer, QWidget* owner) = 0;
+    // Lets the user choose the printer and which of the report's pages (1 to pages) to print;
+    // false when cancelled.
+    virtual bool print(QPrinter& printer, int pages, QWidget* owner) = 0;
     // Lets the user set up the page and the printer; false when cancelled.
     virtual bool pageSetup(QPrinter& printer, QWidget* owner) = 0;
 };

@@ -225,6 +225,7 @@ void layOutTable(const ReportTemplate& reportTemplate, const ReportData& data,
             break;
         // The lines of a row that the page cannot hold go on at the top of the next one.
         const qsizetype lines = rowLines(printed);
+        bool ranOver = false;
         for (qsizetype first = 0;;) {
             const double free = bottom - y - body.height();
             qsizetype room = free < -0.01 ? 0 : qsizetype(free / body.lineSpacing() + 0.01) + 1;
@@ -247,11 +248,15 @@ void layOutTable(const ReportTemplate& reportTemplate, const ReportData& data,
                 break;
             }
             first = end;
+            ranOver = true;
             pages.pages << ReportPage();
             top = y = layOutPageTop(reportTemplate, input, values, columnX, width, fonts,
                                     pages.pages.last());
         }
-        previous = cells;
+        // The row after one that ran over is the first to start on its page: like the top row
+        // of any page it shows its group values, which the reader would otherwise have to seek
+        // on the page before.
+        previous = ranOver ? QStringList() : cells;
     }
 
     // The foot of every page: the date on the left, the page number on the right.

@@ -50,6 +50,10 @@ bool PrintReport(const ReportPages& pages, QPrinter& printer) {
         first = std::max(first, printer.fromPage());
         last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
     }
+    // A range without a page of the report starts no print job: a printer would feed a blank
+    // sheet, on a label printer a whole sheet of labels.
+    if (first > last)
+        return true;
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

@@ -31,6 +31,7 @@ private:
 
 // Which values of a table row are left out, by column: a column that does not repeat leaves its
 // value out when the row above holds the same value in it and in every column before it that
-// does not repeat. previous is empty for a row with no row above (on its page, when printed).
+// does not repeat. previous is empty for a row with no row above, and for the first row that
+// starts on a printed page.
 QList<bool> LeftOutValues(const QList<ReportColumn>& columns, const QStringList& values,
                           const QStringList& previous);

@@ -245,7 +245,7 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ReportWindow::cmdPrint_Click() {
-    if (!printDialogService()->print(*mPrinter, this))
+    if (!printDialogService()->print(*mPrinter, PageCount(), this))
         return;
     bool printed = false;
     {

@@ -144,7 +144,9 @@ private slots:
     }
 
     // In a program folder that takes no new file, compaction and repair say why the system
-    // refused it, in the place of the engine's error, and leave the data file as it was.
+    // refused it, in the place of the engine's error, and leave the data file as it was; on a
+    // read-only medium the data file itself may not be changed, and that is refused as an edit
+    // of it is.
     void refusedProgramFolderIsToldWithTheSystemsReason_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("readOnlyMedium");
@@ -214,9 +216,15 @@ private slots:
         QCOMPARE(boxes.count(), 2);
         const QRegularExpression told(
             QStringLiteral("^") + QRegularExpression::escape(before) +
-            QStringLiteral("Cannot open the file '") +
-            QRegularExpression::escape(explorer.folder.path()) + QStringLiteral("/[^/']+': ") +
-            QRegularExpression::escape(reason + QLatin1Char('.') + after) + QStringLiteral("$"));
+            (readOnlyMedium
+                 ? QRegularExpression::escape(
+                       QStringLiteral("Cannot update. Database or object is read-only (%1).")
+                           .arg(reason))
+                 : QStringLiteral("Cannot open the file '") +
+                       QRegularExpression::escape(explorer.folder.path()) +
+                       QStringLiteral("/[^/']+': ") +
+                       QRegularExpression::escape(reason + QLatin1Char('.'))) +
+            QRegularExpression::escape(after) + QStringLiteral("$"));
         QVERIFY2(told.match(boxes.at(1).prompt).hasMatch(), qPrintable(boxes.at(1).prompt));
         QCOMPARE(boxes.at(1).icon(), int(vbCritical));
         QCOMPARE(boxes.at(1).title, kTitle + resultTitle);

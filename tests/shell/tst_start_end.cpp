@@ -38,6 +38,17 @@
 class TestStartEnd : public QObject {
     Q_OBJECT
 
+private:
+    // Closes the splash screen that a start under test opened, and forgets the start.
+    static void closeTheStartedProgram() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<frmSplash*>(window))
+                delete window;
+        }
+        gProgramRunning = false;
+        App::setPath(QString());
+    }
+
 private slots:
     void initTestCase() {
         // A runtime folder of this test's own, so no other test's instance lock interferes.
@@ -266,12 +277,7 @@ private slots:
             QCOMPARE(kept, QStringList());
         }
 
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<frmSplash*>(window))
-                delete window;
-        }
-        gProgramRunning = false;
-        App::setPath(QString());
+        closeTheStartedProgram();
     }
 
     // A repair or a compaction that runs in another session on the same program folder holds
@@ -301,12 +307,7 @@ private slots:
             QVERIFY2(QFileInfo::exists(program.filePath(name)), qPrintable(name));
         QCOMPARE(fileContents(data), QByteArray("the catalogue"));
 
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<frmSplash*>(window))
-                delete window;
-        }
-        gProgramRunning = false;
-        App::setPath(QString());
+        closeTheStartedProgram();
     }
 
     // Files that a compaction, a repair, the start-up's backup copy or an export left when the
@@ -351,12 +352,7 @@ private slots:
         found.sort();
         QCOMPARE(found, expected);
 
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<frmSplash*>(window))
-                delete window;
-        }
-        gProgramRunning = false;
-        App::setPath(QString());
+        closeTheStartedProgram();
     }
 
     void exitSound_data() {

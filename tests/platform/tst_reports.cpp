@@ -423,50 +423,89 @@ private slots:
 
     // A word wider than its column or card is broken inside it, and no line holds a lone
     // letter of it: each way round a 40-letter word, every piece has two letters or more and the
-    // pieces give the word whole.
+    // pieces give the word whole. A name broken at a blank goes on at the column's edge, also
+    // where a number follows a number ("2023 1"), which is no place to break inside a word.
     void brokenWordsLeaveNoLoneLetter_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("report column") << "FileCabinetIdxRpt.rpt"
-                                       << "Document"
-                                       << "Grundsteuermessbescheidgenehmigungsakten";
-        QTest::newRow("5371 card") << "lbl5371.rpt"
-                                   << "File_Cabinet"
-                                   << "Wohnungsbaufoerderungsmittelbewilligungs";
+        QTest::addColumn<QStringList>("values");
+        const auto eachWayRound = [](const QString& word) {
+            QStringList words;
+            for (int turn = 0; turn < word.size(); ++turn)
+                words << word.mid(turn) + word.left(turn);
+            return words;
+        };
+        QTest::newRow("report column")
+            << "FileCabinetIdxRpt.rpt"
+            << "Document"
+            << eachWayRound(QStringLiteral("Grundsteuermessbescheidgenehmigungsakten"));
+        QTest::newRow("5371 card")
+            << "lbl5371.rpt"
+            << "File_Cabinet"
+            << eachWayRound(QStringLiteral("Wohnungsbaufoerderungsmittelbewilligungs"));
+        QTest::newRow("report column, numbered names")
+            << "FileCabinetIdxRpt.rpt"
+            << "File_Cabinet"
+            << QStringList{"INSURANCE POLICIES AND CLAIMS, 1998-20 1", "Medical records 2023 1",
+                           "Bank statements Jan 2023 1"};
+        QTest::newRow("5371 card, numbered names")
+            << "lbl5371.rpt"
+            << "File_Cabinet"
+            << QStringList{"INSURANCE POLICIES AND CLAIMS, 1998-20 1", "Utility bills Jan 2023 1",
+                           "Kontoauszuege 2023 1"};
     }
 
     void brokenWordsLeaveNoLoneLetter() {
         QFETCH(QString, name);
         QFETCH(QString, field);
-        QFETCH(QString, word);
-        QCOMPARE(word.size(), 40);
+        QFETCH(QStringList, values);
         const auto report = openTemplate(name);
         QStringList columns;
         for (const ReportField& reportField : report->Template().fields)
             columns << reportField.name;
-        QStringList words;
         QList<QVariantList> rows;
-        for (int turn = 0; turn < word.size(); ++turn) {
-            words << word.mid(turn) + word.left(turn);
+        for (const QString& value : values) {
+            QCOMPARE_LE(value.size(), 40);
             QVariantList row;
             for (const QString& column : columns)
-                row << (column == field ? words.last() : QStringLiteral("Ann"));
+                row << (column == field ? value : QStringLiteral("Ann"));
             rows << row;
         }
         const auto data = snapshot(columns, rows);
         report->Database().Tables().Item(1).SetPrivateData(3, *data);
-        // Every piece of a word is a part of the word written twice; no other text is.
-        const QString twice = word + word;
+        // Every line of a value is a part of it; no other text is.
         QStringList pieces;
         for (const ReportPage& page : report->Pages().pages)
             for (const QString& text : textsOf(page))
-                if (twice.contains(text))
+                if (std::any_of(values.cbegin(), values.cend(),
+                                [&](const QString& value) { return value.contains(text); }))
                     pieces << text;
-        for (const QString& piece : std::as_const(pieces))
-            QVERIFY2(piece.size() >= 2, qPrintable(pieces.join(QLatin1Char('|'))));
-        QCOMPARE(pieces.join(QString()), words.join(QString()));
-        QVERIFY(pieces.size() >= 2 * words.size()); // every word is broken
+        const QString printed = pieces.join(QLatin1Char('|'));
+        // The pieces give each value whole, in order; where a line ends inside a word, the
+        // line keeps two letters of the word or more, and so does the next.
+        qsizetype piece = 0;
+        for (const QString& value : values) {
+            qsizetype at = 0;
+            qsizetype lines = 0;
+            bool insideAWord = false;
+            while (at < value.size()) {
+                QVERIFY2(piece < pieces.size(), qPrintable(printed));
+                const QString& line = pieces.at(piece++);
+                QVERIFY2(!line.isEmpty() && !line.front().isSpace(), qPrintable(printed));
+                QVERIFY2(QStringView(value).sliced(at).startsWith(line), qPrintable(printed));
+                if (insideAWord)
+                    QVERIFY2(line.section(QLatin1Char(' '), 0, 0).size() >= 2, qPrintable(printed));
+                at += line.size();
+                insideAWord = at < value.size() && !value.at(at).isSpace();
+                if (insideAWord)
+                    QVERIFY2(line.section(QLatin1Char(' '), -1).size() >= 2, qPrintable(printed));
+                while (at < value.size() && value.at(at).isSpace())
+                    ++at;
+                ++lines;
+            }
+            QVERIFY2(lines >= 2, qPrintable(value)); // every value is broken
+        }
+        QCOMPARE(piece, pieces.size());
     }
 
     void indexReportIsATitledPaginatedTable() {

@@ -36,19 +36,27 @@ struct Row {
 
 // Where a line that ends at end, inside a word, has to end instead so that the next line
 // does not begin with the word's last letter alone: one letter earlier, when the line keeps two
-// letters of the word. end itself when the line may end there.
+// letters of the word. end itself when the line may end there. A word ends at a blank, also
+// where the rules of line breaking keep a number with the number before it ("2023 1"): the
+// line ends there all the same, and the next one begins at the column's edge.
 qsizetype endWithoutALoneLetter(const QString& paragraph, qsizetype start, qsizetype end) {
+    if (paragraph.at(end - 1).isSpace())
+        return end; // between words
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
     breaks.setPosition(end);
     if (breaks.isAtBoundary())
-        return end; // between words, or after a hyphen
-    const qsizetype wordStart = std::max(start, breaks.toPreviousBoundary());
+        return end; // after a hyphen
+    qsizetype wordStart = std::max(start, breaks.toPreviousBoundary());
     breaks.setPosition(end);
     qsizetype wordEnd = breaks.toNextBoundary();
     if (wordEnd < 0)
         wordEnd = paragraph.size();
-    while (wordEnd > end && paragraph.at(wordEnd - 1).isSpace())
-        --wordEnd;
+    for (qsizetype i = wordStart; i < end; ++i)
+        if (paragraph.at(i).isSpace())
+            wordStart = i + 1;
+    for (qsizetype i = end; i < wordEnd; ++i)
+        if (paragraph.at(i).isSpace())
+            wordEnd = i;
     QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, paragraph);
     letters.setPosition(end);
     if (letters.toNextBoundary() != wordEnd)

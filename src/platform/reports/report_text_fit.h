@@ -16,8 +16,9 @@ inline constexpr double kSmallestLabelPoints = 6.0;
 
 // Breaks a text into the lines it takes in a column of that width (twips): at blanks where it
 // can, and inside a word only where the word alone is wider than the column, so that every
-// character is printed; a word broken so leaves no letter of it alone on the next line. The
-// text's own line breaks are kept.
+// character is printed; a word broken so leaves no letter of it alone on the next line, and a
+// line that goes on after a blank begins at the column's edge. The text's own line breaks are
+// kept.
 QStringList BreakLines(const QString& text, const QFont& font, double width);
 
 // A filled line of a label, before it is fitted.

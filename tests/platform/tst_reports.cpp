@@ -260,6 +260,53 @@ private slots:
         }
     }
 
+    // The lines of a label stand in the middle of its real label's width: a line's box, which
+    // the longest line fills, leaves the same room on the real label's left and right, in every
+    // column of the sheet, and at least kLabelMargin.
+    void labelLinesStandInTheMiddleOfTheRealLabel_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<int>("sheet");
+        QTest::newRow("5160") << "lbl5160.rpt" << 720.0 << 274.0 << 0;
+        QTest::newRow("5266") << "lbl5266.rpt" << 1022.4 << 1080.0 << 1;
+        QTest::newRow("11137") << "lbl11137.rpt" << 1800.0 << 1080.0 << 2;
+        QTest::newRow("5371") << "lbl5371.rpt" << 720.0 << 1080.0 << 3;
+    }
+
+    void labelLinesStandInTheMiddleOfTheRealLabel() {
+        QFETCH(QString, name);
+        QFETCH(double, top);
+        QFETCH(double, left);
+        QFETCH(int, sheet);
+        const RealSheet real = std::array{kAvery5160, kAvery5266, kAvery11137, kAvery5371}[sheet];
+        const int cells = real.columns * real.rows;
+        const auto report = openTemplate(name);
+        const auto data = labelRows(name, cells);
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        report->SetMargin(QStringLiteral("TopMargin"), top);
+        report->SetMargin(QStringLiteral("LeftMargin"), left);
+        const ReportPage& page = report->Pages().pages.at(0);
+        QCOMPARE(page.labels.size(), cells);
+        const QList<QList<ReportText>> labels = textsByLabel(page);
+        for (int i = 0; i < cells; ++i) {
+            const QRectF label = real.cell(i);
+            QVERIFY(!labels.at(i).isEmpty());
+            for (const ReportText& text : labels.at(i)) {
+                const double leftRoom = text.rect.left() - label.left();
+                const double rightRoom = label.right() - text.rect.right();
+                const QString where = QStringLiteral("label %1: \"%2\" %3 pt on the left, %4 pt "
+                                                     "on the right")
+                                          .arg(i)
+                                          .arg(text.text)
+                                          .arg(leftRoom / 20)
+                                          .arg(rightRoom / 20);
+                QVERIFY2(std::abs(leftRoom - rightRoom) < 20, qPrintable(where));
+                QVERIFY2(std::min(leftRoom, rightRoom) >= kLabelMargin, qPrintable(where));
+            }
+        }
+    }
+
     // A label too short for its lines (its place and the real label under it) sets them all
     // smaller, down to kSmallestPoints, and then leaves out the lines that still do not fit; a
     // name taken onto further lines that is cut short ends in "…".
@@ -304,7 +351,7 @@ private slots:
         const ReportPages& pages = report->Pages();
         const ReportPage& page = pages.pages.at(0);
         const double padding = report->Template().labels.padding;
-        const QRectF inner = page.labels.at(0).adjusted(padding, padding, -padding, -padding);
+        const QRectF inner = page.sheetLabels.at(0).adjusted(padding, padding, -padding, -padding);
         QStringList texts;
         for (const ReportText& text : page.texts) {
             QVERIFY(inner.contains(text.rect));

@@ -50,9 +50,9 @@ struct ReportField {
 struct ReportLabelSheet : ReportLabelGrid {
     int rows = 0;
     int columns = 0;
-    double padding = 0;
+    double padding = 0; // kept free inside a real label's edges
     // The labels as they are on the sheet the user buys, where the places above may lie a
-    // little off; no text leaves the real label of its cell.
+    // little off; the text stands on the real label of its cell, in its middle.
     ReportLabelGrid paper;
     QList<ReportLine> lines;
 };

@@ -186,14 +186,17 @@ private slots:
             (inFirst ? first : second) << text.text;
         }
         QCOMPARE(first, (QStringList{"Lease 'Main St'", "Housing", "Home", "Cabinet"}));
-        QCOMPARE(second.size(), 3); // the empty hanging folder leaves its line out
-        QVERIFY(second.at(0).endsWith(QChar(0x2026)));
+        // The long name goes on on a second line; the empty hanging folder leaves its line out.
+        QCOMPARE(second.size(), 4);
+        QCOMPARE(second.mid(0, 2).join(QLatin1Char(' ')),
+                 QStringLiteral("A document whose name is far too long for its label"));
+        QCOMPARE(second.mid(2), (QStringList{"Housing", "Cabinet"}));
     }
 
     // A full sheet from its first label, so that its last row and column are used too, with
     // names as hard as they come: every text lies on the real label of its cell, kLabelMargin
     // inside its edges, its letters fit its box, it is set no smaller than kSmallestPoints and
-    // shortened only at that size; the long name without blanks is printed whole everywhere.
+    // shortened only at that size; every name is printed whole everywhere.
     void labelTextsStayOnTheRealLabel_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<double>("top");
@@ -254,8 +257,9 @@ private slots:
                     QVERIFY2(points == kSmallestPoints, qPrintable(where));
                 printed += text.text;
             }
-            if (i % kHardNames.size() == 0)
-                QVERIFY2(withoutBlanks(printed).contains(withoutBlanks(kHardNames.first())),
+            for (int k = 0; k < columns.size(); ++k)
+                QVERIFY2(withoutBlanks(printed).contains(
+                             withoutBlanks(kHardNames.at((i + k) % kHardNames.size()))),
                          qPrintable(printed));
         }
     }

@@ -16,7 +16,8 @@ struct ReportFontSpec {
 
 // A line of text with placeholders: "{Name}" is the value of the data field or the formula
 // field of that name. A line whose placeholders all come out empty is left out. On a label, a
-// line that is too wide is set smaller, or first taken onto further lines when it may wrap.
+// line that is too wide is set smaller, or first taken onto further lines when it may wrap; one
+// still too wide in the smallest size goes on below as well.
 struct ReportLine {
     QString text;
     ReportFontSpec font;

@@ -131,17 +131,14 @@ FittedLabel LabelFitter::fit(const QList<LabelText>& lines, const QSizeF& box) {
             const double smallest = smallestSize(line.font);
             ReportFontSpec fontSpec = line.font;
             fontSpec.points = std::max(smallest, sizeStepDown(line.font.points * scale));
-            if (line.wrap) {
-                for (const QString& text : BreakLines(line.text, face(fontSpec).font, box.width()))
-                    rows << Row{text, fontSpec, i};
-            } else {
+            if (!line.wrap) {
                 while (fontSpec.points > smallest &&
                        face(fontSpec).metrics.horizontalAdvance(line.text) > box.width())
                     fontSpec.points = std::max(smallest, fontSpec.points - kSizeStep);
-                rows << Row{
-                    face(fontSpec).metrics.elidedText(line.text, Qt::ElideRight, box.width()),
-                    fontSpec, i};
             }
+            // Cut only where the label is full: what is still too wide goes on below.
+            for (const QString& text : BreakLines(line.text, face(fontSpec).font, box.width()))
+                rows << Row{text, fontSpec, i};
             allSmallest = allSmallest && fontSpec.points <= smallest;
         }
         for (int r = 0; r < rows.size(); ++r) {

@@ -38,8 +38,9 @@ struct FittedLabel {
 // Sets the lines of labels so that they fit a box. A line too wide for the box is taken onto
 // further lines when it may wrap, or else set smaller; when the block is too tall, all its lines
 // are set smaller together. Nothing is set below kSmallestLabelPoints (or the line's own size
-// when that is smaller): a line still too wide there ends in "…", and lines that still do not
-// fit the height are left out, the last one kept ending in "…" when it was cut.
+// when that is smaller): a line still too wide there is taken onto further lines too, and only
+// lines that still do not fit the height are left out, the last one kept ending in "…" when it
+// was cut.
 class LabelFitter {
 public:
     FittedLabel fit(const QList<LabelText>& lines, const QSizeF& box);

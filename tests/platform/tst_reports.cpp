@@ -186,14 +186,17 @@ private slots:
             (inFirst ? first : second) << text.text;
         }
         QCOMPARE(first, (QStringList{"Lease 'Main St'", "Housing", "Home", "Cabinet"}));
-        QCOMPARE(second.size(), 3); // the empty hanging folder leaves its line out
-        QVERIFY(second.at(0).endsWith(QChar(0x2026)));
+        // The long name goes on on a second line; the empty hanging folder leaves its line out.
+        QCOMPARE(second.size(), 4);
+        QCOMPARE(second.mid(0, 2).join(QLatin1Char(' ')),
+                 QStringLiteral("A document whose name is far too long for its label"));
+        QCOMPARE(second.mid(2), (QStringList{"Housing", "Cabinet"}));
     }
 
     // A full sheet from its first label, so that its last row and column are used too, with
     // names as hard as they come: every text lies on the real label of its cell, kLabelMargin
     // inside its edges, its letters fit its box, it is set no smaller than kSmallestPoints and
-    // shortened only at that size; the long name without blanks is printed whole everywhere.
+    // shortened only at that size; every name is printed whole everywhere.
     void labelTextsStayOnTheRealLabel_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<double>("top");
@@ -254,9 +257,57 @@ private slots:
                     QVERIFY2(points == kSmallestPoints, qPrintable(where));
                 printed += text.text;
             }
-            if (i % kHardNames.size() == 0)
-                QVERIFY2(withoutBlanks(printed).contains(withoutBlanks(kHardNames.first())),
+            for (int k = 0; k < columns.size(); ++k)
+                QVERIFY2(withoutBlanks(printed).contains(
+                             withoutBlanks(kHardNames.at((i + k) % kHardNames.size()))),
                          qPrintable(printed));
+        }
+    }
+
+    // The lines of a label stand in the middle of its real label's width: a line's box, which
+    // the longest line fills, leaves the same room on the real label's left and right, in every
+    // column of the sheet, and at least kLabelMargin.
+    void labelLinesStandInTheMiddleOfTheRealLabel_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<int>("sheet");
+        QTest::newRow("5160") << "lbl5160.rpt" << 720.0 << 274.0 << 0;
+        QTest::newRow("5266") << "lbl5266.rpt" << 1022.4 << 1080.0 << 1;
+        QTest::newRow("11137") << "lbl11137.rpt" << 1800.0 << 1080.0 << 2;
+        QTest::newRow("5371") << "lbl5371.rpt" << 720.0 << 1080.0 << 3;
+    }
+
+    void labelLinesStandInTheMiddleOfTheRealLabel() {
+        QFETCH(QString, name);
+        QFETCH(double, top);
+        QFETCH(double, left);
+        QFETCH(int, sheet);
+        const RealSheet real = std::array{kAvery5160, kAvery5266, kAvery11137, kAvery5371}[sheet];
+        const int cells = real.columns * real.rows;
+        const auto report = openTemplate(name);
+        const auto data = labelRows(name, cells);
+        report->Database().Tables().Item(1).SetPrivateData(3, *data);
+        report->SetMargin(QStringLiteral("TopMargin"), top);
+        report->SetMargin(QStringLiteral("LeftMargin"), left);
+        const ReportPage& page = report->Pages().pages.at(0);
+        QCOMPARE(page.labels.size(), cells);
+        const QList<QList<ReportText>> labels = textsByLabel(page);
+        for (int i = 0; i < cells; ++i) {
+            const QRectF label = real.cell(i);
+            QVERIFY(!labels.at(i).isEmpty());
+            for (const ReportText& text : labels.at(i)) {
+                const double leftRoom = text.rect.left() - label.left();
+                const double rightRoom = label.right() - text.rect.right();
+                const QString where = QStringLiteral("label %1: \"%2\" %3 pt on the left, %4 pt "
+                                                     "on the right")
+                                          .arg(i)
+                                          .arg(text.text)
+                                          .arg(leftRoom / 20)
+                                          .arg(rightRoom / 20);
+                QVERIFY2(std::abs(leftRoom - rightRoom) < 20, qPrintable(where));
+                QVERIFY2(std::min(leftRoom, rightRoom) >= kLabelMargin, qPrintable(where));
+            }
         }
     }
 
@@ -304,7 +355,7 @@ private slots:
         const ReportPages& pages = report->Pages();
         const ReportPage& page = pages.pages.at(0);
         const double padding = report->Template().labels.padding;
-        const QRectF inner = page.labels.at(0).adjusted(padding, padding, -padding, -padding);
+        const QRectF inner = page.sheetLabels.at(0).adjusted(padding, padding, -padding, -padding);
         QStringList texts;
         for (const ReportText& text : page.texts) {
             QVERIFY(inner.contains(text.rect));
@@ -423,50 +474,89 @@ private slots:
 
     // A word wider than its column or card is broken inside it, and no line holds a lone
     // letter of it: each way round a 40-letter word, every piece has two letters or more and the
-    // pieces give the word whole.
+    // pieces give the word whole. A name broken at a blank goes on at the column's edge, also
+    // where a number follows a number ("2023 1"), which is no place to break inside a word.
     void brokenWordsLeaveNoLoneLetter_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("report column") << "FileCabinetIdxRpt.rpt"
-                                       << "Document"
-                                       << "Grundsteuermessbescheidgenehmigungsakten";
-        QTest::newRow("5371 card") << "lbl5371.rpt"
-                                   << "File_Cabinet"
-                                   << "Wohnungsbaufoerderungsmittelbewilligungs";
+        QTest::addColumn<QStringList>("values");
+        const auto eachWayRound = [](const QString& word) {
+            QStringList words;
+            for (int turn = 0; turn < word.size(); ++turn)
+                words << word.mid(turn) + word.left(turn);
+            return words;
+        };
+        QTest::newRow("report column")
+            << "FileCabinetIdxRpt.rpt"
+            << "Document"
+            << eachWayRound(QStringLiteral("Grundsteuermessbescheidgenehmigungsakten"));
+        QTest::newRow("5371 card")
+            << "lbl5371.rpt"
+            << "File_Cabinet"
+            << eachWayRound(QStringLiteral("Wohnungsbaufoerderungsmittelbewilligungs"));
+        QTest::newRow("report column, numbered names")
+            << "FileCabinetIdxRpt.rpt"
+            << "File_Cabinet"
+            << QStringList{"INSURANCE POLICIES AND CLAIMS, 1998-20 1", "Medical records 2023 1",
+                           "Bank statements Jan 2023 1"};
+        QTest::newRow("5371 card, numbered names")
+            << "lbl5371.rpt"
+            << "File_Cabinet"
+            << QStringList{"INSURANCE POLICIES AND CLAIMS, 1998-20 1", "Utility bills Jan 2023 1",
+                           "Kontoauszuege 2023 1"};
     }
 
     void brokenWordsLeaveNoLoneLetter() {
         QFETCH(QString, name);
         QFETCH(QString, field);
-        QFETCH(QString, word);
-        QCOMPARE(word.size(), 40);
+        QFETCH(QStringList, values);
         const auto report = openTemplate(name);
         QStringList columns;
         for (const ReportField& reportField : report->Template().fields)
             columns << reportField.name;
-        QStringList words;
         QList<QVariantList> rows;
-        for (int turn = 0; turn < word.size(); ++turn) {
-            words << word.mid(turn) + word.left(turn);
+        for (const QString& value : values) {
+            QCOMPARE_LE(value.size(), 40);
             QVariantList row;
             for (const QString& column : columns)
-                row << (column == field ? words.last() : QStringLiteral("Ann"));
+                row << (column == field ? value : QStringLiteral("Ann"));
             rows << row;
         }
         const auto data = snapshot(columns, rows);
         report->Database().Tables().Item(1).SetPrivateData(3, *data);
-        // Every piece of a word is a part of the word written twice; no other text is.
-        const QString twice = word + word;
+        // Every line of a value is a part of it; no other text is.
         QStringList pieces;
         for (const ReportPage& page : report->Pages().pages)
             for (const QString& text : textsOf(page))
-                if (twice.contains(text))
+                if (std::any_of(values.cbegin(), values.cend(),
+                                [&](const QString& value) { return value.contains(text); }))
                     pieces << text;
-        for (const QString& piece : std::as_const(pieces))
-            QVERIFY2(piece.size() >= 2, qPrintable(pieces.join(QLatin1Char('|'))));
-        QCOMPARE(pieces.join(QString()), words.join(QString()));
-        QVERIFY(pieces.size() >= 2 * words.size()); // every word is broken
+        const QString printed = pieces.join(QLatin1Char('|'));
+        // The pieces give each value whole, in order; where a line ends inside a word, the
+        // line keeps two letters of the word or more, and so does the next.
+        qsizetype piece = 0;
+        for (const QString& value : values) {
+            qsizetype at = 0;
+            qsizetype lines = 0;
+            bool insideAWord = false;
+            while (at < value.size()) {
+                QVERIFY2(piece < pieces.size(), qPrintable(printed));
+                const QString& line = pieces.at(piece++);
+                QVERIFY2(!line.isEmpty() && !line.front().isSpace(), qPrintable(printed));
+                QVERIFY2(QStringView(value).sliced(at).startsWith(line), qPrintable(printed));
+                if (insideAWord)
+                    QVERIFY2(line.section(QLatin1Char(' '), 0, 0).size() >= 2, qPrintable(printed));
+                at += line.size();
+                insideAWord = at < value.size() && !value.at(at).isSpace();
+                if (insideAWord)
+                    QVERIFY2(line.section(QLatin1Char(' '), -1).size() >= 2, qPrintable(printed));
+                while (at < value.size() && value.at(at).isSpace())
+                    ++at;
+                ++lines;
+            }
+            QVERIFY2(lines >= 2, qPrintable(value)); // every value is broken
+        }
+        QCOMPARE(piece, pieces.size());
     }
 
     void indexReportIsATitledPaginatedTable() {

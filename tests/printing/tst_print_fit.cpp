@@ -106,8 +106,8 @@ class TestPrintFit : public QObject {
 
 private slots:
     // A full sheet of every kind of label, with names as hard as they come: every printed
-    // word lies on a real label of the sheet, kLabelMargin inside its edges, and the long name
-    // without blanks is printed whole.
+    // word lies on a real label of the sheet, kLabelMargin inside its edges, and every name is
+    // printed whole, the one of wide letters too.
     void labelsStayOnTheRealSheet_data() {
         QTest::addColumn<QString>("level");
         QTest::addColumn<int>("depth");
@@ -146,7 +146,45 @@ private slots:
                                  [&](const QRectF& label) { return label.contains(word.box); }),
                      qPrintable(where(word)));
         }
-        QVERIFY(pdfLetters(pdf).contains(withoutBlanks(kHardNames.first())));
+        const QString letters = pdfLetters(pdf);
+        for (const QString& name : kHardNames)
+            QVERIFY2(letters.contains(withoutBlanks(name)), qPrintable(name));
+    }
+
+    // A document's name as long as a name can be, too wide for one line of its label, goes on
+    // on a second line in its own letter size, and the label prints it whole on the real label:
+    // cut short, "…HOMES" and "…HOUSE" would print the same label.
+    void documentLabelPrintsALongNameWhole() {
+        const QString name = QStringLiteral("MORTGAGE DOCUMENTS WOODWARD AVENUE HOMES");
+        QCOMPARE(name.size(), 40);
+        const QStringList path{QStringLiteral("Ann"), QStringLiteral("House"),
+                               QStringLiteral("Mortgage"), QStringLiteral("Closing")};
+        PrintFixture fixture;
+        fixture.folder.addTree({(path + QStringList{name}).join(u'/')});
+        fixture.window->PopulateTree();
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("documents.pdf"));
+        QStringList lines;
+        printToPdf(fixture, nodeKey(QStringLiteral("File Folder"), path), 0, pdf,
+                   [&](Report& report) {
+                       const ReportPages& pages = report.Pages();
+                       for (const ReportText& text : pages.pages.at(0).texts) {
+                           if (!name.contains(text.text))
+                               continue;
+                           lines << text.text;
+                           QCOMPARE(pages.fonts.at(text.font).points, 10.0);
+                       }
+                   });
+        QCOMPARE(lines.size(), 2);
+        const QRectF inside = inPoints(
+            kAvery5160.cell(0).adjusted(kLabelMargin, kLabelMargin, -kLabelMargin, -kLabelMargin));
+        QStringList printed;
+        for (const PdfWord& word : pdfWords(pdf)) {
+            QVERIFY2(inside.contains(word.box), qPrintable(where(word)));
+            if (name.split(QLatin1Char(' ')).contains(word.text))
+                printed << word.text;
+        }
+        QCOMPARE(printed.join(QLatin1Char(' ')), name);
     }
 
     // The longest name a cabinet can have, with blanks, is printed whole on its card.

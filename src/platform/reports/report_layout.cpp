@@ -48,21 +48,14 @@ void requireFields(const ReportTemplate& reportTemplate, const ReportData& data)
                 QStringLiteral("The report's data have no field '%1'.").arg(field.name));
 }
 
-void layOutLabel(const ReportLabelSheet& sheet, const QRectF& label, const QRectF& paperLabel,
-                 int row, const ReportValues& values, LabelFitter& fitter, FontTable& fonts,
+void layOutLabel(const ReportLabelSheet& sheet, const QRectF& paperLabel, int row,
+                 const ReportValues& values, LabelFitter& fitter, FontTable& fonts,
                  ReportPage& page) {
-    // Across, the text keeps to the label's place and never leaves the real label under it;
-    // down, it has the real label's height inside the sheet's padding, so that a block of
-    // several lines stands in the real label's middle wherever the place lies on it.
+    // The text stands on the real label under the label's place, wherever the place lies on
+    // it: inside the sheet's padding, with the same room at both sides, so that a block of
+    // several lines stands in the real label's middle.
     const double inset = std::max(sheet.padding, kPaperClearance);
-    const QRectF usable = paperLabel.adjusted(inset, inset, -inset, -inset);
-    double left = std::max(label.left() + sheet.padding, paperLabel.left() + kPaperClearance);
-    double right = std::min(label.right() - sheet.padding, paperLabel.right() - kPaperClearance);
-    if (right <= left) {
-        left = usable.left();
-        right = usable.right();
-    }
-    const QRectF area(left, usable.top(), right - left, usable.height());
+    const QRectF area = paperLabel.adjusted(inset, inset, -inset, -inset);
     QList<LabelText> lines;
     for (const ReportLine& line : sheet.lines) {
         const QString text = values.fill(line.text, row);
@@ -120,7 +113,7 @@ void layOutLabels(const ReportTemplate& reportTemplate, const ReportData& data,
         ReportPage& page = pages.pages.last();
         page.labels << label;
         page.sheetLabels << paperLabel;
-        layOutLabel(sheet, label, paperLabel, row, values, fitter, fonts, page);
+        layOutLabel(sheet, paperLabel, row, values, fitter, fonts, page);
         ++cell;
     }
 }

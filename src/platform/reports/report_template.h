@@ -16,7 +16,8 @@ struct ReportFontSpec {
 
 // A line of text with placeholders: "{Name}" is the value of the data field or the formula
 // field of that name. A line whose placeholders all come out empty is left out. On a label, a
-// line that is too wide is set smaller, or first taken onto further lines when it may wrap.
+// line that is too wide is set smaller, or first taken onto further lines when it may wrap; one
+// still too wide in the smallest size goes on below as well.
 struct ReportLine {
     QString text;
     ReportFontSpec font;
@@ -50,9 +51,9 @@ struct ReportField {
 struct ReportLabelSheet : ReportLabelGrid {
     int rows = 0;
     int columns = 0;
-    double padding = 0;
+    double padding = 0; // kept free inside a real label's edges
     // The labels as they are on the sheet the user buys, where the places above may lie a
-    // little off; no text leaves the real label of its cell.
+    // little off; the text stands on the real label of its cell, in its middle.
     ReportLabelGrid paper;
     QList<ReportLine> lines;
 };

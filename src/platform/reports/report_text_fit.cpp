@@ -36,19 +36,27 @@ struct Row {
 
 // Where a line that ends at end, inside a word, has to end instead so that the next line
 // does not begin with the word's last letter alone: one letter earlier, when the line keeps two
-// letters of the word. end itself when the line may end there.
+// letters of the word. end itself when the line may end there. A word ends at a blank, also
+// where the rules of line breaking keep a number with the number before it ("2023 1"): the
+// line ends there all the same, and the next one begins at the column's edge.
 qsizetype endWithoutALoneLetter(const QString& paragraph, qsizetype start, qsizetype end) {
+    if (paragraph.at(end - 1).isSpace())
+        return end; // between words
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
     breaks.setPosition(end);
     if (breaks.isAtBoundary())
-        return end; // between words, or after a hyphen
-    const qsizetype wordStart = std::max(start, breaks.toPreviousBoundary());
+        return end; // after a hyphen
+    qsizetype wordStart = std::max(start, breaks.toPreviousBoundary());
     breaks.setPosition(end);
     qsizetype wordEnd = breaks.toNextBoundary();
     if (wordEnd < 0)
         wordEnd = paragraph.size();
-    while (wordEnd > end && paragraph.at(wordEnd - 1).isSpace())
-        --wordEnd;
+    for (qsizetype i = wordStart; i < end; ++i)
+        if (paragraph.at(i).isSpace())
+            wordStart = i + 1;
+    for (qsizetype i = end; i < wordEnd; ++i)
+        if (paragraph.at(i).isSpace())
+            wordEnd = i;
     QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, paragraph);
     letters.setPosition(end);
     if (letters.toNextBoundary() != wordEnd)
@@ -123,17 +131,14 @@ FittedLabel LabelFitter::fit(const QList<LabelText>& lines, const QSizeF& box) {
             const double smallest = smallestSize(line.font);
             ReportFontSpec fontSpec = line.font;
             fontSpec.points = std::max(smallest, sizeStepDown(line.font.points * scale));
-            if (line.wrap) {
-                for (const QString& text : BreakLines(line.text, face(fontSpec).font, box.width()))
-                    rows << Row{text, fontSpec, i};
-            } else {
+            if (!line.wrap) {
                 while (fontSpec.points > smallest &&
                        face(fontSpec).metrics.horizontalAdvance(line.text) > box.width())
                     fontSpec.points = std::max(smallest, fontSpec.points - kSizeStep);
-                rows << Row{
-                    face(fontSpec).metrics.elidedText(line.text, Qt::ElideRight, box.width()),
-                    fontSpec, i};
             }
+            // Cut only where the label is full: what is still too wide goes on below.
+            for (const QString& text : BreakLines(line.text, face(fontSpec).font, box.width()))
+                rows << Row{text, fontSpec, i};
             allSmallest = allSmallest && fontSpec.points <= smallest;
         }
         for (int r = 0; r < rows.size(); ++r) {

@@ -142,9 +142,9 @@ void frmDatabaseExplorer::runUpdateAtStartUp() {
         end->show();
         return;
     }
-    MsgBox(QStringLiteral("The backup database filename is: ") + ShownBackupName(backup) + kCrLf +
-               kCrLf + QStringLiteral("It is located in: ") + folder,
-           vbInformation, updateTitle());
+    MsgBoxWithNames(QStringLiteral("The backup database filename is: ") + backup + kCrLf + kCrLf +
+                        QStringLiteral("It is located in: ") + folder,
+                    {backup}, vbInformation, updateTitle());
     QString status;
     if (UpdateDatabaseNames(status) || status == QLatin1String("No Data")) {
         MsgBox(QStringLiteral("Update was successful."), vbInformation, updateTitle());

@@ -204,11 +204,11 @@ void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget*
                                  QDir(target).filePath(workgroupBackup));
     SetMousePointer(owner, vbDefault);
     if (copied) {
-        MsgBox(QStringLiteral("The backup database filenames are: ") + kCrLf + kCrLf +
-                   QStringLiteral("Db Name: ") + ShownBackupName(dataBackup) + kCrLf +
-                   QStringLiteral("Sys Name: ") + ShownBackupName(workgroupBackup) + kCrLf + kCrLf +
-                   QStringLiteral("These files are located in: ") + target,
-               vbOKOnly + vbInformation, title);
+        MsgBoxWithNames(QStringLiteral("The backup database filenames are: ") + kCrLf + kCrLf +
+                            QStringLiteral("Db Name: ") + dataBackup + kCrLf +
+                            QStringLiteral("Sys Name: ") + workgroupBackup + kCrLf + kCrLf +
+                            QStringLiteral("These files are located in: ") + target,
+                        {dataBackup, workgroupBackup}, vbOKOnly + vbInformation, title);
     } else {
         MsgBox(QStringLiteral("The program was not able to backup the database files."),
                vbOKOnly + vbInformation, title);

@@ -14,11 +14,3 @@ QString BackupFileName(const QString& base, const QString& extension, const QDat
            BackupVersionText(App::Major(), App::Minor(), App::Revision()) + QStringLiteral("--") +
            lastAccess.toString(QStringLiteral("MM-dd-yyyy--HH-mm-ss")) + extension;
 }
-
-QString ShownBackupName(const QString& name) {
-    // A line may break after a hyphen that a letter or a space follows; an invisible word joiner
-    // after each hyphen takes that chance away.
-    return QString(name)
-        .replace(QLatin1Char(' '), QChar(0x00A0))
-        .replace(QLatin1Char('-'), QStringLiteral("-\u2060"));
-}

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 
 // A run of one field letter, widened where the field would take fewer digits than it shows:
@@ -59,15 +61,80 @@ void DatePicker::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const int field = currentSectionIndex();
+    if (currentSection() == DaySection)
+        mTypedDay = 0;
+    mTyping = true;
     QDateEdit::keyPressEvent(event);
+    mTyping = false;
     const QString text = event->text();
     mFieldCompleted =
         text.size() == 1 && text.at(0).isLetterOrNumber() && currentSectionIndex() != field;
+    restoreTypedDay();
 }
 
 void DatePicker::focusInEvent(QFocusEvent* event) {
     mFieldCompleted = false;
+    mTypedDay = 0;
     QDateEdit::focusInEvent(event);
+}
+
+void DatePicker::stepBy(int steps) {
+    mTypedDay = 0;
+    QDateEdit::stepBy(steps);
+}
+
+QValidator::State DatePicker::validate(QString& input, int& pos) const {
+    const QString typed = input;
+    const QValidator::State state = QDateEdit::validate(input, pos);
+    if (mTyping)
+        noteCutDay(typed, input);
+    return state;
+}
+
+void DatePicker::noteCutDay(const QString& typed, const QString& shown) const {
+    // The edit cuts a day past the month's end to its last day as soon as the day is typed, so
+    // the day as typed is known only here: the run of digits that the edit changed.
+    if (typed.size() != shown.size())
+        return;
+    qsizetype first = 0;
+    while (first < typed.size() && typed.at(first) == shown.at(first))
+        ++first;
+    if (first == typed.size() || !typed.at(first).isDigit())
+        return;
+    qsizetype start = first;
+    while (start > 0 && typed.at(start - 1).isDigit())
+        --start;
+    qsizetype end = first;
+    while (end < typed.size() && typed.at(end).isDigit())
+        ++end;
+    if (QStringView(typed).mid(end) != QStringView(shown).mid(end))
+        return;
+    const QDate date = locale().toDate(shown, displayFormat());
+    const int day = typed.mid(start, end - start).toInt();
+    if (date.isValid() && date.day() == date.daysInMonth() &&
+        shown.mid(start, end - start).toInt() == date.day() && day > date.day() && day <= 31)
+        mTypedDay = day;
+}
+
+void DatePicker::restoreTypedDay() {
+    // Only a whole date is changed: a field still being typed keeps what the user has typed.
+    if (mTypedDay == 0 || lineEdit()->text() != textFromDateTime(dateTime()))
+        return;
+    const QDate shown = date();
+    const int day = std::min(mTypedDay, shown.daysInMonth());
+    if (day == mTypedDay)
+        mTypedDay = 0;
+    if (day == shown.day())
+        return;
+    QLineEdit* text = lineEdit();
+    const int selectionStart = text->selectionStart();
+    const int selectionLength = text->selectionLength();
+    const int cursor = text->cursorPosition();
+    setDate(QDate(shown.year(), shown.month(), day));
+    if (selectionLength > 0)
+        text->setSelection(selectionStart, selectionLength);
+    else
+        text->setCursorPosition(cursor);
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event) {

@@ -6,7 +6,9 @@
 // the whole year, a calendar to drop down, and a date typed whole is taken as typed. A field
 // typed to its end passes on to the next, so the separator the user types after it is already
 // behind the cursor and is passed over rather than skipping the next field as well. A click in
-// a field selects it, so that what is typed next replaces it.
+// a field selects it, so that what is typed next replaces it. A day typed before its month and
+// year stands once they are in: the 31st typed while the picker shows April is the 31st of the
+// month typed next, and only a day the month cannot have becomes its last day.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 
@@ -20,7 +22,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void stepBy(int steps) override;
 
 private:
+    // Notes the day of `typed` when the shown text cut it to the last day of the month shown.
+    void noteCutDay(const QString& typed, const QString& shown) const;
+    // Gives the date the day typed, or the month's last day, once the text is a whole date.
+    void restoreTypedDay();
+
     bool mFieldCompleted = false;
+    bool mTyping = false;
+    // The day last typed that the month then shown did not have; 0 when there is none.
+    mutable int mTypedDay = 0;
 };

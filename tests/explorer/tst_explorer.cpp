@@ -8,8 +8,9 @@
 #include "record_store/encoding.h"
 #include "record_store/tree_keys.h"
 #include "search/frmFind.h"
+#include "support/file_times.h"
 #include "support/recording_help.h"
-#include "support/shown_text.h"
+#include "support/shown_messages.h"
 
 #include <QAction>
 #include <QFile>
@@ -21,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -343,21 +346,34 @@ private slots:
         // A file of an older release, which carries no mark of an update.
         explorer.folder.sql(QStringLiteral("PRAGMA user_version = 0"));
         explorer.setting(QStringLiteral("UpdateDb"), QString());
-        ScriptedMessages boxes;
+        const FILETIME lastAccess =
+            FileTimeOf(QDateTime(QDate(2026, 12, 15), QTime(13, 45, 7), Qt::UTC));
+        explorer.desktop.times.insert(explorer.folder.dataFile(),
+                                      {lastAccess, lastAccess, lastAccess});
+        ShownMessages boxes;
         explorer.start();
         QCOMPARE(explorer.setting(QStringLiteral("UpdateDb")), QStringLiteral("2"));
         QCOMPARE(boxes.count(), 3);
-        QCOMPARE(boxes.at(0).title, QStringLiteral("Tessaleaf 3 - QZ -Updating ..."));
-        const QString shown = boxes.at(1).prompt;
-        QVERIFY(AsRead(shown).startsWith(
-            QStringLiteral("The backup database filename is: zivazuzazo--Ver 3.1.3--")));
-        QVERIFY(!BreaksWithinLine(shown, shown.indexOf(QStringLiteral("zivazuzazo"))));
-        QCOMPARE(boxes.at(2).prompt, QStringLiteral("Update was successful."));
+        QCOMPARE(boxes.at(0).request.title, QStringLiteral("Tessaleaf 3 - QZ -Updating ..."));
+        QCOMPARE(boxes.at(2).request.prompt, QStringLiteral("Update was successful."));
         QCOMPARE(explorer.folder.rows(), QStringList{QStringLiteral("Och39Brien")});
-        QCOMPARE(QDir(explorer.folder.path())
-                     .entryList({QStringLiteral("zivazuzazo--Ver 3.1.3--*.mdb")})
-                     .size(),
-                 1);
+        const QStringList written =
+            QDir(explorer.folder.path())
+                .entryList({QStringLiteral("zivazuzazo--Ver 3.1.3--*.mdb")});
+        QCOMPARE(written,
+                 QStringList{QStringLiteral("zivazuzazo--Ver 3.1.3--12-15-2026--13-45-07.mdb")});
+        // The box names the copy as it is on disk, on one line, so that the name copied out of
+        // it finds the file.
+        const QString name = written.first();
+        QCOMPARE(boxes.at(1).request.prompt,
+                 QStringLiteral("The backup database filename is: ") + name +
+                     QStringLiteral("\r\n\r\nIt is located in: ") + explorer.folder.path());
+        QCOMPARE(boxes.at(1).copied, QStringLiteral("The backup database filename is: ") + name +
+                                         QStringLiteral("\n\nIt is located in: ") +
+                                         explorer.folder.path());
+        QVERIFY2(std::any_of(boxes.at(1).lines.cbegin(), boxes.at(1).lines.cend(),
+                             [&name](const QString& line) { return line.contains(name); }),
+                 qPrintable(boxes.at(1).lines.join(QLatin1Char('|'))));
     }
 
     // Settings that cannot be saved are reported once, and the update with its backup copy runs

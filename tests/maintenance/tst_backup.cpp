@@ -8,18 +8,22 @@
 #include "support/file_times.h"
 #include "support/program_folder.h"
 #include "support/scripted_messages.h"
-#include "support/shown_text.h"
+#include "support/shown_messages.h"
 #include "support/small_disk.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -134,14 +138,10 @@ private slots:
 
         QCOMPARE(desktop.calls.first(), kPicker);
         QCOMPARE(boxes.count(), 1);
-        const QString shown = boxes.at(0).prompt;
-        QCOMPARE(AsRead(shown),
+        QCOMPARE(boxes.at(0).prompt,
                  QStringLiteral("The backup database filenames are: \r\n\r\nDb Name: ") +
                      kDataName + QStringLiteral("\r\nSys Name: ") + kWorkgroupName +
                      QStringLiteral("\r\n\r\nThese files are located in: ") + target.path());
-        // The names the user looks for in the folder never break across two lines.
-        QVERIFY(!BreaksWithinLine(shown, shown.indexOf(QStringLiteral("zivazuzazo"))));
-        QVERIFY(!BreaksWithinLine(shown, shown.lastIndexOf(QStringLiteral("zivazuzazo"))));
         QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbInformation));
         QCOMPARE(boxes.at(0).title, kTitle);
         QCOMPARE(files(target.path()), (QStringList{kDataName, kWorkgroupName}));
@@ -150,6 +150,44 @@ private slots:
         Connection workgroup(target.filePath(kWorkgroupName), true);
         QCOMPARE(workgroup.query(QStringLiteral("SELECT name FROM accounts")).rows.size(), 1);
         QCOMPARE(MousePointerOf(&owner), int(vbDefault));
+    }
+
+    // The box shows the names as they are on disk, each on one line, so that a name copied out
+    // of it finds its file, also in a box that wraps its long folder line and with a desktop
+    // font larger than the usual one.
+    void boxShowsTheNamesOnDisk() {
+        const QFont usual = QApplication::font();
+        const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
+        QFont large = usual;
+        large.setPointSizeF(usual.pointSizeF() * 1.5);
+        QApplication::setFont(large);
+        ProgramFolder folder;
+        QTemporaryDir parent;
+        const QString target =
+            parent.filePath(QStringLiteral("Backups of the household filing catalogue, kept "
+                                           "on the second drive"));
+        QVERIFY(QDir().mkpath(target));
+        FakeDesktop desktop;
+        desktop.folderChoice = target;
+        lastAccessAt(desktop, folder, QDateTime(QDate(2026, 12, 15), QTime(13, 45, 7), Qt::UTC));
+        ShownMessages boxes;
+        QWidget owner;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), &owner);
+
+        QCOMPARE(boxes.count(), 1);
+        const QStringList written = files(target);
+        QCOMPARE(written.size(), 2);
+        QCOMPARE(boxes.at(0).copied,
+                 QStringLiteral("The backup database filenames are: \n\nDb Name: ") +
+                     written.at(0) + QStringLiteral("\nSys Name: ") + written.at(1) +
+                     QStringLiteral("\n\nThese files are located in: ") + target);
+        // The folder line is long enough for the box to wrap it.
+        QVERIFY(
+            !boxes.at(0).lines.contains(QStringLiteral("These files are located in: ") + target));
+        for (const QString& name : written)
+            QVERIFY2(std::any_of(boxes.at(0).lines.cbegin(), boxes.at(0).lines.cend(),
+                                 [&name](const QString& line) { return line.contains(name); }),
+                     qPrintable(boxes.at(0).lines.join(QLatin1Char('|'))));
     }
 
     void timeStampIsUniversalTime() {

@@ -261,27 +261,54 @@ private slots:
         QCOMPARE(find.rowText(0).section(QLatin1Char('\\'), 6, 6).size(), 10); // MM/dd/yyyy
     }
 
-    // A date typed whole, from the picker's first section, is taken as typed.
+    // A date typed whole, from the picker's first section, is taken as typed, also a day that the
+    // month the picker showed before (April) does not have.
     void takesADateTypedWhole_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("clicked");
+        QTest::addColumn<QDate>("date");
+        const QDate newYear(2025, 1, 1);
+        const QDate yearEnd(2024, 12, 31);
+        const QDate leapDay(2024, 2, 29);
+        const QDate marchEnd(2024, 3, 31);
         QTest::newRow("C, tabbed into") << "C"
-                                        << "01 Jan 2025" << false;
+                                        << "01 Jan 2025" << false << newYear;
         QTest::newRow("en_US, tabbed into") << "en_US"
-                                            << "01/01/2025" << false;
+                                            << "01/01/2025" << false << newYear;
         QTest::newRow("de_DE, tabbed into") << "de_DE"
-                                            << "01.01.2025" << false;
+                                            << "01.01.2025" << false << newYear;
         QTest::newRow("C, clicked into") << "C"
-                                         << "01 Jan 2025" << true;
+                                         << "01 Jan 2025" << true << newYear;
         QTest::newRow("de_DE, clicked into") << "de_DE"
-                                             << "01.01.2025" << true;
+                                             << "01.01.2025" << true << newYear;
+        QTest::newRow("C, 31 Dec") << "C"
+                                   << "31 Dec 2024" << false << yearEnd;
+        QTest::newRow("C, 29 Feb") << "C"
+                                   << "29 Feb 2024" << false << leapDay;
+        QTest::newRow("C, 31 Mar") << "C"
+                                   << "31 Mar 2024" << false << marchEnd;
+        QTest::newRow("en_US, 31 Dec") << "en_US"
+                                       << "12/31/2024" << false << yearEnd;
+        QTest::newRow("en_US, 29 Feb") << "en_US"
+                                       << "02/29/2024" << false << leapDay;
+        QTest::newRow("en_US, 31 Mar") << "en_US"
+                                       << "03/31/2024" << false << marchEnd;
+        QTest::newRow("de_DE, 31 Dec") << "de_DE"
+                                       << "31.12.2024" << false << yearEnd;
+        QTest::newRow("de_DE, 29 Feb") << "de_DE"
+                                       << "29.02.2024" << false << leapDay;
+        QTest::newRow("de_DE, 31 Mar") << "de_DE"
+                                       << "31.03.2024" << false << marchEnd;
+        QTest::newRow("de_DE, 31 Mar, clicked into") << "de_DE"
+                                                     << "31.03.2024" << true << marchEnd;
     }
 
     void takesADateTypedWhole() {
         QFETCH(QString, locale);
         QFETCH(QString, typed);
         QFETCH(bool, clicked);
+        QFETCH(QDate, date);
         const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
         QLocale::setDefault(QLocale(locale));
         FindWindowUnderTest find;
@@ -290,6 +317,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         find.chooseKind(QStringLiteral("Document with Document Dates"));
         for (QDateEdit* picker : {window.DTStart, window.DTEnd}) {
+            QCOMPARE(picker->date(), QDate(1999, 4, 19));
             if (clicked) {
                 // A click between the first field's two digits leaves the cursor inside it.
                 QLineEdit* text = picker->findChild<QLineEdit*>();
@@ -303,7 +331,8 @@ private slots:
                 picker->setFocus(Qt::TabFocusReason);
             }
             QTest::keyClicks(picker, typed);
-            QCOMPARE(picker->date(), QDate(2025, 1, 1));
+            QCOMPARE(picker->date(), date);
+            QCOMPARE(picker->findChild<QLineEdit*>()->text(), typed);
             QVERIFY(picker->calendarPopup());
         }
     }

@@ -5,8 +5,33 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
+
+// The prompt as rich text that lays out as the plain text does, one paragraph a line with its
+// blanks kept, except that a line holding one of the names is never broken. The rule goes on the
+// whole paragraph because Qt keeps lines whole for paragraphs only, not for a span; marks in the
+// text itself (no-break spaces, word joiners) would be copied out of the box with the name.
+QString richPrompt(const QString& prompt, const QStringList& wholeNames) {
+    QString html;
+    for (const QString& line :
+         prompt.split(QRegularExpression(QStringLiteral("\r\n|\n\r|\r|\n")))) {
+        if (line.isEmpty()) {
+            html += QStringLiteral("<p style=\"-qt-paragraph-type:empty; margin:0\"><br /></p>");
+            continue;
+        }
+        const bool whole =
+            std::any_of(wholeNames.cbegin(), wholeNames.cend(),
+                        [&line](const QString& name) { return line.contains(name); });
+        html += QStringLiteral("<p style=\"margin:0; white-space:%1\">")
+                    .arg(whole ? QStringLiteral("pre") : QStringLiteral("pre-wrap")) +
+                line.toHtmlEscaped() + QStringLiteral("</p>");
+    }
+    return html;
+}
 
 class WidgetMessages : public MessageService {
 public:
@@ -14,6 +39,10 @@ public:
         QMessageBox box(iconOf(request.icon()), request.title, request.prompt,
                         QMessageBox::NoButton,
                         request.owner ? request.owner : QApplication::activeWindow());
+        if (!request.wholeNames.isEmpty()) {
+            box.setTextFormat(Qt::RichText);
+            box.setText(richPrompt(request.prompt, request.wholeNames));
+        }
         QList<QPair<QMessageBox::StandardButton, int>> buttons = buttonsOf(request.buttonSet());
         QList<QAbstractButton*> added;
         for (const auto& [standard, result] : buttons)
@@ -70,9 +99,13 @@ private:
     }
 };
 
+WidgetMessages& widgets() {
+    static WidgetMessages service;
+    return service;
+}
+
 MessageService*& installed() {
-    static WidgetMessages widgets;
-    static MessageService* service = &widgets;
+    static MessageService* service = &widgets();
     return service;
 }
 
@@ -86,7 +119,17 @@ MessageService* messageService() {
     return installed();
 }
 
+MessageService* screenMessageService() {
+    return &widgets();
+}
+
 int MsgBox(const QString& prompt, int buttons, const QString& title, QWidget* owner) {
-    MessageBoxRequest request{prompt, buttons, title.isEmpty() ? App::Title() : title, owner};
+    return MsgBoxWithNames(prompt, {}, buttons, title, owner);
+}
+
+int MsgBoxWithNames(const QString& prompt, const QStringList& names, int buttons,
+                    const QString& title, QWidget* owner) {
+    MessageBoxRequest request{prompt, buttons, title.isEmpty() ? App::Title() : title, owner,
+                              names};
     return installed()->show(request);
 }

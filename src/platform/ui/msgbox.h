@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Buttons, icons and default-button flags of a message box, combined by addition.
 enum VbMsgBoxStyle : int {
@@ -37,6 +38,9 @@ struct MessageBoxRequest {
     int buttons = vbOKOnly;
     QString title;
     QWidget* owner = nullptr; // the window the box stays over; none: the active window
+    // Names in the prompt that the user looks for on disk: a line that holds one is never broken,
+    // and the names keep their characters, so that one copied out of the box finds its file.
+    QStringList wholeNames;
 
     int buttonSet() const { return buttons & 0x0F; }
     int icon() const { return buttons & 0x70; }
@@ -52,8 +56,14 @@ public:
 
 void setMessageService(MessageService* service);
 MessageService* messageService();
+// The program's own service, which shows each box as a message box on the screen.
+MessageService* screenMessageService();
 
 // Shows a modal message box and returns the button pressed. An empty title shows the
 // application title. Without an owner the box stays over the active window.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString(),
            QWidget* owner = nullptr);
+
+// MsgBox for a prompt that holds names the user looks for on disk (see wholeNames).
+int MsgBoxWithNames(const QString& prompt, const QStringList& names, int buttons = vbOKOnly,
+                    const QString& title = QString(), QWidget* owner = nullptr);

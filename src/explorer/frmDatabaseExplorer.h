@@ -2,6 +2,7 @@
 
 #include "explorer/pane_element.h"
 #include "explorer/splitters.h"
+#include "record_store/marks_and_moves.h"
 #include "record_store/node_record.h"
 
 #include <QHash>
@@ -134,9 +135,9 @@ public:
     bool mDragFromTree = false;
     bool mCopyMode = false;
     NodeRecord mClipboardRecord;
-    // The Counters of the rows this window's last Cut or Copy marked: a paste takes these rows
-    // and no other marked row, and a new Cut or Copy clears these marks only.
-    QList<qint64> mClipboardRows;
+    // The rows this window's last Cut or Copy marked: a paste takes these rows and no other
+    // marked row, and a new Cut or Copy clears only the marks it set.
+    RowMarks mClipboardRows;
     bool mInitialLayout = false;
     qint16 mScrollDirection = 0;
     VSplit mVSplitter;

@@ -1,6 +1,7 @@
 // Cut, copy and paste. The "clipboard" is the marked rows of the table: Cut and Copy mark the
 // selected entry and remember which rows they marked, Paste moves those of them still marked
-// under the selected tree node (after a Copy it leaves copies of them behind).
+// under the selected tree node (after a Copy it leaves copies of them behind). A new Cut or
+// Copy clears only the marks the last one set, and forgets its rows.
 #include "explorer/document_row_record.h"
 #include "explorer/frmDatabaseExplorer.h"
 #include "explorer/ghosted_rows.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/pointer.h"
 #include "record_store/copy_and_paste.h"
 #include "record_store/fill_node_record.h"
+#include "record_store/marks_and_moves.h"
 
 #include <QTreeWidget>
 
@@ -70,7 +72,6 @@ void frmDatabaseExplorer::MarkRecords() {
     ClearRecordMarks(mClipboardRows, ok);
     if (!ok)
         return;
-    mClipboardRows.clear();
     // The marks are gone, and so is what an earlier cut dimmed.
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
         SetGhosted(*ListView1->topLevelItem(i), false);
@@ -117,7 +118,6 @@ void frmDatabaseExplorer::PasteRecords(bool& success) {
             bool cleared = false;
             ClearRecordMarks(mClipboardRows, cleared);
             if (cleared) {
-                mClipboardRows.clear();
                 for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
                     SetGhosted(*ListView1->topLevelItem(i), false);
                 mnuPaste->setEnabled(false);
@@ -130,7 +130,7 @@ void frmDatabaseExplorer::PasteRecords(bool& success) {
         return;
     }
     bool pasted = false;
-    PasteMarkedRecords(mClipboardRecord, mClipboardRows, target, mCopyMode, pasted);
+    PasteMarkedRecords(mClipboardRecord, mClipboardRows.taken, target, mCopyMode, pasted);
     if (!pasted)
         return;
     if (target.NodeLevel == NodeLevels::Document || target.NodeLevel == NodeLevels::FileFolder) {

@@ -11,6 +11,7 @@
 #include "platform/ui/twips.h"
 #include "record_store/copy_and_paste.h"
 #include "record_store/fill_node_record.h"
+#include "record_store/marks_and_moves.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -206,7 +207,7 @@ void frmDatabaseExplorer::finishDrop(const QString& targetKey, int shift) {
                 // One drop is one action: the first document that fails ends it with its one
                 // message, and none has moved. The documents share target and keys, so when
                 // one is refused or left alone by the keys, all of them are.
-                RunAsOneAction([&] {
+                const bool dropped = RunAsOneAction([&] {
                     for (const NodeRecord& source : sources) {
                         bool success = false;
                         DropRecords(source, target, shift, success);
@@ -215,6 +216,10 @@ void frmDatabaseExplorer::finishDrop(const QString& targetKey, int shift) {
                     }
                     return true;
                 });
+                // A copying drop gave up this window's cut or copy; its rows are forgotten once
+                // that is committed, and kept with their marks when it was rolled back.
+                if (dropped && shift == 2)
+                    mClipboardRows = RowMarks();
             }
             clearList();
             setListTitle(QString());
@@ -246,7 +251,7 @@ void frmDatabaseExplorer::DropRecords(const NodeRecord& source, const NodeRecord
         // A copy gives up this window's cut or copy, as every new marking does, so that no
         // paste takes part of an entry whose rows have moved; other programs' marks stay.
         bool cleared = false;
-        ClearRecordMarks(mClipboardRows, cleared);
+        ClearRecordMarks(mClipboardRows.set, cleared);
         if (cleared)
             CopyMarkedRecords(source, target, success);
         break;

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "record_store/marks_and_moves.h"
 #include "record_store/node_record.h"
 
 class Database;
@@ -99,6 +100,10 @@ public:
     FormulaField* mFormulaField = nullptr;
     std::unique_ptr<ReportView> mPreviewView;
     QPointer<ReportWindow> repWindow;
+    // The rows the print runs marked: the next run and the closing of the window clear the
+    // marks they set, and no other, so that a cut waiting for its paste and another program's
+    // marks stay.
+    RowMarks mMarkedRows;
 
     // Load and level defaults.
     void Form_Load();
@@ -149,6 +154,7 @@ private:
     void resetPickers();
     void ScaleToDisplay();
     void releaseRun();
+    void clearMarks();
 
     bool mUnloading = false;
 };

@@ -1,6 +1,6 @@
 // The print run: the rows of the chosen kind, marked where the user chose entries, handed to
 // the report engine with the first label's place, and the engine's preview; and the closing
-// of the window, which lets go of all of it and clears the marks.
+// of the window, which lets go of all of it and clears the marks the runs set.
 #include "printing/frmPrint.h"
 
 #include "platform/app/app.h"
@@ -45,16 +45,16 @@ template <typename Step> void reported(const Step& work) {
     }
 }
 
-void clearAllMarks() {
-    bool ok = false;
-    ExecuteSQL(ClearMarksStatement(), ok);
-}
-
 QString templatePath(int kind) {
     return QDir(App::Path()).filePath(PrintTemplateName(kind));
 }
 
 } // namespace
+
+void frmPrint::clearMarks() {
+    bool ok = false;
+    ClearRecordMarks(mMarkedRows, ok);
+}
 
 void frmPrint::releaseRun() {
     quietly([&] {
@@ -84,9 +84,7 @@ void frmPrint::cmdPrint_Click() {
     try {
         SetMousePointer(this, vbHourglass);
         releaseRun();
-
-        mSQL = ClearMarksStatement();
-        clearAllMarks();
+        clearMarks();
 
         const int kind = printKind();
         SqlPiece statement;
@@ -103,7 +101,7 @@ void frmPrint::cmdPrint_Click() {
                 mLeftMargin = LabelLeftMargin(kind, LabelPositionValue(txtColumn->text()));
             });
             if (optAll->isChecked()) {
-                statement = LabelStatement(kind, gCurrentNode, false);
+                statement = LabelStatement(kind, gCurrentNode);
             } else {
                 const QList<QTreeWidgetItem*> chosen = ListView1->selectedItems();
                 if (chosen.isEmpty()) {
@@ -119,18 +117,17 @@ void frmPrint::cmdPrint_Click() {
                     const QTreeWidgetItem* row = ListView1->topLevelItem(i);
                     if (!row->isSelected())
                         continue;
-                    const SqlPiece mark =
-                        MarkEntryStatement(row->data(0, kRecordListRowRole).toMap(), kind);
                     bool ok = false;
-                    ExecuteSQL(mark.text, ok, mark.params);
+                    MarkRows(RecordListEntryRows(row->data(0, kRecordListRowRole).toMap(), kind),
+                             mMarkedRows, ok);
                     ++marked;
                 }
-                statement = LabelStatement(kind, gCurrentNode, true);
+                statement = MarkedLabelStatement(kind, mMarkedRows.taken);
                 if (optSingleLabel->isChecked() && marked > 1) {
                     SetMousePointer(this, vbDefault);
                     MsgBox(QStringLiteral("Please select a single record to print."),
                            vbOKOnly + vbCritical, kUserError);
-                    clearAllMarks();
+                    clearMarks();
                     return;
                 }
             }
@@ -251,7 +248,7 @@ void frmPrint::cmdPrint_Click() {
 void frmPrint::cmdCancel_Click() {
     SetMousePointer(this, vbHourglass);
     quietly([&] { releaseRun(); });
-    quietly([&] { clearAllMarks(); });
+    quietly([&] { clearMarks(); });
     mUnloading = true;
     done(QDialog::Rejected);
     SetMousePointer(this, vbDefault);

@@ -29,6 +29,41 @@ void placeDownTo(Condition& condition, const NodeRecord& node, const QString& le
     }
 }
 
+// A label kind's statement before its condition, the lowest level that its location
+// condition names, and the columns its rows have filled.
+struct LabelRows {
+    QString select;
+    QString place;
+    QStringList filled;
+};
+
+LabelRows labelRows(int kind) {
+    switch (kind) {
+    case kDocumentLabels:
+        return {QStringLiteral(
+                    "Select Distinct Document, File_Folder, Hanging_Folder, File_Cabinet from "
+                    "records"),
+                NodeLevels::FileFolder,
+                {NodeLevels::FileCabinet, NodeLevels::HangingFolder, NodeLevels::FileFolder,
+                 NodeLevels::Document}};
+    case kFileFolderLabels:
+        return {QStringLiteral(
+                    "Select Distinct File_Folder, Hanging_Folder, File_Cabinet from records"),
+                NodeLevels::HangingFolder,
+                {NodeLevels::FileCabinet, NodeLevels::HangingFolder, NodeLevels::FileFolder}};
+    case kHangingFolderLabels:
+        return {QStringLiteral("Select Distinct Hanging_Folder, File_Cabinet from records"),
+                NodeLevels::FileCabinet,
+                {NodeLevels::FileCabinet, NodeLevels::HangingFolder}};
+    case kFileCabinetLabels:
+        return {QStringLiteral("Select Distinct File_Cabinet from records"),
+                NodeLevels::FolderOwner,
+                {NodeLevels::FileCabinet}};
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 SqlPiece RecordListStatement(const QString& kind, const NodeRecord& node) {
@@ -93,63 +128,35 @@ SqlPiece ReportStatement(int kind, const NodeRecord& node) {
     return {select + condition.text + order, condition.params};
 }
 
-SqlPiece LabelStatement(int kind, const NodeRecord& node, bool selected) {
-    QString select;
-    QString place; // the lowest level named by the location condition
-    QStringList filled;
-    switch (kind) {
-    case kDocumentLabels:
-        select = QStringLiteral(
-            "Select Distinct Document, File_Folder, Hanging_Folder, File_Cabinet from records");
-        place = NodeLevels::FileFolder;
-        filled = {NodeLevels::FileCabinet, NodeLevels::HangingFolder, NodeLevels::FileFolder,
-                  NodeLevels::Document};
-        break;
-    case kFileFolderLabels:
-        select = QStringLiteral(
-            "Select Distinct File_Folder, Hanging_Folder, File_Cabinet from records");
-        place = NodeLevels::HangingFolder;
-        filled = {NodeLevels::FileCabinet, NodeLevels::HangingFolder, NodeLevels::FileFolder};
-        break;
-    case kHangingFolderLabels:
-        select = QStringLiteral("Select Distinct Hanging_Folder, File_Cabinet from records");
-        place = NodeLevels::FileCabinet;
-        filled = {NodeLevels::FileCabinet, NodeLevels::HangingFolder};
-        break;
-    case kFileCabinetLabels:
-        select = QStringLiteral("Select Distinct File_Cabinet from records");
-        place = NodeLevels::FolderOwner;
-        filled = {NodeLevels::FileCabinet};
-        break;
-    default:
+SqlPiece LabelStatement(int kind, const NodeRecord& node) {
+    const LabelRows rows = labelRows(kind);
+    if (rows.select.isEmpty())
         return {};
-    }
-    if (selected)
-        return {select + QStringLiteral(" where [Record_Marked] = ?"), {true}};
     Condition condition;
-    placeDownTo(condition, node, place);
-    for (const QString& column : filled)
+    placeDownTo(condition, node, rows.place);
+    for (const QString& column : rows.filled)
         condition.filled(column);
-    return {select + condition.text, condition.params};
+    return {rows.select + condition.text, condition.params};
 }
 
-SqlPiece MarkEntryStatement(const QVariantMap& stored, int kind) {
+SqlPiece MarkedLabelStatement(int kind, const QList<qint64>& counters) {
+    const LabelRows rows = labelRows(kind);
+    if (rows.select.isEmpty())
+        return {};
+    const SqlPiece among = CountersIn(counters);
+    return {rows.select + QStringLiteral(" where [Record_Marked] = ? and ") + among.text,
+            QVariantList{true} + among.params};
+}
+
+SqlPiece RecordListEntryRows(const QVariantMap& stored, int kind) {
+    if (kind == kDocumentLabels)
+        return DocumentCondition(stored);
     SqlPiece condition;
-    if (kind == kDocumentLabels) {
-        condition = DocumentCondition(stored);
-    } else {
-        QStringList terms;
-        for (const QString& column : ColumnsUpFrom(PrintedLevel(kind))) {
-            terms.append(QLatin1Char('[') + column + QStringLiteral("] = ?"));
-            condition.params.append(stored.value(column));
-        }
-        condition.text = terms.join(QStringLiteral(" and "));
+    QStringList terms;
+    for (const QString& column : ColumnsUpFrom(PrintedLevel(kind))) {
+        terms.append(QLatin1Char('[') + column + QStringLiteral("] = ?"));
+        condition.params.append(stored.value(column));
     }
-    return {QStringLiteral("Update records Set [Record_Marked] = True where ") + condition.text,
-            condition.params};
-}
-
-QString ClearMarksStatement() {
-    return QStringLiteral(
-        "Update Records Set [Record_Marked] = False where [Record_Marked] = True");
+    condition.text = terms.join(QStringLiteral(" and "));
+    return condition;
 }

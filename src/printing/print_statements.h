@@ -14,14 +14,14 @@ SqlPiece RecordListStatement(const QString& kind, const NodeRecord& node);
 // The rows of a report kind (4 to 7) at the node's place, in the report's order.
 SqlPiece ReportStatement(int kind, const NodeRecord& node);
 
-// The rows of a label kind (0 to 3): every entry at the node's place, or (selected) only the
-// marked rows.
-SqlPiece LabelStatement(int kind, const NodeRecord& node, bool selected);
+// The rows of a label kind (0 to 3): every entry at the node's place.
+SqlPiece LabelStatement(int kind, const NodeRecord& node);
 
-// Marks the rows of one entry of the record list by the values the list read them with
-// (Null kept as Null): the entry's names at the level that the label kind prints, and for a
-// document the rows that the record store's document condition finds.
-SqlPiece MarkEntryStatement(const QVariantMap& stored, int kind);
+// The rows of a label kind among these Counters that are marked: the entries a run marked, and
+// no row that another program or a cut marked beside them.
+SqlPiece MarkedLabelStatement(int kind, const QList<qint64>& counters);
 
-// Clears every mark of the table.
-QString ClearMarksStatement();
+// The rows of one entry of the record list, by the values the list read them with (Null kept
+// as Null): the entry's names at the level that the label kind prints, with everything under
+// them, and for a document the rows that the record store's document condition finds.
+SqlPiece RecordListEntryRows(const QVariantMap& stored, int kind);

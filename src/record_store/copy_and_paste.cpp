@@ -106,34 +106,6 @@ bool RunAsOneAction(const std::function<bool()>& steps) {
     return false;
 }
 
-void ClearRecordMarks(const QList<qint64>& counters, bool& ok) {
-    const SqlPiece rows = CountersIn(counters);
-    ExecuteSQL(QStringLiteral("Update Records Set [Record_Marked] = ? where  [Record_Marked] = ? "
-                              "and ") +
-                   rows.text,
-               ok, QVariantList{false, true} + rows.params);
-}
-
-void MarkEntryRows(const NodeRecord& entry, QList<qint64>& counters, bool& ok) {
-    ok = false;
-    // A folder owner is never marked.
-    const SqlPiece marked = MarkedRowsOf(entry);
-    if (entry.NodeLevel == NodeLevels::FolderOwner || marked.text.isEmpty())
-        return;
-    ok = RunAsOneAction([&] {
-        bool done = false;
-        SetRecordMarked(entry, true, done);
-        if (!done)
-            return false;
-        const std::unique_ptr<Recordset> rows = OpenDataFile()->OpenRecordset(
-            QStringLiteral("Select Counter from records where ") + marked.text, dbOpenSnapshot,
-            marked.params);
-        for (; !rows->Eof(); rows->MoveNext())
-            counters.append(rows->Fields(0).toLongLong());
-        return true;
-    });
-}
-
 void PasteMarkedRecords(const NodeRecord& source, const QList<qint64>& counters,
                         const NodeRecord& target, bool copyMode, bool& ok) {
     ok = false;
@@ -164,15 +136,15 @@ void CopyMarkedRecords(const NodeRecord& source, const NodeRecord& target, bool&
     if (!legal)
         return;
     ok = RunAsOneAction([&] {
-        QList<qint64> counters;
+        RowMarks marks;
         bool done = false;
-        MarkEntryRows(source, counters, done);
+        MarkEntryRows(source, marks, done);
         if (!done)
             return false;
-        const SqlPiece marked = MarkedRowsOf(source, counters);
+        const SqlPiece marked = MarkedRowsOf(source, marks.taken);
         if (!copyRowsInPlace(marked) || !removeRowsReplacedBy(marked, target))
             return false;
-        MoveMarkedRecords(source, counters, target, done);
+        MoveMarkedRecords(source, marks.taken, target, done);
         return done;
     });
 }

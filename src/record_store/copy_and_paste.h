@@ -20,15 +20,6 @@
 // writer's failure message titled "Error!.". True when everything was committed.
 bool RunAsOneAction(const std::function<bool()>& steps);
 
-// Clears the marks of the rows of these Counters, and no other mark: marks another program set
-// are its own.
-void ClearRecordMarks(const QList<qint64>& counters, bool& ok);
-
-// Marks entry with everything under it, as SetRecordMarked does, and adds the Counters of the
-// rows it marked to counters, in one transaction: those rows, and no row another program marks
-// before or after, are what was cut or copied.
-void MarkEntryRows(const NodeRecord& entry, QList<qint64>& counters, bool& ok);
-
 // Pastes the rows of counters that are still marked as source's (the entry cut or copied, see
 // MarkedRowsOf) under target (the new parent). In copy mode those rows are copied in place
 // first, with every column but Counter, so that the copies stay where they were. The rows then

@@ -1,12 +1,31 @@
 #include "record_store/marks_and_moves.h"
 
 #include "platform/app/app.h"
+#include "platform/engine/recordset.h"
+#include "record_store/copy_and_paste.h"
 #include "record_store/database_access.h"
-#include "record_store/sql_fragments.h"
 
 #include <array>
 
 namespace {
+
+const QString kErrorTitle = QStringLiteral("Error!.");
+
+// The rows of an entry and everything under it: a document by all its fields. Empty for a
+// folder owner, which is never marked, and for any other level.
+SqlPiece entryRows(const NodeRecord& entry) {
+    if (entry.NodeLevel == NodeLevels::Document)
+        return DocumentCondition(entry);
+    if (entry.NodeLevel == NodeLevels::FileFolder || entry.NodeLevel == NodeLevels::HangingFolder ||
+        entry.NodeLevel == NodeLevels::FileCabinet)
+        return PathCondition(entry);
+    return SqlPiece();
+}
+
+bool setMarks(const SqlPiece& rows, bool mark) {
+    return RunWriter(QStringLiteral("Update records Set [Record_Marked] = ? where ") + rows.text,
+                     QVariantList{mark} + rows.params, kErrorTitle);
+}
 
 // A row's level is its deepest filled name column, so each level's rows are told apart by the
 // Null columns below it. Documents count as duplicates by their five names alone.
@@ -46,17 +65,53 @@ const std::array<QString, 5>& duplicateStatements() {
 
 void SetRecordMarked(const NodeRecord& entry, bool mark, bool& ok) {
     ok = false;
-    SqlPiece condition;
-    if (entry.NodeLevel == NodeLevels::Document)
-        condition = DocumentCondition(entry);
-    else if (entry.NodeLevel == NodeLevels::FileFolder ||
-             entry.NodeLevel == NodeLevels::HangingFolder ||
-             entry.NodeLevel == NodeLevels::FileCabinet)
-        condition = PathCondition(entry);
-    else
+    const SqlPiece rows = entryRows(entry);
+    if (rows.text.isEmpty())
         return;
-    ok = RunWriter(QStringLiteral("Update records Set [Record_Marked] = ? where ") + condition.text,
-                   QVariantList{mark} + condition.params, QStringLiteral("Error!."));
+    ok = setMarks(rows, mark);
+}
+
+void MarkRows(const SqlPiece& rows, RowMarks& marks, bool& ok) {
+    ok = false;
+    if (rows.text.isEmpty())
+        return;
+    RowMarks found;
+    ok = RunAsOneAction([&] {
+        // Read in the transaction that marks them, so that no other program's mark comes
+        // between what is read here and what is marked.
+        const std::unique_ptr<Recordset> read = OpenDataFile()->OpenRecordset(
+            QStringLiteral("Select Counter, [Record_Marked] from records where ") + rows.text,
+            dbOpenSnapshot, rows.params);
+        for (; !read->Eof(); read->MoveNext()) {
+            const qint64 counter = read->Fields(0).toLongLong();
+            found.taken.append(counter);
+            if (!read->Fields(1).toBool())
+                found.set.append(counter);
+        }
+        return setMarks(rows, true);
+    });
+    if (!ok)
+        return;
+    marks.taken += found.taken;
+    marks.set += found.set;
+}
+
+void MarkEntryRows(const NodeRecord& entry, RowMarks& marks, bool& ok) {
+    MarkRows(entryRows(entry), marks, ok);
+}
+
+void ClearRecordMarks(const QList<qint64>& counters, bool& ok) {
+    const SqlPiece rows = CountersIn(counters);
+    ExecuteSQL(QStringLiteral("Update Records Set [Record_Marked] = ? where  [Record_Marked] = ? "
+                              "and ") +
+                   rows.text,
+               ok, QVariantList{false, true} + rows.params);
+}
+
+void ClearRecordMarks(RowMarks& marks, bool& ok) {
+    ClearRecordMarks(marks.set, ok);
+    if (ok)
+        marks = RowMarks();
 }
 
 void MoveMarkedRecords(const NodeRecord& entry, const QList<qint64>& counters,

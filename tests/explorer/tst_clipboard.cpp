@@ -2,10 +2,12 @@
 
 #include "explorer/document_rows.h"
 #include "platform/app/app.h"
+#include "printing/frmPrint.h"
 #include "record_store/database_access.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -348,6 +350,65 @@ private slots:
         explorer.press(kTaxes);
         explorer.key(Qt::Key_X);
         QCOMPARE(explorer.marked(), (QStringList{"Ann/Desk/Taxes", "Ann/Shelf", "Ann/Shelf/Old"}));
+    }
+
+    void thePrintWindowLeavesACutWaitingForItsPaste_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("the close box") << true;
+    }
+
+    // The print window, opened and closed between a Cut and its Paste, clears no mark it did
+    // not set: the paste goes through, and another program's marks stay.
+    void thePrintWindowLeavesACutWaitingForItsPaste() {
+        QFETCH(bool, closeBox);
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes/Old", "Ann/Shelf/Old"});
+        explorer.press(kWater);
+        explorer.key(Qt::Key_X);
+        explorer.folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE "
+                                           "File_Cabinet = 'Shelf'"));
+        explorer.modal.script = [closeBox](QDialog& dialog) {
+            auto* window = qobject_cast<frmPrint*>(&dialog);
+            QVERIFY(window);
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            if (closeBox)
+                window->close();
+            else
+                window->cmdCancel->click();
+        };
+        explorer.window->mnuPrint->trigger();
+        QCOMPARE(explorer.modal.shown, QStringList{"frmPrint"});
+        explorer.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(explorer.window.get()));
+        QCOMPARE(explorer.marked(), (QStringList{"Ann/Desk/Bills/Water", "Ann/Desk/Bills/Water/Jan",
+                                                 "Ann/Shelf", "Ann/Shelf/Old"}));
+        explorer.press(kTaxes);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 1);
+        verifyConfirmReplace(boxes.at(0));
+        QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water'")),
+                 (QStringList{"Ann/Desk/Taxes/Water", "Ann/Desk/Taxes/Water/Jan"}));
+        QCOMPARE(explorer.sorted(QStringLiteral("Record_Marked = 1 AND File_Cabinet = 'Shelf'")),
+                 (QStringList{"Ann/Shelf", "Ann/Shelf/Old"}));
+    }
+
+    // Each Cut forgets the rows of the one before: marks another program sets on them later
+    // are its own, and the next Cut leaves them.
+    void aCutForgetsTheRowsOfTheCutBefore() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes/Old", "Ann/Shelf/Old"});
+        explorer.press(kWater);
+        explorer.key(Qt::Key_X);
+        explorer.press(kTaxes);
+        explorer.key(Qt::Key_X);
+        explorer.folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE "
+                                           "File_Folder = 'Water'"));
+        explorer.press(QStringLiteral("File Cabinet: Ann|Shelf"));
+        explorer.key(Qt::Key_X);
+        QCOMPARE(explorer.marked(), (QStringList{"Ann/Desk/Bills/Water", "Ann/Desk/Bills/Water/Jan",
+                                                 "Ann/Shelf", "Ann/Shelf/Old"}));
     }
 
     // A paste that fails leaves no transaction behind: once the cause is gone, the next paste

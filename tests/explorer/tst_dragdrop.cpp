@@ -210,6 +210,59 @@ private slots:
         QCOMPARE(explorer.marked(), (QStringList{"Ann/Shelf", "Ann/Shelf/Old"}));
     }
 
+    // The cut that a copying drop gave up is forgotten: marks another program sets on its rows
+    // later are that program's, and the next Cut leaves them.
+    void aCopyingDropForgetsTheCutItGaveUp() {
+        Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Bills/Power/Apr",
+                            "Ann/Desk/Taxes", "Ann/Shelf/Old"});
+        explorer.press(kPower);
+        explorer.key(Qt::Key_X);
+        explorer.press(kWater);
+        const auto data = dragFrom(explorer.window->tv1);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        QVERIFY((TreeDrag{explorer.window->tv1, data.get()}.dropOn(explorer.node(kTaxes),
+                                                                   Qt::ControlModifier)));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(explorer.marked(), QStringList());
+        explorer.folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE "
+                                           "File_Folder = 'Power'"));
+        explorer.press(QStringLiteral("File Cabinet: Ann|Shelf"));
+        explorer.key(Qt::Key_X);
+        QCOMPARE(explorer.marked(), (QStringList{"Ann/Desk/Bills/Power", "Ann/Desk/Bills/Power/Apr",
+                                                 "Ann/Shelf", "Ann/Shelf/Old"}));
+    }
+
+    // A copying drop that fails gives nothing up: the documents cut before it are still there
+    // to paste.
+    void aCopyingDropThatFailsKeepsTheCut() {
+        const QString gas = QStringLiteral("File Folder: Ann|Desk|Bills|Gas");
+        Catalogue explorer(
+            {"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Bills/Power/Apr", "Ann/Desk/Bills/Gas"});
+        explorer.press(kPower);
+        explorer.selectRows({"Apr"});
+        explorer.key(Qt::Key_X);
+        explorer.folder.sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON records "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        explorer.press(kWater);
+        explorer.selectRows({"Jan"});
+        const auto data = dragFrom(explorer.window->ListView1);
+        ScriptedMessages boxes;
+        boxes.answer(vbYes);
+        QVERIFY((TreeDrag{explorer.window->tv1, data.get()}.dropOn(explorer.node(gas),
+                                                                   Qt::ControlModifier)));
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.at(1).prompt, WriterFailureMessage(QStringLiteral("refused")));
+        explorer.folder.sql(QStringLiteral("DROP TRIGGER refuse"));
+        explorer.press(gas);
+        boxes.answer(vbYes);
+        explorer.key(Qt::Key_V);
+        QCOMPARE(boxes.count(), 3);
+        QCOMPARE(boxes.at(2).title, QStringLiteral("Confirm Replace"));
+        QCOMPARE(explorer.sorted(QStringLiteral("Document IS NOT NULL")),
+                 (QStringList{"Ann/Desk/Bills/Gas/Apr", "Ann/Desk/Bills/Water/Jan"}));
+    }
+
     void answeringNoChangesNothing() {
         Catalogue explorer({"Ann/Desk/Bills/Water/Jan", "Ann/Desk/Taxes"});
         explorer.press(kWater);

@@ -1,5 +1,7 @@
+#include "platform/engine/recordset.h"
 #include "platform/help/help.h"
 #include "platform/help/help_file.h"
+#include "platform/reports/report_window.h"
 #include "printing/print_fixture.h"
 #include "printing/record_list.h"
 #include "support/recording_help.h"
@@ -219,7 +221,8 @@ private slots:
         QCOMPARE(boxes.at(0).icon(), int(vbCritical));
     }
 
-    // Refusals of the run: every one leaves no mark behind.
+    // Refusals of the run: every one leaves no mark of its own behind, and a mark it did not
+    // set where it was.
     void refusals_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("single");
@@ -241,7 +244,7 @@ private slots:
         QFETCH(QString, message);
         PrintFixture fixture;
         ScriptedMessages boxes;
-        // A cut not yet pasted loses its marks to the print run.
+        // A cut not yet pasted, or another program, marked a document elsewhere.
         fixture.folder.sql(
             QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE Document = 'Visa'"));
         int markedAfterRun = -1;
@@ -260,8 +263,9 @@ private slots:
         QCOMPARE(boxes.at(0).prompt, message);
         QCOMPARE(boxes.at(0).title, QStringLiteral("User Error."));
         QCOMPARE(boxes.at(0).icon(), int(vbCritical));
-        QCOMPARE(markedAfterRun, 0);
-        QCOMPARE(fixture.marked(), 0);
+        QCOMPARE(markedAfterRun, 1);
+        QCOMPARE(fixture.folder.rows(QStringLiteral("Record_Marked")),
+                 QStringList{"Ann/Tax/2006/Cards/Visa"});
     }
 
     // Of two documents that differ only in a Null against an empty active flag or comments, the
@@ -397,13 +401,92 @@ private slots:
         });
     }
 
-    void closingClearsMarks() {
+    // Closing the window without a run clears no mark: none of them is its own.
+    void closingLeavesMarksItDidNotSet() {
         PrintFixture fixture;
         ScriptedMessages boxes;
         fixture.folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1"));
         fixture.print(kOwner, [&](frmPrint& window) { window.close(); });
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(fixture.marked(), 0);
+        QCOMPARE(fixture.marked(), 16);
+    }
+
+    // A run marks the entries chosen and prints those alone, not the rows marked beside them;
+    // the next run and the closing of the window clear only the marks the runs set. A mark
+    // another program set before or during, on a chosen row or elsewhere, stays.
+    void aRunMarksAndClearsOnlyTheRowsItMarked() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        const QString marked = QStringLiteral("Record_Marked");
+        fixture.folder.sql(QStringLiteral(
+            "UPDATE records SET Record_Marked = 1 WHERE Document IN ('Receipt ch351', 'Visa')"));
+        fixture.print(kFolder, [&](frmPrint& window) {
+            window.optSelection->click();
+            clickRow(window, QStringLiteral("Ann|Tax|2006|Bank's|Statement"));
+            clickRow(window, QStringLiteral("Ann|Tax|2006|Bank's|Receipt"), true);
+            window.cmdPrint->click();
+            QVERIFY(window.repWindow);
+            QCOMPARE(window.mRecordset->RecordCount(), 2);
+            QCOMPARE(
+                fixture.folder.rows(marked),
+                (QStringList{"Ann/Tax/2006/Bankch39s/Statement",
+                             "Ann/Tax/2006/Bankch39s/Receipt ch351", "Ann/Tax/2006/Cards/Visa"}));
+            fixture.folder.sql(
+                QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE Document = 'Loose'"));
+            clickRow(window, QStringLiteral("Ann|Tax|2006|Bank's|Loose"));
+            window.cmdPrint->click();
+            QVERIFY(window.repWindow);
+            QCOMPARE(window.mRecordset->RecordCount(), 1);
+            QCOMPARE(fixture.folder.rows(marked),
+                     (QStringList{"Ann/Tax/2006/Bankch39s/Receipt ch351", "Ann/Tax/2006/Cards/Visa",
+                                  "Ann/Tax/2006/Bankch39s/Loose"}));
+            clickRow(window, QStringLiteral("Ann|Tax|2006|Bank's|Statement"));
+            window.cmdPrint->click();
+            fixture.folder.sql(
+                QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE File_Folder = 'Car'"));
+            window.cmdCancel->click();
+        });
+        QCOMPARE(boxes.count(), 3);
+        QCOMPARE(fixture.folder.rows(marked),
+                 (QStringList{"Ann/Tax/2006/Bankch39s/Receipt ch351", "Ann/Tax/2006/Cards/Visa",
+                              "Ann/Tax/2007/Car", "Ann/Tax/2007/Car/Insurance",
+                              "Ann/Tax/2006/Bankch39s/Loose"}));
+    }
+
+    // A run between a Cut and its Paste, and the closing of the window, clear the marks of
+    // the run's own rows and no other: the paste goes through, and another program's mark stays.
+    void aRunLeavesACutWaitingForItsPaste() {
+        PrintFixture fixture;
+        ScriptedMessages boxes;
+        const QString cards = QStringLiteral("File Folder: Ann|Tax|2006|Cards");
+        fixture.click(kFolder);
+        QTreeWidget* documents = fixture.window->ListView1;
+        for (int i = 0; i < documents->topLevelItemCount(); ++i)
+            documents->topLevelItem(i)->setSelected(documents->topLevelItem(i)->text(0) ==
+                                                    QLatin1String("Receipt #1"));
+        fixture.window->mnuCut->trigger();
+        fixture.folder.sql(
+            QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE File_Folder = 'Car'"));
+        fixture.print(cards, [&](frmPrint& window) {
+            window.optSelection->click();
+            clickRow(window, QStringLiteral("Ann|Tax|2006|Cards|Visa"));
+            window.cmdPrint->click();
+            QCOMPARE(window.mRecordset->RecordCount(), 1);
+            window.cmdCancel->click();
+        });
+        QCOMPARE(boxes.count(), 1);
+        const QStringList marked{"Ann/Tax/2006/Bankch39s/Receipt ch351", "Ann/Tax/2007/Car",
+                                 "Ann/Tax/2007/Car/Insurance"};
+        QCOMPARE(fixture.folder.rows(QStringLiteral("Record_Marked")), marked);
+        fixture.click(cards);
+        boxes.answer(vbYes);
+        fixture.window->mnuPaste->trigger();
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.at(1).title, QStringLiteral("Confirm Replace"));
+        QCOMPARE(fixture.folder.rows(QStringLiteral("Document = 'Receipt ch351'")),
+                 QStringList{"Ann/Tax/2006/Cards/Receipt ch351"});
+        QCOMPARE(fixture.folder.rows(QStringLiteral("Record_Marked AND File_Folder = 'Car'")),
+                 (QStringList{"Ann/Tax/2007/Car", "Ann/Tax/2007/Car/Insurance"}));
     }
 
     void helpOpensTopic73() {

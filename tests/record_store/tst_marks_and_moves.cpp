@@ -137,6 +137,62 @@ private slots:
                  storedComments.isNull() ? QVariant() : storedComments);
     }
 
+    // A marking remembers every row of its entry and, of them, the rows whose mark it set:
+    // clearing takes those marks only and forgets the rows, so that marks another program set
+    // on them before, beside them, or on them afterwards all stay.
+    void aMarkingClearsOnlyTheMarksItSet() {
+        ProgramFolder folder;
+        folder.addTree(kSampleTree);
+        const QString bills = QStringLiteral("Mona/Desk/Bills");
+        folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE Document = 'Mar'"));
+        RowMarks marks;
+        bool ok = false;
+        MarkEntryRows(Entry(bills), marks, ok);
+        QVERIFY(ok);
+        QCOMPARE(marks.taken.size(), 6);
+        QCOMPARE(marks.set.size(), 5);
+        QCOMPARE(markedRows(folder).size(), 6);
+        folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE File_Cabinet = "
+                                  "'Shelf'"));
+        ClearRecordMarks(marks, ok);
+        QVERIFY(ok);
+        QVERIFY(marks.taken.isEmpty() && marks.set.isEmpty());
+        const QStringList kept{"Mona/Desk/Bills/Power/Mar", "Mona/Shelf", "Mona/Shelf/Bills",
+                               "Mona/Shelf/Bills/Water", "Mona/Shelf/Bills/Water/Jan"};
+        QCOMPARE(markedRows(folder), kept);
+        folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE Hanging_Folder = "
+                                  "'Bills' AND File_Cabinet = 'Desk' AND Folder_Owner = 'Mona'"));
+        const QStringList markedLater = markedRows(folder);
+        ClearRecordMarks(marks, ok);
+        QVERIFY(ok);
+        QCOMPARE(markedRows(folder), markedLater);
+    }
+
+    // A marking that fails leaves the table and what was remembered as they were.
+    void aFailedMarkingRemembersNothing() {
+        ProgramFolder folder;
+        folder.addTree(kSampleTree);
+        folder.sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON records WHEN "
+                                  "OLD.Document = 'Mar' BEGIN SELECT RAISE(ABORT, 'refused'); "
+                                  "END"));
+        RowMarks marks;
+        bool ok = false;
+        MarkEntryRows(Entry(QStringLiteral("Mona/Desk/Bills/Water")), marks, ok);
+        QVERIFY(ok);
+        const RowMarks before = marks;
+        ScriptedMessages boxes;
+        MarkEntryRows(Entry(QStringLiteral("Mona/Desk/Bills")), marks, ok);
+        QVERIFY(!ok);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt, WriterFailureMessage(QStringLiteral("refused")));
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Error!."));
+        QCOMPARE(marks.taken, before.taken);
+        QCOMPARE(marks.set, before.set);
+        QCOMPARE(markedRows(folder),
+                 (QStringList{"Mona/Desk/Bills/Water", "Mona/Desk/Bills/Water/Jan",
+                              "Mona/Desk/Bills/Water/Feb"}));
+    }
+
     void moveMarkedRows_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("target");

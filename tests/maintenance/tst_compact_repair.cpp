@@ -2,6 +2,7 @@
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
+#include "platform/engine/errors.h"
 #include "record_store/database_access.h"
 #include "support/file_access_as.h"
 #include "support/file_contents.h"
@@ -63,6 +64,15 @@ void damageRow(const QString& path, bool wholePage) {
         file.seek(record);
         file.write(QByteArray(1, '\x7f'));
     }
+}
+
+// Adds the rows "Owner <i>/Cabinet with a long name <i>" for i from 0 to count - 1, laid out
+// in the file as damageRow and recordOf expect, in one statement.
+void addOwners(const ProgramFolder& folder, int count) {
+    folder.sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < ?) INSERT INTO records (Folder_Owner, File_Cabinet) "
+                              "SELECT 'Owner ' || i, 'Cabinet with a long name ' || i FROM n"),
+               {count - 1});
 }
 
 // Points the path index at the b-tree of another table's index that holds one entry more:
@@ -130,19 +140,27 @@ struct TracedRun {
     QString message;
 };
 
-// Runs "compact" or "repair" of the folder's data file in a process of its own under strace,
-// with the given injection (strace's inject=... without the word).
-TracedRun runTraced(const ProgramFolder& folder, const QString& action, const QString& inject) {
-    TracedRun run;
+// Starts "compact" or "repair" of the folder's data file in a process of its own under strace,
+// with the given injections (strace's inject=... without the word); false without strace.
+bool startTraced(QProcess& child, const ProgramFolder& folder, const QString& action,
+                 const QStringList& injections) {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (strace.isEmpty())
-        return run;
+        return false;
+    QStringList arguments{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                          QStringLiteral("/dev/null")};
+    for (const QString& inject : injections)
+        arguments << QStringLiteral("-e") << QStringLiteral("inject=") + inject;
+    arguments << QStringLiteral(TESSALEAF_COMPACT_REPAIR_CHILD) << folder.path() << action;
+    child.start(strace, arguments);
+    return child.waitForStarted();
+}
+
+// Runs "compact" or "repair" as startTraced starts it, to its end.
+TracedRun runTraced(const ProgramFolder& folder, const QString& action, const QString& inject) {
+    TracedRun run;
     QProcess child;
-    child.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                         QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                         QStringLiteral("inject=") + inject,
-                         QStringLiteral(TESSALEAF_COMPACT_REPAIR_CHILD), folder.path(), action});
-    if (!child.waitForFinished(120000))
+    if (!startTraced(child, folder, action, {inject}) || !child.waitForFinished(120000))
         return run;
     const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
     run.traced = !errors.contains(QStringLiteral("ptrace"), Qt::CaseInsensitive);
@@ -803,6 +821,55 @@ private slots:
                  QVariant(1));
         QVERIFY(keptDamagedFile(folder).isEmpty());
         QVERIFY(!QFile::exists(folder.dataFile() + QStringLiteral(".salvage")));
+    }
+
+    // Another program that writes while a repair runs either waits until the repaired file is
+    // in place or is refused: no change it was told was committed stays behind in the damaged
+    // original. The repair's flushes are slowed down, so that the writer keeps trying while the
+    // repair reads the damaged file and puts the new one in its place. Where the file system
+    // makes no second name of a file, the repair keeps a copy of the damaged original instead.
+    void writesDuringARepairAreKept_data() {
+        QTest::addColumn<QStringList>("injections");
+        const QString slowFlushes = QStringLiteral("fsync,fdatasync:delay_enter=300000");
+        QTest::newRow("the original kept under a second name") << QStringList{slowFlushes};
+        QTest::newRow("the original kept as a copy")
+            << QStringList{slowFlushes, QStringLiteral("link,linkat:error=EPERM")};
+    }
+
+    void writesDuringARepairAreKept() {
+        QFETCH(QStringList, injections);
+        ProgramFolder folder;
+        addOwners(folder, 300);
+        damageRow(folder.dataFile(), true);
+        QProcess child;
+        if (!startTraced(child, folder, QStringLiteral("repair"), injections))
+            QSKIP("strace is not installed.");
+        QStringList committed;
+        int refused = 0;
+        for (int i = 0; child.state() != QProcess::NotRunning; ++i) {
+            const QString name = QStringLiteral("written %1").arg(i);
+            try {
+                Connection writer(folder.dataFile(), false);
+                writer.execute(QStringLiteral("BEGIN IMMEDIATE"));
+                writer.execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES (?)"),
+                               {name});
+                writer.execute(QStringLiteral("COMMIT"));
+                committed.append(name);
+            } catch (const RuntimeError&) {
+                ++refused;
+            }
+            child.waitForFinished(20);
+        }
+        if (QString::fromLocal8Bit(child.readAllStandardError())
+                .contains(QStringLiteral("ptrace"), Qt::CaseInsensitive))
+            QSKIP("Tracing a child process is not possible here.");
+        QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
+        const QStringList kept = folder.rows(QStringLiteral("Folder_Owner LIKE 'written*'"));
+        for (const QString& name : std::as_const(committed))
+            QVERIFY2(kept.contains(name), qPrintable(name));
+        // The writer met the repair: it was refused at least where a file it had opened was
+        // replaced under it.
+        QVERIFY(refused > 0);
     }
 
     // A disk too full for the repaired copy fails the repair with the system's reason and

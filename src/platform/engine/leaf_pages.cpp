@@ -1,6 +1,5 @@
 #include "platform/engine/leaf_pages.h"
 
-#include <QFile>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -69,11 +68,13 @@ bool plausiblePage(const QByteArray& bytes, int usable) {
 // its pages show it.
 class PageFile {
 public:
-    bool open(const QString& path) {
-        mFile.setFileName(path);
-        if (!mFile.open(QIODevice::ReadOnly))
+    explicit PageFile(const HeldFileReader& file)
+        : mFile(file) {}
+
+    bool open() {
+        if (!mFile.isOpen())
             return false;
-        const QByteArray header = mFile.read(100);
+        const QByteArray header = mFile.read(0, 100);
         if (hasDatabaseHeader(header)) {
             const quint16 size = be16(header.constData() + 16);
             mPageSize = size == 1 ? 65536 : size;
@@ -104,9 +105,9 @@ public:
     }
 
     QByteArray page(quint32 number) {
-        if (number < 1 || number > mPageCount || !mFile.seek(qint64(number - 1) * mPageSize))
+        if (number < 1 || number > mPageCount)
             return {};
-        QByteArray bytes = mFile.read(mPageSize);
+        QByteArray bytes = mFile.read(qint64(number - 1) * mPageSize, mPageSize);
         return bytes.size() == mPageSize ? bytes : QByteArray();
     }
 
@@ -196,10 +197,10 @@ private:
             if (pages < 2)
                 break;
             qint64 plausible = 0;
-            for (qint64 number = 2; number <= pages; ++number) {
-                mFile.seek((number - 1) * candidate);
-                plausible += plausiblePage(mFile.read(candidate), candidate) ? 1 : 0;
-            }
+            for (qint64 number = 2; number <= pages; ++number)
+                plausible +=
+                    plausiblePage(mFile.read((number - 1) * candidate, candidate), candidate) ? 1
+                                                                                              : 0;
             const double share = double(plausible) / double(pages - 1);
             if (plausible > 0 && share > best) {
                 best = share;
@@ -210,7 +211,7 @@ private:
         return best > 0;
     }
 
-    QFile mFile;
+    const HeldFileReader& mFile;
     bool mHeaderRead = false;
     int mPageSize = 0;
     int mUsable = 0;
@@ -284,10 +285,10 @@ Decoded decodeRecord(const QByteArray& record, int fields, QList<StoredValue>& v
 
 } // namespace
 
-bool ReadLeafRows(const QString& path, LeafScan& scan,
+bool ReadLeafRows(const HeldFileReader& damaged, LeafScan& scan,
                   const std::function<void(const LeafRow&)>& found) {
-    PageFile file;
-    if (!file.open(path))
+    PageFile file(damaged);
+    if (!file.open())
         return false;
     scan.headerRead = file.headerRead();
     bool freelistComplete = false;
@@ -343,10 +344,7 @@ bool ReadLeafRows(const QString& path, LeafScan& scan,
     return true;
 }
 
-int HeaderUserVersion(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray header = file.read(100);
+int HeaderUserVersion(const HeldFileReader& file) {
+    const QByteArray header = file.read(0, 100);
     return hasDatabaseHeader(header) ? static_cast<int>(be32(header.constData() + 60)) : 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/held_file_reader.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -42,8 +44,8 @@ struct LeafScan {
 // read. Passes over page 1, the pages of the freelist and scan.otherPages, and every record that
 // is malformed or that has not exactly scan.fields values. Calls found for each row. False when
 // no page of a database can be found in the file.
-bool ReadLeafRows(const QString& path, LeafScan& scan,
+bool ReadLeafRows(const HeldFileReader& file, LeafScan& scan,
                   const std::function<void(const LeafRow&)>& found);
 
 // The user version that the file's header holds; 0 when the header is not a database's.
-int HeaderUserVersion(const QString& path);
+int HeaderUserVersion(const HeldFileReader& file);

@@ -218,7 +218,8 @@ void bindStored(sqlite3_stmt* statement, int index, const StoredValue& value, in
 // ORDER BY keeps SQLite from copying the records undecoded, which would carry a bad record
 // into the new file instead of failing on it. When the damaged file's schema cannot be read,
 // the leaf pages are all there is, read as rows of the new file's table.
-TableCopy copyRows(sqlite3* db, const QString& path, const QString& table, bool schemaRead) {
+TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& table,
+                   bool schemaRead) {
     TableCopy copy;
     const QString quoted = quotedName(table);
     const auto keptRows = [&] {
@@ -281,7 +282,7 @@ TableCopy copyRows(sqlite3* db, const QString& path, const QString& table, bool 
 
     // Rows that only the leaf pages gave and that no index vouches for.
     qint64 unlisted = 0;
-    ReadLeafRows(path, scan, [&](const LeafRow& found) {
+    ReadLeafRows(damaged, scan, [&](const LeafRow& found) {
         // A page the file no longer uses can still hold rows that were deleted.
         if (listed && !listed->contains(found.rowid))
             return;
@@ -393,8 +394,13 @@ SalvageOutcome SalvageDatabase(const QString& path, const QStringList& knownDefi
     const QFileInfo damagedFile(path);
     const QString salvaged = path + QStringLiteral(".salvage");
     RemoveSalvageLeftovers(path);
+    // The damaged file is read through one descriptor of its own, opened once the hold is taken
+    // and closed only after it is given up: closing any descriptor of the file would give up
+    // the hold's locks with it.
+    HeldFileReader damaged;
     RawDatabase writers;
     holdWriters(writers, path);
+    damaged.open(path);
     {
         RawDatabase fresh;
         const int opened = sqlite3_open_v2(salvaged.toUtf8().constData(), &fresh.db,
@@ -440,7 +446,7 @@ SalvageOutcome SalvageDatabase(const QString& path, const QStringList& knownDefi
         created = created && !tables.isEmpty();
         if (created) {
             for (const auto& [table, sql] : tables) {
-                const TableCopy copy = copyRows(fresh.db, path, table, schemaRead);
+                const TableCopy copy = copyRows(fresh.db, damaged, table, schemaRead);
                 // A new file that holds less than the damaged one still gives is no repair.
                 QString shortfall;
                 if (!copy.writeFailure.isEmpty())
@@ -481,7 +487,7 @@ SalvageOutcome SalvageDatabase(const QString& path, const QStringList& knownDefi
             created =
                 created &&
                 exec(fresh.db, QStringLiteral("PRAGMA main.user_version = %1")
-                                   .arg(HeaderUserVersion(path) & ~kCollationUpgradeFailedMark));
+                                   .arg(HeaderUserVersion(damaged) & ~kCollationUpgradeFailedMark));
         }
         if (!created) {
             // The damaged file is to blame only when reading it failed, not when the disk that
@@ -520,7 +526,7 @@ SalvageOutcome SalvageDatabase(const QString& path, const QStringList& knownDefi
     int placed = 0;
     if (error) {
         error.clear();
-        std::filesystem::copy_file(path.toStdString(), passing.toStdString(), error);
+        error = damaged.copyTo(passing);
         placed = error ? error.value() : DurableFiles::FlushFile(passing);
     }
     if (placed == 0)

@@ -96,13 +96,37 @@ void pointIndexAtALongerOne(const QString& path) {
     QCOMPARE(rc, SQLITE_OK);
 }
 
-// Overwrites one page of a file; page 1 keeps the file's 100-byte header.
-void damagePage(const QString& path, qint64 page, qint64 pageSize = 4096) {
+// Overwrites one page of a file with bytes of fill; page 1 keeps the file's 100-byte header.
+void damagePage(const QString& path, qint64 page, qint64 pageSize = 4096, char fill = '\x5a') {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     const qint64 from = page == 1 ? 100 : (page - 1) * pageSize;
     file.seek(from);
-    file.write(QByteArray(page * pageSize - from, '\x5a'));
+    file.write(QByteArray(page * pageSize - from, fill));
+}
+
+// Points the cell pointer of the row of owner and cabinet past the end of its page.
+void pointCellPastItsPage(const QString& path, const QString& owner, const QString& cabinet) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    const qint64 record = recordOf(bytes, owner, cabinet);
+    QVERIFY(record > 0);
+    const qint64 page = record - record % 4096;
+    // The row's cell begins with its size and its row number, right before its record: it is
+    // the cell that begins the nearest before it.
+    qint64 nearest = -1;
+    const int cells = qFromBigEndian<quint16>(bytes.constData() + page + 3);
+    for (int cell = 0; cell < cells; ++cell) {
+        const qint64 pointer = page + 8 + 2 * cell;
+        const qint64 at = page + qFromBigEndian<quint16>(bytes.constData() + pointer);
+        if (at < record &&
+            (nearest < 0 || at > page + qFromBigEndian<quint16>(bytes.constData() + nearest)))
+            nearest = pointer;
+    }
+    QVERIFY(nearest > 0);
+    file.seek(nearest);
+    file.write(QByteArray(2, '\xff'));
 }
 
 // Overwrites the root pages of the table records and of its index, and the first page of the
@@ -511,40 +535,57 @@ private slots:
                  QVariant(1));
     }
 
-    // Rows whose leaf page is intact come back whichever page is damaged, even the table's own
-    // root page or the first page of the file; rows deleted earlier are not counted as lost. A
-    // repair that would keep no row of a table that had some fails and leaves the data file as
-    // it was.
+    // Rows whose leaf page is intact come back whichever page is damaged, whether its bytes were
+    // overwritten or zeroed, even the table's own root page or the first page of the file; rows
+    // deleted earlier are not counted as lost. A cell pointer that points past its page costs
+    // its own row only. Where no index tells which rows a lost page held, the repair says that
+    // some may be missing. A repair that would keep no row of a table that had some fails and
+    // leaves the data file as it was.
     void damagedPage_data() {
         QTest::addColumn<QString>("page");
+        QTest::addColumn<char>("fill");
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("deletedEarlier");
         QTest::addColumn<bool>("repaired");
         QTest::addColumn<QString>("note");
         QTest::addColumn<int>("userVersion");
-        QTest::newRow("a leaf page") << "leaf" << 300 << false << true << QString() << 3;
-        QTest::newRow("the table's root page") << "root" << 300 << false << true << QString() << 3;
-        QTest::newRow("the root page of a table of one page")
-            << "root" << 5 << false << false << QString() << 3;
-        QTest::newRow("page 1") << "first" << 300 << false << true << QString() << 3;
-        // Without the header, neither the page size nor the free pages are known.
-        QTest::newRow("page 1 with the file's header")
-            << "header" << 300 << false << true << "Row(s) deleted before the damage may be back."
-            << 0;
-        QTest::newRow("both root pages, rows deleted earlier")
-            << "roots" << 300 << true << true << QString() << 3;
+        const QString lost = QStringLiteral("%1 row(s) could not be recovered.");
+        const QString missing = QStringLiteral("Some row(s) may be missing.");
+        for (const char fill : {'\x5a', '\0'}) {
+            const char* zeroed = fill == '\0' ? ", zeroed" : "";
+            QTest::addRow("a leaf page%s", zeroed)
+                << "leaf" << fill << 300 << false << true << lost << 3;
+            QTest::addRow("the table's root page%s", zeroed)
+                << "root" << fill << 300 << false << true << QString() << 3;
+            QTest::addRow("the root page of a table of one page%s", zeroed)
+                << "root" << fill << 5 << false << false << QString() << 3;
+            QTest::addRow("page 1%s", zeroed)
+                << "first" << fill << 300 << false << true << QString() << 3;
+            // Without the header, neither the page size nor the free pages are known.
+            QTest::addRow("page 1 with the file's header%s", zeroed)
+                << "header" << fill << 300 << false << true
+                << "Row(s) deleted before the damage may be back." << 0;
+            QTest::addRow("both root pages, rows deleted earlier%s", zeroed)
+                << "roots" << fill << 300 << true << true << QString() << 3;
+            QTest::addRow("both root pages and a leaf page%s", zeroed)
+                << "roots and leaf" << fill << 300 << false << true << missing << 3;
+        }
+        QTest::newRow("the table's root page and a cell pointer past its page")
+            << "root and cell" << '\x5a' << 300 << false << true << lost << 3;
+        QTest::newRow("both root pages and a cell pointer past its page")
+            << "roots and cell" << '\x5a' << 300 << false << true << lost << 3;
     }
 
     void damagedPage() {
         QFETCH(QString, page);
+        QFETCH(char, fill);
         QFETCH(int, rows);
         QFETCH(bool, deletedEarlier);
         QFETCH(bool, repaired);
         QFETCH(QString, note);
         QFETCH(int, userVersion);
         ProgramFolder folder;
-        for (int i = 0; i < rows; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, rows);
         if (deletedEarlier)
             folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 100 AND 250"));
         // Marks of the file's own, as the start-up leaves them.
@@ -558,24 +599,31 @@ private slots:
                        {QLatin1String(name)})
                 .toLongLong();
         };
-        qint64 damaged = 1;
-        if (page == QLatin1String("root") || page == QLatin1String("roots")) {
-            damaged = rootOf("records");
-            if (page == QLatin1String("roots"))
-                damagePage(data, rootOf("records_path"));
-        } else if (page == QLatin1String("leaf")) {
-            damaged = recordOf(intact, QStringLiteral("Owner 150"),
-                               QStringLiteral("Cabinet with a long name 150")) /
-                          4096 +
-                      1;
-        }
-        damagePage(data, damaged);
+        const QString broken = QStringLiteral("Owner 150/Cabinet with a long name 150");
+        const qint64 brokenPage = recordOf(intact, QStringLiteral("Owner 150"),
+                                           QStringLiteral("Cabinet with a long name 150")) /
+                                      4096 +
+                                  1;
+        QList<qint64> damaged;
+        if (page.startsWith(QLatin1String("root")))
+            damaged.append(rootOf("records"));
+        if (page.startsWith(QLatin1String("roots")))
+            damaged.append(rootOf("records_path"));
+        if (page.endsWith(QLatin1String("leaf")))
+            damaged.append(brokenPage);
+        if (page == QLatin1String("first") || page == QLatin1String("header"))
+            damaged.append(1);
+        for (const qint64 number : std::as_const(damaged))
+            damagePage(data, number, 4096, fill);
         if (page == QLatin1String("header")) {
             QFile file(data);
             QVERIFY(file.open(QIODevice::ReadWrite));
-            file.write(QByteArray(100, '\x5a'));
+            file.write(QByteArray(100, fill));
         }
-        const QByteArray broken = fileContents(data);
+        if (page.endsWith(QLatin1String("cell")))
+            pointCellPastItsPage(data, QStringLiteral("Owner 150"),
+                                 QStringLiteral("Cabinet with a long name 150"));
+        const QByteArray damagedBytes = fileContents(data);
 
         QString message;
         const bool done = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
@@ -586,29 +634,25 @@ private slots:
                                              "No row of the table records could be read from "
                                              "the damaged file. The data file is left as it "
                                              "was.\r\nExit and restart the program.\r\n"));
-            QVERIFY(fileContents(data) == broken);
+            QVERIFY(fileContents(data) == damagedBytes);
             QVERIFY(keptDamagedFile(folder).isEmpty());
             return;
         }
-        // Every row is back but those whose record lay on the damaged page.
+        // Every row is back but those whose record lay on a damaged page, and the one whose
+        // cell cannot be found.
         const QStringList after = folder.rows();
         QStringList expected;
         for (const QString& row : before) {
             const QStringList names = row.split(QLatin1Char('/'));
-            if (recordOf(intact, names.at(0), names.at(1)) / 4096 + 1 != damaged)
+            if (!damaged.contains(recordOf(intact, names.at(0), names.at(1)) / 4096 + 1) &&
+                !(page.endsWith(QLatin1String("cell")) && row == broken))
                 expected.append(row);
         }
         QCOMPARE(after, expected);
-        if (page == QLatin1String("leaf")) {
-            QVERIFY(after.size() < before.size());
-            QVERIFY(message.contains(QStringLiteral("%1 row(s) could not be recovered.")
-                                         .arg(before.size() - after.size())));
-        } else {
-            QCOMPARE(after, before);
-            QCOMPARE(message, note.isEmpty()
-                                  ? QStringLiteral("Database successfully repaired and compacted.")
-                                  : repairedWithNotes({note}, keptDamagedFile(folder)));
-        }
+        QCOMPARE(message, note.isEmpty()
+                              ? QStringLiteral("Database successfully repaired and compacted.")
+                              : repairedWithNotes({note.arg(before.size() - after.size())},
+                                                  keptDamagedFile(folder)));
         QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
                  QVariant(QStringLiteral("ok")));
         QCOMPARE(folder.value(QStringLiteral("PRAGMA user_version")), QVariant(userVersion));
@@ -624,32 +668,50 @@ private slots:
     void deletedRowsStayDeleted_data() {
         QTest::addColumn<bool>("freelistDamaged");
         QTest::addColumn<bool>("indexDamaged");
-        QTest::newRow("the table's root page") << false << false;
-        QTest::newRow("the root page and the list of free pages") << true << false;
-        QTest::newRow("the root pages of the table and the index") << false << true;
-        QTest::newRow("both root pages and the list of free pages") << true << true;
+        QTest::addColumn<char>("fill");
+        QTest::addColumn<int>("lastDeleted");
+        for (const char fill : {'\x5a', '\0'}) {
+            const char* zeroed = fill == '\0' ? ", zeroed" : "";
+            QTest::addRow("the table's root page%s", zeroed) << false << false << fill << 250;
+            QTest::addRow("the root page and the list of free pages%s", zeroed)
+                << true << false << fill << 250;
+            QTest::addRow("the root pages of the table and the index%s", zeroed)
+                << false << true << fill << 250;
+            QTest::addRow("both root pages and the list of free pages%s", zeroed)
+                << true << true << fill << 250;
+            // A list of free pages of one page besides the first: the damaged root is not one
+            // of the free pages that the list no longer tells.
+            QTest::addRow("both root pages and a list of two free pages%s", zeroed)
+                << true << true << fill << 200;
+        }
     }
 
     void deletedRowsStayDeleted() {
         QFETCH(bool, freelistDamaged);
         QFETCH(bool, indexDamaged);
+        QFETCH(char, fill);
+        QFETCH(int, lastDeleted);
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
+        const QStringList written = folder.rows();
         const QString data = folder.dataFile();
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open_v2(data.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
                  SQLITE_OK);
         RegisterCatalogueFunctions(db);
-        const int rc = sqlite3_exec(db,
-                                    "PRAGMA secure_delete = OFF;"
-                                    "DELETE FROM records WHERE Counter BETWEEN 100 AND 250;",
-                                    nullptr, nullptr, nullptr);
+        const int rc =
+            sqlite3_exec(db,
+                         QStringLiteral("PRAGMA secure_delete = OFF;"
+                                        "DELETE FROM records WHERE Counter BETWEEN 100 AND %1;")
+                             .arg(lastDeleted)
+                             .toUtf8()
+                             .constData(),
+                         nullptr, nullptr, nullptr);
         sqlite3_close(db);
         QCOMPARE(rc, SQLITE_OK);
         const QStringList before = folder.rows();
-        QCOMPARE(before.size(), 149);
-        QVERIFY(folder.value(QStringLiteral("PRAGMA freelist_count")).toInt() > 0);
+        QCOMPARE(before.size(), 300 - (lastDeleted - 99));
+        QVERIFY(folder.value(QStringLiteral("PRAGMA freelist_count")).toInt() > 1);
         const auto rootOf = [&folder](const char* name) {
             return folder
                 .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
@@ -657,12 +719,12 @@ private slots:
                 .toLongLong();
         };
         const qint64 indexRoot = rootOf("records_path");
-        damagePage(data, rootOf("records"));
+        damagePage(data, rootOf("records"), 4096, fill);
         if (indexDamaged)
-            damagePage(data, indexRoot);
+            damagePage(data, indexRoot, 4096, fill);
         if (freelistDamaged) {
             const QByteArray header = fileContents(data).left(100);
-            damagePage(data, qFromBigEndian<quint32>(header.constData() + 32));
+            damagePage(data, qFromBigEndian<quint32>(header.constData() + 32), 4096, fill);
         }
 
         QString message;
@@ -676,6 +738,9 @@ private slots:
                                        keptDamagedFile(folder)));
             for (const QString& row : before)
                 QVERIFY2(after.contains(row), qPrintable(row));
+            // What comes back besides is what was deleted, once.
+            for (const QString& row : after)
+                QVERIFY2(written.contains(row) && after.count(row) == 1, qPrintable(row));
             return;
         }
         QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));

@@ -33,6 +33,7 @@ struct LeafScan {
 
     bool headerRead = false;      // the page size came from the file's header
     QList<qint64> unreadableRows; // row numbers of cells whose record could not be read
+    int unreadableCells = 0;      // cells of a leaf page whose row number could not be read
     bool pagesLost = false;       // a page that may have held rows is damaged or missing
     bool freePagesKnown = false;  // every free page is known, or holds nothing
 };

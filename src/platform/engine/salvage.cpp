@@ -309,12 +309,15 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
         return absent;
     };
     // Rows known to have been there: those an index lists, else those whose cell could be read
-    // but not their record. A look-up that failed tells nothing of the kind, for it fails as
-    // well for a row deleted long ago that would have lain on a damaged page.
+    // but not their record, and the cells that could not be read at all. A look-up that failed
+    // tells nothing of the kind, for it fails as well for a row deleted long ago that would
+    // have lain on a damaged page.
     const QSet<qint64> known =
         listed ? *listed : QSet<qint64>(scan.unreadableRows.cbegin(), scan.unreadableRows.cend());
     for (const qint64 row : known)
         copy.lost += missing(row) ? 1 : 0;
+    if (!listed)
+        copy.lost += scan.unreadableCells;
     // Without an index, a damaged page or a look-up that failed where others did not may have
     // cost rows that nothing can count.
     const bool lookupLost =

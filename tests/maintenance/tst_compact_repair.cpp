@@ -803,8 +803,26 @@ private slots:
     }
 
     // A row too long for one page continues on overflow pages: it comes back whole, byte for
-    // byte, from its leaf page and the pages of its chain.
+    // byte, from its leaf page and the pages of its chain. Names too long for one page of the
+    // index run over pages of its own, which a damaged index root leaves unwalked: they are
+    // not taken for pages whose rows were lost.
+    void rowsLongerThanAPageComeBackWhole_data() {
+        QTest::addColumn<bool>("indexDamaged");
+        QTest::addColumn<char>("fill");
+        QTest::addColumn<bool>("longNames");
+        QTest::newRow("the table's root page") << false << '\x5a' << false;
+        QTest::newRow("the root pages of the table and the index") << true << '\x5a' << false;
+        QTest::newRow("the root pages of the table and the index, zeroed") << true << '\0' << false;
+        QTest::newRow("the root pages of the table and the index, long names")
+            << true << '\x5a' << true;
+        QTest::newRow("the root pages of the table and the index, long names, zeroed")
+            << true << '\0' << true;
+    }
+
     void rowsLongerThanAPageComeBackWhole() {
+        QFETCH(bool, indexDamaged);
+        QFETCH(char, fill);
+        QFETCH(bool, longNames);
         ProgramFolder folder;
         {
             sqlite3* db = nullptr;
@@ -822,6 +840,13 @@ private slots:
         // so that each row runs over several overflow pages; rows of different lengths keep
         // different parts on their leaf page.
         const QString wide = QString::fromUcs4(U"\U0001F5C2\U0001F4C1\U00010348");
+        // A name of 40 characters, 160 bytes, where it is to be long.
+        const auto name = [&](const char* start, int i) {
+            QString text = QLatin1String(start) + QString::number(i);
+            while (longNames && text.toUcs4().size() < 40)
+                text += QString::fromUcs4(U"\U0001F5C2");
+            return text;
+        };
         const QStringList columns{QStringLiteral("Comments"), QStringLiteral("Document_Link"),
                                   QStringLiteral("Document_Link_Directory")};
         QList<QStringList> written;
@@ -837,15 +862,20 @@ private slots:
                 texts.append(text);
             }
             written.append(texts);
-            folder.addRow(QStringLiteral("Owner %1/Cabinet %1").arg(i), values);
+            folder.addRow(name("Owner ", i) + QLatin1Char('/') + name("Cabinet ", i), values);
         }
         const QString data = folder.dataFile();
-        damagePage(data,
-                   folder
-                       .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
-                                             "'records'"))
-                       .toLongLong(),
-                   1024);
+        for (const char* damaged : {"records", "records_path"}) {
+            if (QLatin1String(damaged) == QLatin1String("records_path") && !indexDamaged)
+                continue;
+            damagePage(data,
+                       folder
+                           .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name "
+                                                 "= ?"),
+                                  {QLatin1String(damaged)})
+                           .toLongLong(),
+                       1024, fill);
+        }
 
         QString message;
         QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
@@ -858,8 +888,8 @@ private slots:
         QCOMPARE(back.rows.size(), 40);
         for (int i = 0; i < 40; ++i) {
             const QVariantList& row = back.rows.at(i);
-            QCOMPARE(row.at(0).toString(), QStringLiteral("Owner %1").arg(i));
-            QCOMPARE(row.at(1).toString(), QStringLiteral("Cabinet %1").arg(i));
+            QCOMPARE(row.at(0).toString(), name("Owner ", i));
+            QCOMPARE(row.at(1).toString(), name("Cabinet ", i));
             for (int c = 0; c < columns.size(); ++c)
                 QVERIFY(row.at(2 + c).toString().toUtf8() == written.at(i).at(c).toUtf8());
         }

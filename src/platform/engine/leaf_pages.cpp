@@ -177,10 +177,8 @@ public:
     }
 
     // The payload of the cell whose payload begins at bytes[at]: its part on the page, then
-    // its overflow chain, whose pages are added to chain. False when either runs out of the
-    // page or the file.
-    bool payload(const QByteArray& bytes, qsizetype at, qint64 size, QByteArray& out,
-                 QSet<quint32>& chain) {
+    // its overflow chain. False when either runs out of the page or the file.
+    bool payload(const QByteArray& bytes, qsizetype at, qint64 size, QByteArray& out) {
         const qint64 maxLocal = mUsable - 35;
         qint64 local = size;
         if (size > maxLocal) {
@@ -201,7 +199,6 @@ public:
             const QByteArray overflow = page(next);
             if (overflow.isEmpty())
                 return false;
-            chain.insert(next);
             out.append(overflow.constData() + 4, qMin<qint64>(mUsable - 4, size - out.size()));
             next = be32(overflow.constData());
         }
@@ -327,7 +324,6 @@ bool ReadLeafRows(const HeldFileReader& damaged, LeafScan& scan,
     const QSet<quint32> free = file.freelist(freelistComplete);
     // The page that holds the file locks of a file over 1 GiB is never used.
     const qint64 lockPage = 0x40000000LL / file.pageSize() + 1;
-    QSet<quint32> overflow;
     QSet<quint32> unknown;
     quint32 zeroed = 0;
     for (quint32 number = 2; number <= file.pageCount(); ++number) {
@@ -344,7 +340,11 @@ bool ReadLeafRows(const HeldFileReader& damaged, LeafScan& scan,
         }
         const std::optional<CellArea> area = cellAreaOf(bytes, file.usable());
         if (!area || !readablePage(bytes, *area, file.usable())) {
-            if (number != scan.ownRoot && number != file.freelistTrunk())
+            // A page that begins with the number of a page of the file, or with none, is a page
+            // of an overflow chain or of the list of free pages, perhaps one whose start was
+            // lost with a damaged page: no row begins there. A b-tree page begins with its kind.
+            if (number != scan.ownRoot && number != file.freelistTrunk() &&
+                be32(bytes.constData()) > file.pageCount())
                 unknown.insert(number);
             continue;
         }
@@ -362,10 +362,9 @@ bool ReadLeafRows(const HeldFileReader& damaged, LeafScan& scan,
                 continue;
             }
             QByteArray record;
-            const Decoded decoded =
-                file.payload(bytes, at + sizeBytes + rowidBytes, size, record, overflow)
-                    ? decodeRecord(record, scan.fields, row.values)
-                    : Decoded::Malformed;
+            const Decoded decoded = file.payload(bytes, at + sizeBytes + rowidBytes, size, record)
+                                        ? decodeRecord(record, scan.fields, row.values)
+                                        : Decoded::Malformed;
             if (decoded == Decoded::Malformed)
                 scan.unreadableRows.append(row.rowid);
             if (decoded != Decoded::Row)
@@ -374,7 +373,6 @@ bool ReadLeafRows(const HeldFileReader& damaged, LeafScan& scan,
             found(row);
         }
     }
-    unknown.subtract(overflow);
     // Pages of zeros are taken for the free pages that the header counts and the list of free
     // pages no longer shows; any more of them were in use.
     const quint32 listedFree = quint32(free.size());

@@ -356,23 +356,35 @@ private slots:
     // failed gets a new try, and keeps its other marks.
     void newFileForgetsAFailedConversion_data() {
         QTest::addColumn<bool>("repair");
-        QTest::newRow("compaction") << false;
-        QTest::newRow("repair") << true;
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<bool>("compactionFails");
+        QTest::newRow("compaction") << false << false << false;
+        QTest::newRow("repair") << true << true << false;
+        QTest::newRow("repair of a sound file") << true << false << false;
+        QTest::newRow("a repair whose compaction fails") << true << true << true;
+        QTest::newRow("a repair of a sound file whose compaction fails") << true << false << true;
     }
 
     void newFileForgetsAFailedConversion() {
         QFETCH(bool, repair);
+        QFETCH(bool, damaged);
+        QFETCH(bool, compactionFails);
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
         folder.sql(QStringLiteral("PRAGMA user_version = %1").arg(kCollationUpgradeFailedMark | 3));
-        QString message;
-        if (repair) {
+        if (damaged)
             damageRow(folder.dataFile(), true);
-            QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
-                     qPrintable(message));
-        } else {
-            QVERIFY2(CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
+        // A folder under the name of the compacted copy, which no compaction can remove.
+        if (compactionFails)
+            QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("~Zivazuzazo.new/kept")));
+        QString message;
+        const bool done = repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
+                                 : CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message);
+        QVERIFY2(done != compactionFails, qPrintable(message));
+        if (compactionFails) {
+            QVERIFY2(message.startsWith(QStringLiteral(
+                         "Repairing the database was successful.\r\n\r\nHowever, compacting "
+                         "the database was not successful.")),
                      qPrintable(message));
         }
         QCOMPARE(folder.value(QStringLiteral("PRAGMA user_version")), QVariant(3));
@@ -381,36 +393,50 @@ private slots:
     // The repair reads a data file of an earlier build as it is: the damaged original it keeps
     // is not converted, nor marked as a file that could not be.
     void repairKeepsAnEarlierBuildsFileAsItWas_data() {
-        QTest::addColumn<bool>("indexDamaged");
-        QTest::newRow("a damaged row") << false;
-        QTest::newRow("a damaged index") << true;
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("a damaged row") << "row";
+        QTest::newRow("a damaged index") << "index";
+        // Another SQLite program wrote rows under its own NOCASE, which sorts accented capitals
+        // apart from their small letters: the index is out of the order the program reads it in.
+        QTest::newRow("rows indexed by another program") << "order";
     }
 
     void repairKeepsAnEarlierBuildsFileAsItWas() {
-        QFETCH(bool, indexDamaged);
+        QFETCH(QString, damage);
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
         {
             sqlite3* db = nullptr;
             QCOMPARE(sqlite3_open_v2(folder.dataFile().toUtf8().constData(), &db,
                                      SQLITE_OPEN_READWRITE, nullptr),
                      SQLITE_OK);
-            const int rc = sqlite3_exec(db,
-                                        "PRAGMA writable_schema = ON;"
-                                        "UPDATE sqlite_master SET sql = replace(sql, "
-                                        "'UNICODE_NOCASE', 'NOCASE') WHERE sql IS NOT NULL;",
-                                        nullptr, nullptr, nullptr);
+            int rc = sqlite3_exec(db,
+                                  "PRAGMA writable_schema = ON;"
+                                  "UPDATE sqlite_master SET sql = replace(sql, "
+                                  "'UNICODE_NOCASE', 'NOCASE') WHERE sql IS NOT NULL;",
+                                  nullptr, nullptr, nullptr);
             sqlite3_close(db);
             QCOMPARE(rc, SQLITE_OK);
+            if (damage == QLatin1String("order")) {
+                QCOMPARE(sqlite3_open_v2(folder.dataFile().toUtf8().constData(), &db,
+                                         SQLITE_OPEN_READWRITE, nullptr),
+                         SQLITE_OK);
+                rc = sqlite3_exec(db,
+                                  "INSERT INTO records (Folder_Owner) VALUES ('\u00e9a'), "
+                                  "('\u00c9b'), ('\u00e9c'), ('\u00c9d')",
+                                  nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+                QCOMPARE(rc, SQLITE_OK);
+            }
         }
-        if (indexDamaged) {
+        const QStringList before = folder.rows();
+        if (damage == QLatin1String("index")) {
             damagePage(folder.dataFile(),
                        folder
                            .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name "
                                                  "= 'records_path'"))
                            .toLongLong());
-        } else {
+        } else if (damage == QLatin1String("row")) {
             damageRow(folder.dataFile(), true);
         }
         const QByteArray damaged = fileContents(folder.dataFile());
@@ -420,6 +446,12 @@ private slots:
         const QString kept = keptDamagedFile(folder);
         QVERIFY(!kept.isEmpty());
         QVERIFY(fileContents(kept) == damaged);
+        if (damage != QLatin1String("row")) {
+            QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
+            QCOMPARE(folder.rows(), before);
+            QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
+                     QVariant(QStringLiteral("ok")));
+        }
     }
 
     // Another program in the middle of a change holds the file past the busy timeout: the
@@ -545,49 +577,55 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<char>("fill");
         QTest::addColumn<int>("rows");
-        QTest::addColumn<bool>("deletedEarlier");
+        QTest::addColumn<QString>("deletedEarlier");
         QTest::addColumn<bool>("repaired");
         QTest::addColumn<QString>("note");
         QTest::addColumn<int>("userVersion");
         const QString lost = QStringLiteral("%1 row(s) could not be recovered.");
         const QString missing = QStringLiteral("Some row(s) may be missing.");
+        const QString back = QStringLiteral("Row(s) deleted before the damage may be back.");
+        const QString some = QStringLiteral("Counter BETWEEN 100 AND 250");
+        const QString first = QStringLiteral("Counter = 1");
         for (const char fill : {'\x5a', '\0'}) {
             const char* zeroed = fill == '\0' ? ", zeroed" : "";
             QTest::addRow("a leaf page%s", zeroed)
-                << "leaf" << fill << 300 << false << true << lost << 3;
+                << "leaf" << fill << 300 << QString() << true << lost << 3;
             QTest::addRow("the table's root page%s", zeroed)
-                << "root" << fill << 300 << false << true << QString() << 3;
+                << "root" << fill << 300 << QString() << true << QString() << 3;
             QTest::addRow("the root page of a table of one page%s", zeroed)
-                << "root" << fill << 5 << false << false << QString() << 3;
+                << "root" << fill << 5 << QString() << false << QString() << 3;
             QTest::addRow("page 1%s", zeroed)
-                << "first" << fill << 300 << false << true << QString() << 3;
+                << "first" << fill << 300 << QString() << true << QString() << 3;
+            QTest::addRow("page 1, the first row deleted earlier%s", zeroed)
+                << "first" << fill << 300 << first << true << QString() << 3;
             // Without the header, neither the page size nor the free pages are known.
             QTest::addRow("page 1 with the file's header%s", zeroed)
-                << "header" << fill << 300 << false << true
-                << "Row(s) deleted before the damage may be back." << 0;
+                << "header" << fill << 300 << QString() << true << back << 0;
+            QTest::addRow("page 1 with the file's header, the first row deleted earlier%s", zeroed)
+                << "header" << fill << 300 << first << true << back << 0;
             QTest::addRow("both root pages, rows deleted earlier%s", zeroed)
-                << "roots" << fill << 300 << true << true << QString() << 3;
+                << "roots" << fill << 300 << some << true << QString() << 3;
             QTest::addRow("both root pages and a leaf page%s", zeroed)
-                << "roots and leaf" << fill << 300 << false << true << missing << 3;
+                << "roots and leaf" << fill << 300 << QString() << true << missing << 3;
         }
         QTest::newRow("the table's root page and a cell pointer past its page")
-            << "root and cell" << '\x5a' << 300 << false << true << lost << 3;
+            << "root and cell" << '\x5a' << 300 << QString() << true << lost << 3;
         QTest::newRow("both root pages and a cell pointer past its page")
-            << "roots and cell" << '\x5a' << 300 << false << true << lost << 3;
+            << "roots and cell" << '\x5a' << 300 << QString() << true << lost << 3;
     }
 
     void damagedPage() {
         QFETCH(QString, page);
         QFETCH(char, fill);
         QFETCH(int, rows);
-        QFETCH(bool, deletedEarlier);
+        QFETCH(QString, deletedEarlier);
         QFETCH(bool, repaired);
         QFETCH(QString, note);
         QFETCH(int, userVersion);
         ProgramFolder folder;
         addOwners(folder, rows);
-        if (deletedEarlier)
-            folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 100 AND 250"));
+        if (!deletedEarlier.isEmpty())
+            folder.sql(QStringLiteral("DELETE FROM records WHERE ") + deletedEarlier);
         // Marks of the file's own, as the start-up leaves them.
         folder.sql(QStringLiteral("PRAGMA user_version = 3"));
         const QStringList before = folder.rows();

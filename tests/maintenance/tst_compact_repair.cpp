@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -200,6 +201,58 @@ QStringList leftBeside(const ProgramFolder& folder) {
     for (const char* installed : {"tessaleaf.conf", "Zivazuzazo.mdb", "Zivazuzazo.mdw"})
         files.removeOne(QLatin1String(installed));
     return files;
+}
+
+// Every row of a data file, each as its Counter and stored values, in Counter order.
+QStringList storedRows(const QString& data) {
+    Connection db(data, true);
+    QStringList rows;
+    for (const QVariantList& row :
+         db.query(QStringLiteral("SELECT Counter, Folder_Owner, File_Cabinet, Hanging_Folder, "
+                                 "Comments FROM records ORDER BY Counter"))
+             .rows) {
+        QStringList values;
+        for (const QVariant& value : row)
+            values.append(value.isNull() ? QStringLiteral("(null)") : value.toString());
+        rows.append(values.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+// A catalogue file to damage, with what was written into it and what it holds: rows of three
+// levels and comments of many lengths, some of them deleted by the program, which leaves free
+// pages.
+struct TruthCatalogue {
+    QByteArray file;
+    QStringList written;
+    QStringList live;
+    QList<qint64> roots; // of the table and of its index
+};
+
+const TruthCatalogue& truthCatalogue() {
+    static const TruthCatalogue catalogue = [] {
+        TruthCatalogue made;
+        ProgramFolder folder;
+        folder.sql(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 899) "
+            "INSERT INTO records (Folder_Owner, File_Cabinet, Hanging_Folder, Comments) "
+            "SELECT 'Owner ' || (i / 100), 'Cabinet ' || (i / 10), 'Hanging folder ' || i, "
+            "substr(printf('%.255c', 'c'), 1, (i * 37) % 256) FROM n"));
+        made.written = storedRows(folder.dataFile());
+        folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 400 AND 520 OR "
+                                  "Counter % 9 = 4"));
+        folder.sql(QStringLiteral("PRAGMA user_version = 3"));
+        made.live = storedRows(folder.dataFile());
+        for (const char* name : {"records", "records_path"})
+            made.roots.append(
+                folder
+                    .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
+                           {QLatin1String(name)})
+                    .toLongLong());
+        made.file = fileContents(folder.dataFile());
+        return made;
+    }();
+    return catalogue;
 }
 
 QString keptDamagedFile(const ProgramFolder& folder) {
@@ -807,6 +860,104 @@ private slots:
                  qPrintable(message));
         QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
         QCOMPARE(folder.rows(), before);
+    }
+
+    // Damages drawn from a fixed seed, as a crash leaves them: one to three pages zeroed,
+    // overwritten with one byte or with random bytes, or the file cut at a page boundary. Each
+    // repair is held against the rows that were written: none comes back that was not there or
+    // that was deleted, none twice; rows are missing only where the message says so, by their
+    // number or as some that may be; a number is given only of rows that are missing. A repair
+    // that fails leaves the data file as it was, byte for byte, with nothing beside it.
+    void repairTellsWhatItLost_data() {
+        QTest::addColumn<QList<qint64>>("pages");
+        QTest::addColumn<int>("fill"); // a byte, or -1 for random bytes
+        QTest::addColumn<qint64>("keptPages");
+        const qint64 pages = truthCatalogue().file.size() / 4096;
+        // The root pages of the table and of its index are drawn more often than others: with
+        // them damaged, the rows are read from the leaf pages alone.
+        const QList<qint64> roots = truthCatalogue().roots;
+        QRandomGenerator random(20240528);
+        for (int i = 0; i < 80; ++i) {
+            if (random.bounded(4) == 0) {
+                const qint64 kept = 1 + random.bounded(pages - 1);
+                QTest::addRow("%d: cut after page %lld of %lld", i, kept, pages)
+                    << QList<qint64>() << 0 << kept;
+                continue;
+            }
+            QList<qint64> damaged;
+            const int count = 1 + random.bounded(3);
+            while (damaged.size() < count) {
+                const qint64 page = random.bounded(3) == 0 ? roots.at(random.bounded(2))
+                                                           : 1 + random.bounded(pages);
+                if (!damaged.contains(page))
+                    damaged.append(page);
+            }
+            std::sort(damaged.begin(), damaged.end());
+            const int fill = QList<int>{0, 0x5a, -1}.at(random.bounded(3));
+            QStringList named;
+            for (const qint64 page : std::as_const(damaged))
+                named.append(QString::number(page));
+            QTest::addRow("%d: pages %s %s", i, qPrintable(named.join(QStringLiteral(", "))),
+                          fill == 0  ? "zeroed"
+                          : fill < 0 ? "random"
+                                     : "overwritten")
+                << damaged << fill << qint64(0);
+        }
+    }
+
+    void repairTellsWhatItLost() {
+        QFETCH(QList<qint64>, pages);
+        QFETCH(int, fill);
+        QFETCH(qint64, keptPages);
+        const TruthCatalogue& truth = truthCatalogue();
+        ProgramFolder folder;
+        const QString data = folder.dataFile();
+        QByteArray bytes = truth.file;
+        QRandomGenerator random(static_cast<quint32>(pages.value(0) * 131 + fill));
+        for (const qint64 page : std::as_const(pages)) {
+            for (qint64 at = (page - 1) * 4096; at < page * 4096; ++at)
+                bytes[at] = fill < 0 ? char(random.bounded(256)) : char(fill);
+        }
+        if (keptPages > 0)
+            bytes.truncate(keptPages * 4096);
+        writeFile(data, bytes);
+
+        QString message;
+        const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
+        if (!repaired) {
+            QVERIFY2(message.startsWith(
+                         QStringLiteral("Repairing the database was not successful.\r\n")),
+                     qPrintable(message));
+            QVERIFY(fileContents(data) == bytes);
+            QCOMPARE(leftBeside(folder), QStringList());
+            return;
+        }
+        const QStringList after = storedRows(data);
+        const bool deletedMayBeBack = message.contains(
+            QStringLiteral("\r\nRow(s) deleted before the damage may be back.\r\n"));
+        for (const QString& row : after) {
+            QVERIFY2(truth.written.contains(row), qPrintable(QStringLiteral("invented: ") + row));
+            QVERIFY2(truth.live.contains(row) || deletedMayBeBack,
+                     qPrintable(QStringLiteral("deleted: ") + row));
+        }
+        qsizetype missing = 0;
+        for (const QString& row : truth.live)
+            missing += after.contains(row) ? 0 : 1;
+        qDebug()
+            << QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).left(140);
+        static const QRegularExpression lost(
+            QStringLiteral("\r\n(\\d+) row\\(s\\) could not be recovered\\.\r\n"));
+        const QRegularExpressionMatch counted = lost.match(message);
+        if (counted.hasMatch()) {
+            QCOMPARE(counted.captured(1).toLongLong(), missing);
+            QVERIFY(missing > 0);
+        } else if (!message.contains(QStringLiteral("\r\nSome row(s) may be missing.\r\n"))) {
+            QVERIFY2(missing == 0,
+                     qPrintable(
+                         QStringLiteral("%1 row(s) missing unsaid: %2").arg(missing).arg(message)));
+        }
+        QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
+                 QVariant(QStringLiteral("ok")));
     }
 
     // A file cut short gives back the rows of the pages it still has, and says that more may

@@ -324,7 +324,7 @@ bool ReadLeafRows(const HeldFileReader& damaged, LeafScan& scan,
     const QSet<quint32> free = file.freelist(freelistComplete);
     // The page that holds the file locks of a file over 1 GiB is never used.
     const qint64 lockPage = 0x40000000LL / file.pageSize() + 1;
-    QSet<quint32> unknown;
+    bool unreadablePage = false;
     quint32 zeroed = 0;
     for (quint32 number = 2; number <= file.pageCount(); ++number) {
         if (number == lockPage || scan.otherPages.contains(number) || free.contains(number))
@@ -343,9 +343,9 @@ bool ReadLeafRows(const HeldFileReader& damaged, LeafScan& scan,
             // A page that begins with the number of a page of the file, or with none, is a page
             // of an overflow chain or of the list of free pages, perhaps one whose start was
             // lost with a damaged page: no row begins there. A b-tree page begins with its kind.
-            if (number != scan.ownRoot && number != file.freelistTrunk() &&
-                be32(bytes.constData()) > file.pageCount())
-                unknown.insert(number);
+            unreadablePage =
+                unreadablePage || (number != scan.ownRoot && number != file.freelistTrunk() &&
+                                   be32(bytes.constData()) > file.pageCount());
             continue;
         }
         if (static_cast<unsigned char>(bytes.at(0)) != kTableLeafPage)
@@ -379,7 +379,7 @@ bool ReadLeafRows(const HeldFileReader& damaged, LeafScan& scan,
     const quint32 unlistedFree =
         file.headerRead() && file.freePages() > listedFree ? file.freePages() - listedFree : 0;
     scan.pagesLost =
-        !unknown.isEmpty() || file.expectedPages() > file.pageCount() || zeroed > unlistedFree;
+        unreadablePage || file.expectedPages() > file.pageCount() || zeroed > unlistedFree;
     scan.freePagesKnown = freelistComplete || (file.headerRead() && zeroed >= unlistedFree);
     return true;
 }

@@ -661,6 +661,9 @@ private slots:
             QTest::addRow("both root pages and a leaf page%s", zeroed)
                 << "roots and leaf" << fill << 300 << QString() << true << missing << 3;
         }
+        // Pages a writer added to the file without counting them in the header yet.
+        QTest::newRow("both root pages, and pages of zeros past those the header counts")
+            << "roots and tail" << '\x5a' << 300 << QString() << true << QString() << 3;
         QTest::newRow("the table's root page and a cell pointer past its page")
             << "root and cell" << '\x5a' << 300 << QString() << true << lost << 3;
         QTest::newRow("both root pages and a cell pointer past its page")
@@ -710,6 +713,11 @@ private slots:
             QFile file(data);
             QVERIFY(file.open(QIODevice::ReadWrite));
             file.write(QByteArray(100, fill));
+        }
+        if (page.endsWith(QLatin1String("tail"))) {
+            QFile file(data);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray(2 * 4096, '\0'));
         }
         if (page.endsWith(QLatin1String("cell")))
             pointCellPastItsPage(data, QStringLiteral("Owner 150"),
@@ -1154,6 +1162,29 @@ private slots:
         // The writer met the repair: it was refused at least where a file it had opened was
         // replaced under it.
         QVERIFY(refused > 0);
+    }
+
+    // Where the file system makes no second name of a file, the damaged original is kept as a
+    // copy of it, byte for byte.
+    void damagedOriginalIsKeptAsACopy() {
+        ProgramFolder folder;
+        addOwners(folder, 300);
+        damageRow(folder.dataFile(), true);
+        const QByteArray damaged = fileContents(folder.dataFile());
+        struct stat original {};
+        QCOMPARE(::stat(QFile::encodeName(folder.dataFile()).constData(), &original), 0);
+
+        const TracedRun run =
+            runTraced(folder, QStringLiteral("repair"), QStringLiteral("link,linkat:error=EPERM"));
+        if (!run.traced)
+            QSKIP("Tracing a child process is not possible here.");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.message));
+        const QString kept = keptDamagedFile(folder);
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(fileContents(kept) == damaged);
+        struct stat copy {};
+        QCOMPARE(::stat(QFile::encodeName(kept).constData(), &copy), 0);
+        QVERIFY(copy.st_ino != original.st_ino);
     }
 
     // A disk too full for the repaired copy fails the repair with the system's reason and

@@ -208,7 +208,6 @@ public:
     quint32 pageCount() const { return mPageCount; }
     // The pages the file should hold, as its header says; 0 when that is not known.
     quint32 expectedPages() const { return mExpectedPages; }
-    quint32 freelistTrunk() const { return mFreelistTrunk; }
     quint32 freePages() const { return mFreePages; }
     bool headerRead() const { return mHeaderRead; }
     int pageSize() const { return mPageSize; }
@@ -343,9 +342,8 @@ bool ReadLeafRows(const HeldFileReader& damaged, LeafScan& scan,
             // A page that begins with the number of a page of the file, or with none, is a page
             // of an overflow chain or of the list of free pages, perhaps one whose start was
             // lost with a damaged page: no row begins there. A b-tree page begins with its kind.
-            unreadablePage =
-                unreadablePage || (number != scan.ownRoot && number != file.freelistTrunk() &&
-                                   be32(bytes.constData()) > file.pageCount());
+            unreadablePage = unreadablePage ||
+                             (number != scan.ownRoot && be32(bytes.constData()) > file.pageCount());
             continue;
         }
         if (static_cast<unsigned char>(bytes.at(0)) != kTableLeafPage)

@@ -21,7 +21,7 @@ HeldFileReader::~HeldFileReader() {
 
 bool HeldFileReader::open(const QString& path) {
     if (mFd >= 0)
-        ::close(mFd);
+        return false;
     mFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     return mFd >= 0;
 }

@@ -15,7 +15,8 @@ public:
     HeldFileReader(const HeldFileReader&) = delete;
     HeldFileReader& operator=(const HeldFileReader&) = delete;
 
-    // Opens path for reading; false when the system will not.
+    // Opens path for reading, once: closing the descriptor in favour of another would give up
+    // the locks too. False when the system will not, or when the reader is open already.
     bool open(const QString& path);
     bool isOpen() const { return mFd >= 0; }
     qint64 size() const;

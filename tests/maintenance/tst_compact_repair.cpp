@@ -661,6 +661,9 @@ private slots:
             QTest::addRow("both root pages and a leaf page%s", zeroed)
                 << "roots and leaf" << fill << 300 << QString() << true << missing << 3;
         }
+        // The most common form of a lost write.
+        QTest::newRow("both root pages overwritten and a leaf page zeroed")
+            << "roots and zeroed leaf" << '\x5a' << 300 << QString() << true << missing << 3;
         // Pages a writer added to the file without counting them in the header yet.
         QTest::newRow("both root pages, and pages of zeros past those the header counts")
             << "roots and tail" << '\x5a' << 300 << QString() << true << QString() << 3;
@@ -708,7 +711,9 @@ private slots:
         if (page == QLatin1String("first") || page == QLatin1String("header"))
             damaged.append(1);
         for (const qint64 number : std::as_const(damaged))
-            damagePage(data, number, 4096, fill);
+            damagePage(data, number, 4096,
+                       number == brokenPage && page.endsWith(QLatin1String("zeroed leaf")) ? '\0'
+                                                                                           : fill);
         if (page == QLatin1String("header")) {
             QFile file(data);
             QVERIFY(file.open(QIODevice::ReadWrite));

@@ -1,4 +1,4 @@
-// Times the repair (and the compaction that follows it) of the benchmark catalogue after four
+// Times the repair (and the compaction that follows it) of the benchmark catalogue after six
 // kinds of damage, and prints what came back and what the repair said it lost, beside the sqlite3
 // command-line tool's .dump of the same damage.
 #include "bench/catalogue.h"
@@ -37,14 +37,32 @@ qint64 rowsOf(const QString& data) {
         .toLongLong();
 }
 
-// Overwrites one page; page 1 keeps the file's 100-byte header.
-void damagePage(const QString& path, qint64 page) {
+// A leaf page of the table from the middle of the file.
+qint64 middleLeafOf(const QString& data) {
+    Connection db(data, true);
+    const ResultRows leaves =
+        db.query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'records' AND pagetype = "
+                                "'leaf' ORDER BY pageno"));
+    return leaves.rows.at(leaves.rows.size() / 2).first().toLongLong();
+}
+
+// Overwrites one page with bytes of fill; page 1 keeps the file's 100-byte header.
+void damagePage(const QString& path, qint64 page, char fill = '\x5a') {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         return;
     const qint64 from = page == 1 ? 100 : (page - 1) * kPageSize;
     file.seek(from);
-    file.write(QByteArray(page * kPageSize - from, '\x5a'));
+    file.write(QByteArray(page * kPageSize - from, fill));
+}
+
+// Points the first cell pointer of a leaf page past the end of the page.
+void pointFirstCellPastThePage(const QString& path, qint64 page) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return;
+    file.seek((page - 1) * kPageSize + 8);
+    file.write(QByteArray(2, '\xff'));
 }
 
 // What the repair's text says of the rows: how many were lost, or that some may be.
@@ -63,11 +81,17 @@ QString reported(const QString& message) {
     return notes.isEmpty() ? QStringLiteral("0") : notes.join(QStringLiteral(", "));
 }
 
-void damage(const QString& kind, const QString& path, qint64 tableRoot, qint64 indexRoot) {
-    if (kind == QLatin1String("root") || kind == QLatin1String("roots"))
+void damage(const QString& kind, const QString& path, qint64 tableRoot, qint64 indexRoot,
+            qint64 leaf) {
+    if (kind == QLatin1String("root") || kind == QLatin1String("roots") ||
+        kind == QLatin1String("zeroed") || kind == QLatin1String("cell"))
         damagePage(path, tableRoot);
-    if (kind == QLatin1String("roots"))
+    if (kind == QLatin1String("roots") || kind == QLatin1String("zeroed"))
         damagePage(path, indexRoot);
+    if (kind == QLatin1String("zeroed"))
+        damagePage(path, leaf, '\0');
+    if (kind == QLatin1String("cell"))
+        pointFirstCellPastThePage(path, leaf);
     if (kind == QLatin1String("first"))
         damagePage(path, 1);
     if (kind == QLatin1String("half"))
@@ -116,10 +140,11 @@ void benchmarkCase(const QString& kind, QTextStream& out) {
     const qint64 live = rowsOf(data);
     const qint64 tableRoot = rootOf(data, QStringLiteral("records"));
     const qint64 indexRoot = rootOf(data, QStringLiteral("records_path"));
+    const qint64 leaf = middleLeafOf(data);
     QTemporaryDir work;
     const QString reference = ReferenceCopy(data, work.filePath(QStringLiteral("reference.db")));
-    damage(kind, data, tableRoot, indexRoot);
-    damage(kind, reference, tableRoot, indexRoot);
+    damage(kind, data, tableRoot, indexRoot, leaf);
+    damage(kind, reference, tableRoot, indexRoot, leaf);
 
     QElapsedTimer timer;
     timer.start();
@@ -150,12 +175,14 @@ int main(int argc, char* argv[]) {
     out << "bench_repair: repair and compaction of the benchmark catalogue\n"
         << "  root: the table's root page damaged; roots: the table's and the index's root pages "
            "damaged after rows were deleted; first: page 1 damaged but for the header; half: the "
-           "file cut to half its size\n"
+           "file cut to half its size; zeroed: both root pages damaged and a leaf page zeroed; "
+           "cell: the table's root page damaged and a leaf page's first cell pointer pointing "
+           "past the page\n"
         << "  beside it the sqlite3 command-line tool's .dump of the same damage read into a new "
            "file (a copy naming the tool's NOCASE collation), and the rows it put back in records\n"
         << "damage      live  deleted  seconds  recovered  sqlite3 s   ratio  its rows  reported "
            "lost\n";
-    for (const char* kind : {"root", "roots", "first", "half"})
+    for (const char* kind : {"root", "roots", "first", "half", "zeroed", "cell"})
         benchmarkCase(QLatin1String(kind), out);
     return 0;
 }

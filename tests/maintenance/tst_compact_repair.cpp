@@ -2,6 +2,7 @@
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
+#include "platform/engine/errors.h"
 #include "record_store/database_access.h"
 #include "support/file_access_as.h"
 #include "support/file_contents.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -65,6 +67,15 @@ void damageRow(const QString& path, bool wholePage) {
     }
 }
 
+// Adds the rows "Owner <i>/Cabinet with a long name <i>" for i from 0 to count - 1, laid out
+// in the file as damageRow and recordOf expect, in one statement.
+void addOwners(const ProgramFolder& folder, int count) {
+    folder.sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < ?) INSERT INTO records (Folder_Owner, File_Cabinet) "
+                              "SELECT 'Owner ' || i, 'Cabinet with a long name ' || i FROM n"),
+               {count - 1});
+}
+
 // Points the path index at the b-tree of another table's index that holds one entry more:
 // counting by the index then finds a row that no copy of the table can hold.
 void pointIndexAtALongerOne(const QString& path) {
@@ -86,13 +97,37 @@ void pointIndexAtALongerOne(const QString& path) {
     QCOMPARE(rc, SQLITE_OK);
 }
 
-// Overwrites one page of a file; page 1 keeps the file's 100-byte header.
-void damagePage(const QString& path, qint64 page, qint64 pageSize = 4096) {
+// Overwrites one page of a file with bytes of fill; page 1 keeps the file's 100-byte header.
+void damagePage(const QString& path, qint64 page, qint64 pageSize = 4096, char fill = '\x5a') {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     const qint64 from = page == 1 ? 100 : (page - 1) * pageSize;
     file.seek(from);
-    file.write(QByteArray(page * pageSize - from, '\x5a'));
+    file.write(QByteArray(page * pageSize - from, fill));
+}
+
+// Points the cell pointer of the row of owner and cabinet past the end of its page.
+void pointCellPastItsPage(const QString& path, const QString& owner, const QString& cabinet) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    const qint64 record = recordOf(bytes, owner, cabinet);
+    QVERIFY(record > 0);
+    const qint64 page = record - record % 4096;
+    // The row's cell begins with its size and its row number, right before its record: it is
+    // the cell that begins the nearest before it.
+    qint64 nearest = -1;
+    const int cells = qFromBigEndian<quint16>(bytes.constData() + page + 3);
+    for (int cell = 0; cell < cells; ++cell) {
+        const qint64 pointer = page + 8 + 2 * cell;
+        const qint64 at = page + qFromBigEndian<quint16>(bytes.constData() + pointer);
+        if (at < record &&
+            (nearest < 0 || at > page + qFromBigEndian<quint16>(bytes.constData() + nearest)))
+            nearest = pointer;
+    }
+    QVERIFY(nearest > 0);
+    file.seek(nearest);
+    file.write(QByteArray(2, '\xff'));
 }
 
 // Overwrites the root pages of the table records and of its index, and the first page of the
@@ -130,25 +165,31 @@ struct TracedRun {
     QString message;
 };
 
-// Runs "compact" or "repair" of the folder's data file in a process of its own under strace,
-// with the given injection (strace's inject=... without the word).
-// With a path, only the calls that touch it are tampered with.
+// Starts "compact" or "repair" of the folder's data file in a process of its own under strace,
+// with the given injections (strace's inject=... without the word), tampering only with the
+// calls that touch path when one is given; false without strace.
+bool startTraced(QProcess& child, const ProgramFolder& folder, const QString& action,
+                 const QStringList& injections, const QString& path = QString()) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        return false;
+    QStringList arguments{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                          QStringLiteral("/dev/null")};
+    if (!path.isEmpty())
+        arguments << QStringLiteral("-P") << path;
+    for (const QString& inject : injections)
+        arguments << QStringLiteral("-e") << QStringLiteral("inject=") + inject;
+    arguments << QStringLiteral(TESSALEAF_COMPACT_REPAIR_CHILD) << folder.path() << action;
+    child.start(strace, arguments);
+    return child.waitForStarted();
+}
+
+// Runs "compact" or "repair" as startTraced starts it, to its end.
 TracedRun runTraced(const ProgramFolder& folder, const QString& action, const QString& inject,
                     const QString& path = QString()) {
     TracedRun run;
-    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-    if (strace.isEmpty())
-        return run;
-    QStringList options{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                        QStringLiteral("/dev/null")};
-    if (!path.isEmpty())
-        options << QStringLiteral("-P") << path;
     QProcess child;
-    child.start(strace,
-                options + QStringList{QStringLiteral("-e"), QStringLiteral("inject=") + inject,
-                                      QStringLiteral(TESSALEAF_COMPACT_REPAIR_CHILD), folder.path(),
-                                      action});
-    if (!child.waitForFinished(120000))
+    if (!startTraced(child, folder, action, {inject}, path) || !child.waitForFinished(120000))
         return run;
     const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
     run.traced = !errors.contains(QStringLiteral("ptrace"), Qt::CaseInsensitive);
@@ -164,6 +205,58 @@ QStringList leftBeside(const ProgramFolder& folder) {
     for (const char* installed : {"tessaleaf.conf", "Zivazuzazo.mdb", "Zivazuzazo.mdw"})
         files.removeOne(QLatin1String(installed));
     return files;
+}
+
+// Every row of a data file, each as its Counter and stored values, in Counter order.
+QStringList storedRows(const QString& data) {
+    Connection db(data, true);
+    QStringList rows;
+    for (const QVariantList& row :
+         db.query(QStringLiteral("SELECT Counter, Folder_Owner, File_Cabinet, Hanging_Folder, "
+                                 "Comments FROM records ORDER BY Counter"))
+             .rows) {
+        QStringList values;
+        for (const QVariant& value : row)
+            values.append(value.isNull() ? QStringLiteral("(null)") : value.toString());
+        rows.append(values.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+// A catalogue file to damage, with what was written into it and what it holds: rows of three
+// levels and comments of many lengths, some of them deleted by the program, which leaves free
+// pages.
+struct TruthCatalogue {
+    QByteArray file;
+    QStringList written;
+    QStringList live;
+    QList<qint64> roots; // of the table and of its index
+};
+
+const TruthCatalogue& truthCatalogue() {
+    static const TruthCatalogue catalogue = [] {
+        TruthCatalogue made;
+        ProgramFolder folder;
+        folder.sql(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 899) "
+            "INSERT INTO records (Folder_Owner, File_Cabinet, Hanging_Folder, Comments) "
+            "SELECT 'Owner ' || (i / 100), 'Cabinet ' || (i / 10), 'Hanging folder ' || i, "
+            "substr(printf('%.255c', 'c'), 1, (i * 37) % 256) FROM n"));
+        made.written = storedRows(folder.dataFile());
+        folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 400 AND 520 OR "
+                                  "Counter % 9 = 4"));
+        folder.sql(QStringLiteral("PRAGMA user_version = 3"));
+        made.live = storedRows(folder.dataFile());
+        for (const char* name : {"records", "records_path"})
+            made.roots.append(
+                folder
+                    .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
+                           {QLatin1String(name)})
+                    .toLongLong());
+        made.file = fileContents(folder.dataFile());
+        return made;
+    }();
+    return catalogue;
 }
 
 QString keptDamagedFile(const ProgramFolder& folder) {
@@ -320,23 +413,35 @@ private slots:
     // failed gets a new try, and keeps its other marks.
     void newFileForgetsAFailedConversion_data() {
         QTest::addColumn<bool>("repair");
-        QTest::newRow("compaction") << false;
-        QTest::newRow("repair") << true;
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<bool>("compactionFails");
+        QTest::newRow("compaction") << false << false << false;
+        QTest::newRow("repair") << true << true << false;
+        QTest::newRow("repair of a sound file") << true << false << false;
+        QTest::newRow("a repair whose compaction fails") << true << true << true;
+        QTest::newRow("a repair of a sound file whose compaction fails") << true << false << true;
     }
 
     void newFileForgetsAFailedConversion() {
         QFETCH(bool, repair);
+        QFETCH(bool, damaged);
+        QFETCH(bool, compactionFails);
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
         folder.sql(QStringLiteral("PRAGMA user_version = %1").arg(kCollationUpgradeFailedMark | 3));
-        QString message;
-        if (repair) {
+        if (damaged)
             damageRow(folder.dataFile(), true);
-            QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
-                     qPrintable(message));
-        } else {
-            QVERIFY2(CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
+        // A folder under the name of the compacted copy, which no compaction can remove.
+        if (compactionFails)
+            QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("~Zivazuzazo.new/kept")));
+        QString message;
+        const bool done = repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
+                                 : CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message);
+        QVERIFY2(done != compactionFails, qPrintable(message));
+        if (compactionFails) {
+            QVERIFY2(message.startsWith(QStringLiteral(
+                         "Repairing the database was successful.\r\n\r\nHowever, compacting "
+                         "the database was not successful.")),
                      qPrintable(message));
         }
         QCOMPARE(folder.value(QStringLiteral("PRAGMA user_version")), QVariant(3));
@@ -345,36 +450,50 @@ private slots:
     // The repair reads a data file of an earlier build as it is: the damaged original it keeps
     // is not converted, nor marked as a file that could not be.
     void repairKeepsAnEarlierBuildsFileAsItWas_data() {
-        QTest::addColumn<bool>("indexDamaged");
-        QTest::newRow("a damaged row") << false;
-        QTest::newRow("a damaged index") << true;
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("a damaged row") << "row";
+        QTest::newRow("a damaged index") << "index";
+        // Another SQLite program wrote rows under its own NOCASE, which sorts accented capitals
+        // apart from their small letters: the index is out of the order the program reads it in.
+        QTest::newRow("rows indexed by another program") << "order";
     }
 
     void repairKeepsAnEarlierBuildsFileAsItWas() {
-        QFETCH(bool, indexDamaged);
+        QFETCH(QString, damage);
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
         {
             sqlite3* db = nullptr;
             QCOMPARE(sqlite3_open_v2(folder.dataFile().toUtf8().constData(), &db,
                                      SQLITE_OPEN_READWRITE, nullptr),
                      SQLITE_OK);
-            const int rc = sqlite3_exec(db,
-                                        "PRAGMA writable_schema = ON;"
-                                        "UPDATE sqlite_master SET sql = replace(sql, "
-                                        "'UNICODE_NOCASE', 'NOCASE') WHERE sql IS NOT NULL;",
-                                        nullptr, nullptr, nullptr);
+            int rc = sqlite3_exec(db,
+                                  "PRAGMA writable_schema = ON;"
+                                  "UPDATE sqlite_master SET sql = replace(sql, "
+                                  "'UNICODE_NOCASE', 'NOCASE') WHERE sql IS NOT NULL;",
+                                  nullptr, nullptr, nullptr);
             sqlite3_close(db);
             QCOMPARE(rc, SQLITE_OK);
+            if (damage == QLatin1String("order")) {
+                QCOMPARE(sqlite3_open_v2(folder.dataFile().toUtf8().constData(), &db,
+                                         SQLITE_OPEN_READWRITE, nullptr),
+                         SQLITE_OK);
+                rc = sqlite3_exec(db,
+                                  "INSERT INTO records (Folder_Owner) VALUES ('\u00e9a'), "
+                                  "('\u00c9b'), ('\u00e9c'), ('\u00c9d')",
+                                  nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+                QCOMPARE(rc, SQLITE_OK);
+            }
         }
-        if (indexDamaged) {
+        const QStringList before = folder.rows();
+        if (damage == QLatin1String("index")) {
             damagePage(folder.dataFile(),
                        folder
                            .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name "
                                                  "= 'records_path'"))
                            .toLongLong());
-        } else {
+        } else if (damage == QLatin1String("row")) {
             damageRow(folder.dataFile(), true);
         }
         const QByteArray damaged = fileContents(folder.dataFile());
@@ -384,6 +503,12 @@ private slots:
         const QString kept = keptDamagedFile(folder);
         QVERIFY(!kept.isEmpty());
         QVERIFY(fileContents(kept) == damaged);
+        if (damage != QLatin1String("row")) {
+            QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
+            QCOMPARE(folder.rows(), before);
+            QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
+                     QVariant(QStringLiteral("ok")));
+        }
     }
 
     // Another program in the middle of a change holds the file past the busy timeout: the
@@ -499,42 +624,71 @@ private slots:
                  QVariant(1));
     }
 
-    // Rows whose leaf page is intact come back whichever page is damaged, even the table's own
-    // root page or the first page of the file; rows deleted earlier are not counted as lost. A
-    // repair that would keep no row of a table that had some fails and leaves the data file as
-    // it was.
+    // Rows whose leaf page is intact come back whichever page is damaged, whether its bytes were
+    // overwritten or zeroed, even the table's own root page or the first page of the file; rows
+    // deleted earlier are not counted as lost. A cell pointer that points past its page costs
+    // its own row only. Where no index tells which rows a lost page held, the repair says that
+    // some may be missing. A repair that would keep no row of a table that had some fails and
+    // leaves the data file as it was.
     void damagedPage_data() {
         QTest::addColumn<QString>("page");
+        QTest::addColumn<char>("fill");
         QTest::addColumn<int>("rows");
-        QTest::addColumn<bool>("deletedEarlier");
+        QTest::addColumn<QString>("deletedEarlier");
         QTest::addColumn<bool>("repaired");
         QTest::addColumn<QString>("note");
         QTest::addColumn<int>("userVersion");
-        QTest::newRow("a leaf page") << "leaf" << 300 << false << true << QString() << 3;
-        QTest::newRow("the table's root page") << "root" << 300 << false << true << QString() << 3;
-        QTest::newRow("the root page of a table of one page")
-            << "root" << 5 << false << false << QString() << 3;
-        QTest::newRow("page 1") << "first" << 300 << false << true << QString() << 3;
-        // Without the header, neither the page size nor the free pages are known.
-        QTest::newRow("page 1 with the file's header")
-            << "header" << 300 << false << true << "Row(s) deleted before the damage may be back."
-            << 0;
-        QTest::newRow("both root pages, rows deleted earlier")
-            << "roots" << 300 << true << true << QString() << 3;
+        const QString lost = QStringLiteral("%1 row(s) could not be recovered.");
+        const QString missing = QStringLiteral("Some row(s) may be missing.");
+        const QString back = QStringLiteral("Row(s) deleted before the damage may be back.");
+        const QString some = QStringLiteral("Counter BETWEEN 100 AND 250");
+        const QString first = QStringLiteral("Counter = 1");
+        for (const char fill : {'\x5a', '\0'}) {
+            const char* zeroed = fill == '\0' ? ", zeroed" : "";
+            QTest::addRow("a leaf page%s", zeroed)
+                << "leaf" << fill << 300 << QString() << true << lost << 3;
+            QTest::addRow("the table's root page%s", zeroed)
+                << "root" << fill << 300 << QString() << true << QString() << 3;
+            QTest::addRow("the root page of a table of one page%s", zeroed)
+                << "root" << fill << 5 << QString() << false << QString() << 3;
+            QTest::addRow("page 1%s", zeroed)
+                << "first" << fill << 300 << QString() << true << QString() << 3;
+            QTest::addRow("page 1, the first row deleted earlier%s", zeroed)
+                << "first" << fill << 300 << first << true << QString() << 3;
+            // Without the header, neither the page size nor the free pages are known.
+            QTest::addRow("page 1 with the file's header%s", zeroed)
+                << "header" << fill << 300 << QString() << true << back << 0;
+            QTest::addRow("page 1 with the file's header, the first row deleted earlier%s", zeroed)
+                << "header" << fill << 300 << first << true << back << 0;
+            QTest::addRow("both root pages, rows deleted earlier%s", zeroed)
+                << "roots" << fill << 300 << some << true << QString() << 3;
+            QTest::addRow("both root pages and a leaf page%s", zeroed)
+                << "roots and leaf" << fill << 300 << QString() << true << missing << 3;
+        }
+        // The most common form of a lost write.
+        QTest::newRow("both root pages overwritten and a leaf page zeroed")
+            << "roots and zeroed leaf" << '\x5a' << 300 << QString() << true << missing << 3;
+        // Pages a writer added to the file without counting them in the header yet.
+        QTest::newRow("both root pages, and pages of zeros past those the header counts")
+            << "roots and tail" << '\x5a' << 300 << QString() << true << QString() << 3;
+        QTest::newRow("the table's root page and a cell pointer past its page")
+            << "root and cell" << '\x5a' << 300 << QString() << true << lost << 3;
+        QTest::newRow("both root pages and a cell pointer past its page")
+            << "roots and cell" << '\x5a' << 300 << QString() << true << lost << 3;
     }
 
     void damagedPage() {
         QFETCH(QString, page);
+        QFETCH(char, fill);
         QFETCH(int, rows);
-        QFETCH(bool, deletedEarlier);
+        QFETCH(QString, deletedEarlier);
         QFETCH(bool, repaired);
         QFETCH(QString, note);
         QFETCH(int, userVersion);
         ProgramFolder folder;
-        for (int i = 0; i < rows; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
-        if (deletedEarlier)
-            folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 100 AND 250"));
+        addOwners(folder, rows);
+        if (!deletedEarlier.isEmpty())
+            folder.sql(QStringLiteral("DELETE FROM records WHERE ") + deletedEarlier);
         // Marks of the file's own, as the start-up leaves them.
         folder.sql(QStringLiteral("PRAGMA user_version = 3"));
         const QStringList before = folder.rows();
@@ -546,24 +700,38 @@ private slots:
                        {QLatin1String(name)})
                 .toLongLong();
         };
-        qint64 damaged = 1;
-        if (page == QLatin1String("root") || page == QLatin1String("roots")) {
-            damaged = rootOf("records");
-            if (page == QLatin1String("roots"))
-                damagePage(data, rootOf("records_path"));
-        } else if (page == QLatin1String("leaf")) {
-            damaged = recordOf(intact, QStringLiteral("Owner 150"),
-                               QStringLiteral("Cabinet with a long name 150")) /
-                          4096 +
-                      1;
-        }
-        damagePage(data, damaged);
+        const QString broken = QStringLiteral("Owner 150/Cabinet with a long name 150");
+        const qint64 brokenPage = recordOf(intact, QStringLiteral("Owner 150"),
+                                           QStringLiteral("Cabinet with a long name 150")) /
+                                      4096 +
+                                  1;
+        QList<qint64> damaged;
+        if (page.startsWith(QLatin1String("root")))
+            damaged.append(rootOf("records"));
+        if (page.startsWith(QLatin1String("roots")))
+            damaged.append(rootOf("records_path"));
+        if (page.endsWith(QLatin1String("leaf")))
+            damaged.append(brokenPage);
+        if (page == QLatin1String("first") || page == QLatin1String("header"))
+            damaged.append(1);
+        for (const qint64 number : std::as_const(damaged))
+            damagePage(data, number, 4096,
+                       number == brokenPage && page.endsWith(QLatin1String("zeroed leaf")) ? '\0'
+                                                                                           : fill);
         if (page == QLatin1String("header")) {
             QFile file(data);
             QVERIFY(file.open(QIODevice::ReadWrite));
-            file.write(QByteArray(100, '\x5a'));
+            file.write(QByteArray(100, fill));
         }
-        const QByteArray broken = fileContents(data);
+        if (page.endsWith(QLatin1String("tail"))) {
+            QFile file(data);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray(2 * 4096, '\0'));
+        }
+        if (page.endsWith(QLatin1String("cell")))
+            pointCellPastItsPage(data, QStringLiteral("Owner 150"),
+                                 QStringLiteral("Cabinet with a long name 150"));
+        const QByteArray damagedBytes = fileContents(data);
 
         QString message;
         const bool done = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
@@ -574,29 +742,25 @@ private slots:
                                              "No row of the table records could be read from "
                                              "the damaged file. The data file is left as it "
                                              "was.\r\nExit and restart the program.\r\n"));
-            QVERIFY(fileContents(data) == broken);
+            QVERIFY(fileContents(data) == damagedBytes);
             QVERIFY(keptDamagedFile(folder).isEmpty());
             return;
         }
-        // Every row is back but those whose record lay on the damaged page.
+        // Every row is back but those whose record lay on a damaged page, and the one whose
+        // cell cannot be found.
         const QStringList after = folder.rows();
         QStringList expected;
         for (const QString& row : before) {
             const QStringList names = row.split(QLatin1Char('/'));
-            if (recordOf(intact, names.at(0), names.at(1)) / 4096 + 1 != damaged)
+            if (!damaged.contains(recordOf(intact, names.at(0), names.at(1)) / 4096 + 1) &&
+                !(page.endsWith(QLatin1String("cell")) && row == broken))
                 expected.append(row);
         }
         QCOMPARE(after, expected);
-        if (page == QLatin1String("leaf")) {
-            QVERIFY(after.size() < before.size());
-            QVERIFY(message.contains(QStringLiteral("%1 row(s) could not be recovered.")
-                                         .arg(before.size() - after.size())));
-        } else {
-            QCOMPARE(after, before);
-            QCOMPARE(message, note.isEmpty()
-                                  ? QStringLiteral("Database successfully repaired and compacted.")
-                                  : repairedWithNotes({note}, keptDamagedFile(folder)));
-        }
+        QCOMPARE(message, note.isEmpty()
+                              ? QStringLiteral("Database successfully repaired and compacted.")
+                              : repairedWithNotes({note.arg(before.size() - after.size())},
+                                                  keptDamagedFile(folder)));
         QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
                  QVariant(QStringLiteral("ok")));
         QCOMPARE(folder.value(QStringLiteral("PRAGMA user_version")), QVariant(userVersion));
@@ -612,32 +776,50 @@ private slots:
     void deletedRowsStayDeleted_data() {
         QTest::addColumn<bool>("freelistDamaged");
         QTest::addColumn<bool>("indexDamaged");
-        QTest::newRow("the table's root page") << false << false;
-        QTest::newRow("the root page and the list of free pages") << true << false;
-        QTest::newRow("the root pages of the table and the index") << false << true;
-        QTest::newRow("both root pages and the list of free pages") << true << true;
+        QTest::addColumn<char>("fill");
+        QTest::addColumn<int>("lastDeleted");
+        for (const char fill : {'\x5a', '\0'}) {
+            const char* zeroed = fill == '\0' ? ", zeroed" : "";
+            QTest::addRow("the table's root page%s", zeroed) << false << false << fill << 250;
+            QTest::addRow("the root page and the list of free pages%s", zeroed)
+                << true << false << fill << 250;
+            QTest::addRow("the root pages of the table and the index%s", zeroed)
+                << false << true << fill << 250;
+            QTest::addRow("both root pages and the list of free pages%s", zeroed)
+                << true << true << fill << 250;
+            // A list of free pages of one page besides the first: the damaged root is not one
+            // of the free pages that the list no longer tells.
+            QTest::addRow("both root pages and a list of two free pages%s", zeroed)
+                << true << true << fill << 200;
+        }
     }
 
     void deletedRowsStayDeleted() {
         QFETCH(bool, freelistDamaged);
         QFETCH(bool, indexDamaged);
+        QFETCH(char, fill);
+        QFETCH(int, lastDeleted);
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
+        const QStringList written = folder.rows();
         const QString data = folder.dataFile();
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open_v2(data.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
                  SQLITE_OK);
         RegisterCatalogueFunctions(db);
-        const int rc = sqlite3_exec(db,
-                                    "PRAGMA secure_delete = OFF;"
-                                    "DELETE FROM records WHERE Counter BETWEEN 100 AND 250;",
-                                    nullptr, nullptr, nullptr);
+        const int rc =
+            sqlite3_exec(db,
+                         QStringLiteral("PRAGMA secure_delete = OFF;"
+                                        "DELETE FROM records WHERE Counter BETWEEN 100 AND %1;")
+                             .arg(lastDeleted)
+                             .toUtf8()
+                             .constData(),
+                         nullptr, nullptr, nullptr);
         sqlite3_close(db);
         QCOMPARE(rc, SQLITE_OK);
         const QStringList before = folder.rows();
-        QCOMPARE(before.size(), 149);
-        QVERIFY(folder.value(QStringLiteral("PRAGMA freelist_count")).toInt() > 0);
+        QCOMPARE(before.size(), 300 - (lastDeleted - 99));
+        QVERIFY(folder.value(QStringLiteral("PRAGMA freelist_count")).toInt() > 1);
         const auto rootOf = [&folder](const char* name) {
             return folder
                 .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
@@ -645,12 +827,12 @@ private slots:
                 .toLongLong();
         };
         const qint64 indexRoot = rootOf("records_path");
-        damagePage(data, rootOf("records"));
+        damagePage(data, rootOf("records"), 4096, fill);
         if (indexDamaged)
-            damagePage(data, indexRoot);
+            damagePage(data, indexRoot, 4096, fill);
         if (freelistDamaged) {
             const QByteArray header = fileContents(data).left(100);
-            damagePage(data, qFromBigEndian<quint32>(header.constData() + 32));
+            damagePage(data, qFromBigEndian<quint32>(header.constData() + 32), 4096, fill);
         }
 
         QString message;
@@ -664,6 +846,9 @@ private slots:
                                        keptDamagedFile(folder)));
             for (const QString& row : before)
                 QVERIFY2(after.contains(row), qPrintable(row));
+            // What comes back besides is what was deleted, once.
+            for (const QString& row : after)
+                QVERIFY2(written.contains(row) && after.count(row) == 1, qPrintable(row));
             return;
         }
         QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
@@ -692,6 +877,104 @@ private slots:
                  qPrintable(message));
         QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
         QCOMPARE(folder.rows(), before);
+    }
+
+    // Damages drawn from a fixed seed, as a crash leaves them: one to three pages zeroed,
+    // overwritten with one byte or with random bytes, or the file cut at a page boundary. Each
+    // repair is held against the rows that were written: none comes back that was not there or
+    // that was deleted, none twice; rows are missing only where the message says so, by their
+    // number or as some that may be; a number is given only of rows that are missing. A repair
+    // that fails leaves the data file as it was, byte for byte, with nothing beside it.
+    void repairTellsWhatItLost_data() {
+        QTest::addColumn<QList<qint64>>("pages");
+        QTest::addColumn<int>("fill"); // a byte, or -1 for random bytes
+        QTest::addColumn<qint64>("keptPages");
+        const qint64 pages = truthCatalogue().file.size() / 4096;
+        // The root pages of the table and of its index are drawn more often than others: with
+        // them damaged, the rows are read from the leaf pages alone.
+        const QList<qint64> roots = truthCatalogue().roots;
+        QRandomGenerator random(20240528);
+        for (int i = 0; i < 80; ++i) {
+            if (random.bounded(4) == 0) {
+                const qint64 kept = 1 + random.bounded(pages - 1);
+                QTest::addRow("%d: cut after page %lld of %lld", i, kept, pages)
+                    << QList<qint64>() << 0 << kept;
+                continue;
+            }
+            QList<qint64> damaged;
+            const int count = 1 + random.bounded(3);
+            while (damaged.size() < count) {
+                const qint64 page = random.bounded(3) == 0 ? roots.at(random.bounded(2))
+                                                           : 1 + random.bounded(pages);
+                if (!damaged.contains(page))
+                    damaged.append(page);
+            }
+            std::sort(damaged.begin(), damaged.end());
+            const int fill = QList<int>{0, 0x5a, -1}.at(random.bounded(3));
+            QStringList named;
+            for (const qint64 page : std::as_const(damaged))
+                named.append(QString::number(page));
+            QTest::addRow("%d: pages %s %s", i, qPrintable(named.join(QStringLiteral(", "))),
+                          fill == 0  ? "zeroed"
+                          : fill < 0 ? "random"
+                                     : "overwritten")
+                << damaged << fill << qint64(0);
+        }
+    }
+
+    void repairTellsWhatItLost() {
+        QFETCH(QList<qint64>, pages);
+        QFETCH(int, fill);
+        QFETCH(qint64, keptPages);
+        const TruthCatalogue& truth = truthCatalogue();
+        ProgramFolder folder;
+        const QString data = folder.dataFile();
+        QByteArray bytes = truth.file;
+        QRandomGenerator random(static_cast<quint32>(pages.value(0) * 131 + fill));
+        for (const qint64 page : std::as_const(pages)) {
+            for (qint64 at = (page - 1) * 4096; at < page * 4096; ++at)
+                bytes[at] = fill < 0 ? char(random.bounded(256)) : char(fill);
+        }
+        if (keptPages > 0)
+            bytes.truncate(keptPages * 4096);
+        writeFile(data, bytes);
+
+        QString message;
+        const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
+        if (!repaired) {
+            QVERIFY2(message.startsWith(
+                         QStringLiteral("Repairing the database was not successful.\r\n")),
+                     qPrintable(message));
+            QVERIFY(fileContents(data) == bytes);
+            QCOMPARE(leftBeside(folder), QStringList());
+            return;
+        }
+        const QStringList after = storedRows(data);
+        const bool deletedMayBeBack = message.contains(
+            QStringLiteral("\r\nRow(s) deleted before the damage may be back.\r\n"));
+        for (const QString& row : after) {
+            QVERIFY2(truth.written.contains(row), qPrintable(QStringLiteral("invented: ") + row));
+            QVERIFY2(truth.live.contains(row) || deletedMayBeBack,
+                     qPrintable(QStringLiteral("deleted: ") + row));
+        }
+        qsizetype missing = 0;
+        for (const QString& row : truth.live)
+            missing += after.contains(row) ? 0 : 1;
+        qDebug()
+            << QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).left(140);
+        static const QRegularExpression lost(
+            QStringLiteral("\r\n(\\d+) row\\(s\\) could not be recovered\\.\r\n"));
+        const QRegularExpressionMatch counted = lost.match(message);
+        if (counted.hasMatch()) {
+            QCOMPARE(counted.captured(1).toLongLong(), missing);
+            QVERIFY(missing > 0);
+        } else if (!message.contains(QStringLiteral("\r\nSome row(s) may be missing.\r\n"))) {
+            QVERIFY2(missing == 0,
+                     qPrintable(
+                         QStringLiteral("%1 row(s) missing unsaid: %2").arg(missing).arg(message)));
+        }
+        QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
+                 QVariant(QStringLiteral("ok")));
     }
 
     // A file cut short gives back the rows of the pages it still has, and says that more may
@@ -726,8 +1009,26 @@ private slots:
     }
 
     // A row too long for one page continues on overflow pages: it comes back whole, byte for
-    // byte, from its leaf page and the pages of its chain.
+    // byte, from its leaf page and the pages of its chain. Names too long for one page of the
+    // index run over pages of its own, which a damaged index root leaves unwalked: they are
+    // not taken for pages whose rows were lost.
+    void rowsLongerThanAPageComeBackWhole_data() {
+        QTest::addColumn<bool>("indexDamaged");
+        QTest::addColumn<char>("fill");
+        QTest::addColumn<bool>("longNames");
+        QTest::newRow("the table's root page") << false << '\x5a' << false;
+        QTest::newRow("the root pages of the table and the index") << true << '\x5a' << false;
+        QTest::newRow("the root pages of the table and the index, zeroed") << true << '\0' << false;
+        QTest::newRow("the root pages of the table and the index, long names")
+            << true << '\x5a' << true;
+        QTest::newRow("the root pages of the table and the index, long names, zeroed")
+            << true << '\0' << true;
+    }
+
     void rowsLongerThanAPageComeBackWhole() {
+        QFETCH(bool, indexDamaged);
+        QFETCH(char, fill);
+        QFETCH(bool, longNames);
         ProgramFolder folder;
         {
             sqlite3* db = nullptr;
@@ -745,6 +1046,13 @@ private slots:
         // so that each row runs over several overflow pages; rows of different lengths keep
         // different parts on their leaf page.
         const QString wide = QString::fromUcs4(U"\U0001F5C2\U0001F4C1\U00010348");
+        // A name of 40 characters, 160 bytes, where it is to be long.
+        const auto name = [&](const char* start, int i) {
+            QString text = QLatin1String(start) + QString::number(i);
+            while (longNames && text.toUcs4().size() < 40)
+                text += QString::fromUcs4(U"\U0001F5C2");
+            return text;
+        };
         const QStringList columns{QStringLiteral("Comments"), QStringLiteral("Document_Link"),
                                   QStringLiteral("Document_Link_Directory")};
         QList<QStringList> written;
@@ -760,15 +1068,20 @@ private slots:
                 texts.append(text);
             }
             written.append(texts);
-            folder.addRow(QStringLiteral("Owner %1/Cabinet %1").arg(i), values);
+            folder.addRow(name("Owner ", i) + QLatin1Char('/') + name("Cabinet ", i), values);
         }
         const QString data = folder.dataFile();
-        damagePage(data,
-                   folder
-                       .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
-                                             "'records'"))
-                       .toLongLong(),
-                   1024);
+        for (const char* damaged : {"records", "records_path"}) {
+            if (QLatin1String(damaged) == QLatin1String("records_path") && !indexDamaged)
+                continue;
+            damagePage(data,
+                       folder
+                           .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name "
+                                                 "= ?"),
+                                  {QLatin1String(damaged)})
+                           .toLongLong(),
+                       1024, fill);
+        }
 
         QString message;
         QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
@@ -781,8 +1094,8 @@ private slots:
         QCOMPARE(back.rows.size(), 40);
         for (int i = 0; i < 40; ++i) {
             const QVariantList& row = back.rows.at(i);
-            QCOMPARE(row.at(0).toString(), QStringLiteral("Owner %1").arg(i));
-            QCOMPARE(row.at(1).toString(), QStringLiteral("Cabinet %1").arg(i));
+            QCOMPARE(row.at(0).toString(), name("Owner ", i));
+            QCOMPARE(row.at(1).toString(), name("Cabinet ", i));
             for (int c = 0; c < columns.size(); ++c)
                 QVERIFY(row.at(2 + c).toString().toUtf8() == written.at(i).at(c).toUtf8());
         }
@@ -809,6 +1122,78 @@ private slots:
                  QVariant(1));
         QVERIFY(keptDamagedFile(folder).isEmpty());
         QVERIFY(!QFile::exists(folder.dataFile() + QStringLiteral(".salvage")));
+    }
+
+    // Another program that writes while a repair runs either waits until the repaired file is
+    // in place or is refused: no change it was told was committed stays behind in the damaged
+    // original. The repair's flushes are slowed down, so that the writer keeps trying while the
+    // repair reads the damaged file and puts the new one in its place. Where the file system
+    // makes no second name of a file, the repair keeps a copy of the damaged original instead.
+    void writesDuringARepairAreKept_data() {
+        QTest::addColumn<QStringList>("injections");
+        const QString slowFlushes = QStringLiteral("fsync,fdatasync:delay_enter=300000");
+        QTest::newRow("the original kept under a second name") << QStringList{slowFlushes};
+        QTest::newRow("the original kept as a copy")
+            << QStringList{slowFlushes, QStringLiteral("link,linkat:error=EPERM")};
+    }
+
+    void writesDuringARepairAreKept() {
+        QFETCH(QStringList, injections);
+        ProgramFolder folder;
+        addOwners(folder, 300);
+        damageRow(folder.dataFile(), true);
+        QProcess child;
+        if (!startTraced(child, folder, QStringLiteral("repair"), injections))
+            QSKIP("strace is not installed.");
+        QStringList committed;
+        int refused = 0;
+        for (int i = 0; child.state() != QProcess::NotRunning; ++i) {
+            const QString name = QStringLiteral("written %1").arg(i);
+            try {
+                Connection writer(folder.dataFile(), false);
+                writer.execute(QStringLiteral("BEGIN IMMEDIATE"));
+                writer.execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES (?)"),
+                               {name});
+                writer.execute(QStringLiteral("COMMIT"));
+                committed.append(name);
+            } catch (const RuntimeError&) {
+                ++refused;
+            }
+            child.waitForFinished(20);
+        }
+        if (QString::fromLocal8Bit(child.readAllStandardError())
+                .contains(QStringLiteral("ptrace"), Qt::CaseInsensitive))
+            QSKIP("Tracing a child process is not possible here.");
+        QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
+        const QStringList kept = folder.rows(QStringLiteral("Folder_Owner LIKE 'written*'"));
+        for (const QString& name : std::as_const(committed))
+            QVERIFY2(kept.contains(name), qPrintable(name));
+        // The writer met the repair: it was refused at least where a file it had opened was
+        // replaced under it.
+        QVERIFY(refused > 0);
+    }
+
+    // Where the file system makes no second name of a file, the damaged original is kept as a
+    // copy of it, byte for byte.
+    void damagedOriginalIsKeptAsACopy() {
+        ProgramFolder folder;
+        addOwners(folder, 300);
+        damageRow(folder.dataFile(), true);
+        const QByteArray damaged = fileContents(folder.dataFile());
+        struct stat original {};
+        QCOMPARE(::stat(QFile::encodeName(folder.dataFile()).constData(), &original), 0);
+
+        const TracedRun run =
+            runTraced(folder, QStringLiteral("repair"), QStringLiteral("link,linkat:error=EPERM"));
+        if (!run.traced)
+            QSKIP("Tracing a child process is not possible here.");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.message));
+        const QString kept = keptDamagedFile(folder);
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(fileContents(kept) == damaged);
+        struct stat copy {};
+        QCOMPARE(::stat(QFile::encodeName(kept).constData(), &copy), 0);
+        QVERIFY(copy.st_ino != original.st_ino);
     }
 
     // A disk too full for the repaired copy fails the repair with the system's reason and

@@ -93,10 +93,19 @@ void DatabaseEngine::RepairDatabase(const QString& given, SalvageOutcome& outcom
     // that the repair keeps as it was.
     const CollationUpgradeHold hold(path);
     try {
-        Connection file(path, false);
-        const ResultRows check = file.query(QStringLiteral("PRAGMA integrity_check"));
-        if (check.rows.size() == 1 && check.rows.first().first().toString() == QLatin1String("ok"))
+        bool sound = false;
+        {
+            Connection file(path, false);
+            const ResultRows check = file.query(QStringLiteral("PRAGMA integrity_check"));
+            sound = check.rows.size() == 1 &&
+                    check.rows.first().first().toString() == QLatin1String("ok");
+        }
+        // A repaired file deserves a new try at its conversion, as a rebuilt one gets, also
+        // when nothing else in it needed a repair.
+        if (sound) {
+            ForgetCollationUpgradeFailure(path);
             return;
+        }
     } catch (const RuntimeError& error) {
         // A file that cannot even be opened, or a check that stumbles over a damaged page, is
         // as good as a failed check: its leaf pages may still hold rows.

@@ -1,7 +1,7 @@
 #include "platform/engine/leaf_pages.h"
 
-#include <QFile>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -44,36 +44,69 @@ bool hasDatabaseHeader(const QByteArray& header) {
     return header.size() >= 100 && header.startsWith(QByteArray("SQLite format 3", 16));
 }
 
-// Whether bytes can be a b-tree page of usable bytes: a known kind, and cells that lie where
-// its header says its cell content begins.
-bool plausiblePage(const QByteArray& bytes, int usable) {
+// Where the cells of a b-tree page lie, as its header says.
+struct CellArea {
+    int pointers = 0;     // where the cell pointers begin, right after the page's header
+    int cells = 0;        // how many there are
+    int contentStart = 0; // where the cells' content begins
+};
+
+// The cell area of bytes when they can be a b-tree page of usable bytes: a known kind, with
+// cells whose pointers end before where its header says their content begins.
+std::optional<CellArea> cellAreaOf(const QByteArray& bytes, int usable) {
     if (bytes.size() < usable)
-        return false;
+        return std::nullopt;
     const auto kind = static_cast<unsigned char>(bytes.at(0));
     if (kind != 0x02 && kind != 0x05 && kind != 0x0A && kind != kTableLeafPage)
-        return false;
-    const int header = kind == 0x02 || kind == 0x05 ? 12 : kLeafHeaderSize;
-    const int cells = be16(bytes.constData() + 3);
-    const int contentStart = be16(bytes.constData() + 5) == 0 ? 65536 : be16(bytes.constData() + 5);
-    if (cells == 0 || header + 2 * cells > contentStart || contentStart > usable)
-        return false;
-    for (int cell = 0; cell < cells; ++cell) {
-        const int at = be16(bytes.constData() + header + 2 * cell);
-        if (at < contentStart || at >= usable)
-            return false;
-    }
-    return true;
+        return std::nullopt;
+    CellArea area;
+    area.pointers = kind == 0x02 || kind == 0x05 ? 12 : kLeafHeaderSize;
+    area.cells = be16(bytes.constData() + 3);
+    area.contentStart = be16(bytes.constData() + 5) == 0 ? 65536 : be16(bytes.constData() + 5);
+    if (area.cells == 0 || area.pointers + 2 * area.cells > area.contentStart ||
+        area.contentStart > usable)
+        return std::nullopt;
+    return area;
+}
+
+// Where a cell of the page begins; -1 when its pointer points out of the cells' content.
+int cellAt(const QByteArray& bytes, const CellArea& area, int cell, int usable) {
+    const int at = be16(bytes.constData() + area.pointers + 2 * cell);
+    return at >= area.contentStart && at < usable ? at : -1;
+}
+
+int cellsInPlace(const QByteArray& bytes, const CellArea& area, int usable) {
+    int inPlace = 0;
+    for (int cell = 0; cell < area.cells; ++cell)
+        inPlace += cellAt(bytes, area, cell, usable) >= 0 ? 1 : 0;
+    return inPlace;
+}
+
+// Whether bytes can be a b-tree page of usable bytes with every cell where its header says its
+// cell content begins: what tells the page size of a file whose header is damaged.
+bool plausiblePage(const QByteArray& bytes, int usable) {
+    const std::optional<CellArea> area = cellAreaOf(bytes, usable);
+    return area && cellsInPlace(bytes, *area, usable) == area->cells;
+}
+
+// Whether bytes are a b-tree page to read: one whose cells lie where its header says, but for
+// a few whose pointers were damaged, which cost only their own rows. Of bytes that are no such
+// page, few cell pointers point into the page at all.
+bool readablePage(const QByteArray& bytes, const CellArea& area, int usable) {
+    return 2 * cellsInPlace(bytes, area, usable) >= area.cells;
 }
 
 // The file read page by page, as its header describes it, or where the header is damaged, as
 // its pages show it.
 class PageFile {
 public:
-    bool open(const QString& path) {
-        mFile.setFileName(path);
-        if (!mFile.open(QIODevice::ReadOnly))
+    explicit PageFile(const HeldFileReader& file)
+        : mFile(file) {}
+
+    bool open() {
+        if (!mFile.isOpen())
             return false;
-        const QByteArray header = mFile.read(100);
+        const QByteArray header = mFile.read(0, 100);
         if (hasDatabaseHeader(header)) {
             const quint16 size = be16(header.constData() + 16);
             mPageSize = size == 1 ? 65536 : size;
@@ -104,9 +137,9 @@ public:
     }
 
     QByteArray page(quint32 number) {
-        if (number < 1 || number > mPageCount || !mFile.seek(qint64(number - 1) * mPageSize))
+        if (number < 1 || number > mPageCount)
             return {};
-        QByteArray bytes = mFile.read(mPageSize);
+        QByteArray bytes = mFile.read(qint64(number - 1) * mPageSize, mPageSize);
         return bytes.size() == mPageSize ? bytes : QByteArray();
     }
 
@@ -144,10 +177,8 @@ public:
     }
 
     // The payload of the cell whose payload begins at bytes[at]: its part on the page, then
-    // its overflow chain, whose pages are added to chain. False when either runs out of the
-    // page or the file.
-    bool payload(const QByteArray& bytes, qsizetype at, qint64 size, QByteArray& out,
-                 QSet<quint32>& chain) {
+    // its overflow chain. False when either runs out of the page or the file.
+    bool payload(const QByteArray& bytes, qsizetype at, qint64 size, QByteArray& out) {
         const qint64 maxLocal = mUsable - 35;
         qint64 local = size;
         if (size > maxLocal) {
@@ -168,7 +199,6 @@ public:
             const QByteArray overflow = page(next);
             if (overflow.isEmpty())
                 return false;
-            chain.insert(next);
             out.append(overflow.constData() + 4, qMin<qint64>(mUsable - 4, size - out.size()));
             next = be32(overflow.constData());
         }
@@ -178,7 +208,6 @@ public:
     quint32 pageCount() const { return mPageCount; }
     // The pages the file should hold, as its header says; 0 when that is not known.
     quint32 expectedPages() const { return mExpectedPages; }
-    quint32 freelistTrunk() const { return mFreelistTrunk; }
     quint32 freePages() const { return mFreePages; }
     bool headerRead() const { return mHeaderRead; }
     int pageSize() const { return mPageSize; }
@@ -196,10 +225,10 @@ private:
             if (pages < 2)
                 break;
             qint64 plausible = 0;
-            for (qint64 number = 2; number <= pages; ++number) {
-                mFile.seek((number - 1) * candidate);
-                plausible += plausiblePage(mFile.read(candidate), candidate) ? 1 : 0;
-            }
+            for (qint64 number = 2; number <= pages; ++number)
+                plausible +=
+                    plausiblePage(mFile.read((number - 1) * candidate, candidate), candidate) ? 1
+                                                                                              : 0;
             const double share = double(plausible) / double(pages - 1);
             if (plausible > 0 && share > best) {
                 best = share;
@@ -210,7 +239,7 @@ private:
         return best > 0;
     }
 
-    QFile mFile;
+    const HeldFileReader& mFile;
     bool mHeaderRead = false;
     int mPageSize = 0;
     int mUsable = 0;
@@ -284,50 +313,56 @@ Decoded decodeRecord(const QByteArray& record, int fields, QList<StoredValue>& v
 
 } // namespace
 
-bool ReadLeafRows(const QString& path, LeafScan& scan,
+bool ReadLeafRows(const HeldFileReader& damaged, LeafScan& scan,
                   const std::function<void(const LeafRow&)>& found) {
-    PageFile file;
-    if (!file.open(path))
+    PageFile file(damaged);
+    if (!file.open())
         return false;
     scan.headerRead = file.headerRead();
     bool freelistComplete = false;
     const QSet<quint32> free = file.freelist(freelistComplete);
     // The page that holds the file locks of a file over 1 GiB is never used.
     const qint64 lockPage = 0x40000000LL / file.pageSize() + 1;
-    QSet<quint32> overflow;
-    QSet<quint32> unknown;
-    quint32 empty = 0;
+    bool unreadablePage = false;
+    quint32 zeroed = 0;
     for (quint32 number = 2; number <= file.pageCount(); ++number) {
         if (number == lockPage || scan.otherPages.contains(number) || free.contains(number))
             continue;
         const QByteArray bytes = file.page(number);
         if (bytes.count('\0') == bytes.size()) {
-            // A page freed by a writer that overwrites what it deletes, or never written.
-            ++empty;
+            // A free page of a writer that overwrites what it deletes, or a page in use whose
+            // content was lost; past the pages that the header counts, one never written.
+            if (number != scan.ownRoot &&
+                (file.expectedPages() == 0 || number <= file.expectedPages()))
+                ++zeroed;
             continue;
         }
-        if (!plausiblePage(bytes, file.usable())) {
-            if (number != scan.ownRoot && number != file.freelistTrunk())
-                unknown.insert(number);
+        const std::optional<CellArea> area = cellAreaOf(bytes, file.usable());
+        if (!area || !readablePage(bytes, *area, file.usable())) {
+            // A page that begins with the number of a page of the file, or with none, is a page
+            // of an overflow chain or of the list of free pages, perhaps one whose start was
+            // lost with a damaged page: no row begins there. A b-tree page begins with its kind.
+            unreadablePage = unreadablePage ||
+                             (number != scan.ownRoot && be32(bytes.constData()) > file.pageCount());
             continue;
         }
         if (static_cast<unsigned char>(bytes.at(0)) != kTableLeafPage)
             continue;
-        const int cells = be16(bytes.constData() + 3);
-        for (int cell = 0; cell < cells; ++cell) {
-            const int at = be16(bytes.constData() + kLeafHeaderSize + 2 * cell);
+        for (int cell = 0; cell < area->cells; ++cell) {
+            const int at = cellAt(bytes, *area, cell, file.usable());
             qint64 size = 0;
             LeafRow row;
-            const int sizeBytes = readVarint(bytes, at, file.usable(), size);
+            const int sizeBytes = at >= 0 ? readVarint(bytes, at, file.usable(), size) : 0;
             const int rowidBytes =
                 sizeBytes ? readVarint(bytes, at + sizeBytes, file.usable(), row.rowid) : 0;
-            if (rowidBytes == 0)
+            if (rowidBytes == 0) {
+                ++scan.unreadableCells;
                 continue;
+            }
             QByteArray record;
-            const Decoded decoded =
-                file.payload(bytes, at + sizeBytes + rowidBytes, size, record, overflow)
-                    ? decodeRecord(record, scan.fields, row.values)
-                    : Decoded::Malformed;
+            const Decoded decoded = file.payload(bytes, at + sizeBytes + rowidBytes, size, record)
+                                        ? decodeRecord(record, scan.fields, row.values)
+                                        : Decoded::Malformed;
             if (decoded == Decoded::Malformed)
                 scan.unreadableRows.append(row.rowid);
             if (decoded != Decoded::Row)
@@ -336,17 +371,18 @@ bool ReadLeafRows(const QString& path, LeafScan& scan,
             found(row);
         }
     }
-    unknown.subtract(overflow);
-    scan.pagesLost = !unknown.isEmpty() || file.expectedPages() > file.pageCount();
-    scan.freePagesKnown =
-        freelistComplete || (file.headerRead() && quint32(free.size()) + empty >= file.freePages());
+    // Pages of zeros are taken for the free pages that the header counts and the list of free
+    // pages no longer shows; any more of them were in use.
+    const quint32 listedFree = quint32(free.size());
+    const quint32 unlistedFree =
+        file.headerRead() && file.freePages() > listedFree ? file.freePages() - listedFree : 0;
+    scan.pagesLost =
+        unreadablePage || file.expectedPages() > file.pageCount() || zeroed > unlistedFree;
+    scan.freePagesKnown = freelistComplete || (file.headerRead() && zeroed >= unlistedFree);
     return true;
 }
 
-int HeaderUserVersion(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray header = file.read(100);
+int HeaderUserVersion(const HeldFileReader& file) {
+    const QByteArray header = file.read(0, 100);
     return hasDatabaseHeader(header) ? static_cast<int>(be32(header.constData() + 60)) : 0;
 }

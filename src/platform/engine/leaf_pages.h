@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/held_file_reader.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -31,7 +33,8 @@ struct LeafScan {
 
     bool headerRead = false;      // the page size came from the file's header
     QList<qint64> unreadableRows; // row numbers of cells whose record could not be read
-    bool pagesLost = false;       // a page that may have held rows is damaged or missing
+    int unreadableCells = 0;      // cells of a leaf page whose row number could not be read
+    bool pagesLost = false;       // a page that may have held rows is damaged, zeroed or missing
     bool freePagesKnown = false;  // every free page is known, or holds nothing
 };
 
@@ -40,10 +43,12 @@ struct LeafScan {
 // it, or the file's first page, are damaged. The page size comes from the file's header, or
 // where that is damaged from the pages themselves; only the pages that the file still holds are
 // read. Passes over page 1, the pages of the freelist and scan.otherPages, and every record that
-// is malformed or that has not exactly scan.fields values. Calls found for each row. False when
-// no page of a database can be found in the file.
-bool ReadLeafRows(const QString& path, LeafScan& scan,
+// is malformed or that has not exactly scan.fields values; a cell whose pointer or row number is
+// damaged costs only its own row. A page of zeros counts as lost unless it can be one of the
+// free pages the header counts. Calls found for each row. False when no page of a database can
+// be found in the file.
+bool ReadLeafRows(const HeldFileReader& file, LeafScan& scan,
                   const std::function<void(const LeafRow&)>& found);
 
 // The user version that the file's header holds; 0 when the header is not a database's.
-int HeaderUserVersion(const QString& path);
+int HeaderUserVersion(const HeldFileReader& file);

@@ -270,7 +270,8 @@ void bindStored(sqlite3_stmt* statement, int index, const StoredValue& value, in
 // ORDER BY keeps SQLite from copying the records undecoded, which would carry a bad record
 // into the new file instead of failing on it. When the damaged file's schema cannot be read,
 // the leaf pages are all there is, read as rows of the new file's table.
-TableCopy copyRows(sqlite3* db, const QString& path, const QString& table, bool schemaRead) {
+TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& table,
+                   bool schemaRead) {
     TableCopy copy;
     const QString quoted = quotedName(table);
     const auto keptRows = [&] {
@@ -333,7 +334,7 @@ TableCopy copyRows(sqlite3* db, const QString& path, const QString& table, bool 
 
     // Rows that only the leaf pages gave and that no index vouches for.
     qint64 unlisted = 0;
-    ReadLeafRows(path, scan, [&](const LeafRow& found) {
+    ReadLeafRows(damaged, scan, [&](const LeafRow& found) {
         // A page the file no longer uses can still hold rows that were deleted.
         if (listed && !listed->contains(found.rowid))
             return;
@@ -360,12 +361,15 @@ TableCopy copyRows(sqlite3* db, const QString& path, const QString& table, bool 
         return absent;
     };
     // Rows known to have been there: those an index lists, else those whose cell could be read
-    // but not their record. A look-up that failed tells nothing of the kind, for it fails as
-    // well for a row deleted long ago that would have lain on a damaged page.
+    // but not their record, and the cells that could not be read at all. A look-up that failed
+    // tells nothing of the kind, for it fails as well for a row deleted long ago that would
+    // have lain on a damaged page.
     const QSet<qint64> known =
         listed ? *listed : QSet<qint64>(scan.unreadableRows.cbegin(), scan.unreadableRows.cend());
     for (const qint64 row : known)
         copy.lost += missing(row) ? 1 : 0;
+    if (!listed)
+        copy.lost += scan.unreadableCells;
     // Without an index, a damaged page or a look-up that failed where others did not may have
     // cost rows that nothing can count.
     const bool lookupLost =
@@ -457,8 +461,13 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
     RemoveSalvageLeftovers(path);
     // Given up last of all, after the write hold.
     PassingNameHold passingHold;
+    // The damaged file is read through one descriptor of its own, opened once the hold is taken
+    // and closed only after it is given up: closing any descriptor of the file would give up
+    // the hold's locks with it.
+    HeldFileReader damaged;
     RawDatabase writers;
     holdWriters(writers, path);
+    damaged.open(path);
     // A file that the user may not change is not replaced either.
     EngineErrors::raiseUnlessWritable(path);
     // Made readable to its maker alone until it takes the damaged file's access, and held until
@@ -516,7 +525,7 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
         created = created && !tables.isEmpty();
         if (created) {
             for (const auto& [table, sql] : tables) {
-                const TableCopy copy = copyRows(fresh.db, path, table, schemaRead);
+                const TableCopy copy = copyRows(fresh.db, damaged, table, schemaRead);
                 // A new file that holds less than the damaged one still gives is no repair.
                 QString shortfall;
                 if (!copy.writeFailure.isEmpty())
@@ -557,7 +566,7 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
             created =
                 created &&
                 exec(fresh.db, QStringLiteral("PRAGMA main.user_version = %1")
-                                   .arg(HeaderUserVersion(path) & ~kCollationUpgradeFailedMark));
+                                   .arg(HeaderUserVersion(damaged) & ~kCollationUpgradeFailedMark));
         }
         if (!created) {
             // The damaged file is to blame only when reading it failed, not when the disk that
@@ -607,7 +616,7 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
     DurableFiles::Placement placed;
     if (error) {
         error.clear();
-        std::filesystem::copy_file(path.toStdString(), passing.toStdString(), error);
+        error = damaged.copyTo(passing);
         placed.error = error ? error.value() : DurableFiles::FlushFile(passing);
     }
     passingHold.take(passing);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <system_error>
+
+// A file read through one descriptor that stays open for as long as the reader lives. SQLite's
+// locks on a file are record locks of the whole process, which the close of any descriptor of
+// that file gives up: a file whose locks a connection of this process holds is read through a
+// reader opened once, never by opening and closing it again.
+class HeldFileReader {
+public:
+    HeldFileReader() = default;
+    ~HeldFileReader();
+    HeldFileReader(const HeldFileReader&) = delete;
+    HeldFileReader& operator=(const HeldFileReader&) = delete;
+
+    // Opens path for reading, once: closing the descriptor in favour of another would give up
+    // the locks too. False when the system will not, or when the reader is open already.
+    bool open(const QString& path);
+    bool isOpen() const { return mFd >= 0; }
+    qint64 size() const;
+    // length bytes from offset; fewer at the end of the file, none when it cannot be read.
+    QByteArray read(qint64 offset, qint64 length) const;
+    // Copies the whole file into target, a file it makes; the first failure's reason.
+    std::error_code copyTo(const QString& target) const;
+
+private:
+    int mFd = -1;
+};

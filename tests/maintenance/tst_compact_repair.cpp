@@ -76,6 +76,15 @@ void addOwners(const ProgramFolder& folder, int count) {
                {count - 1});
 }
 
+// 300 rows with free pages among them, so that a compacted file differs from the data file;
+// for a repair, one of their pages zeroed.
+void fillWithFreePages(const ProgramFolder& folder, bool damaged) {
+    addOwners(folder, 300);
+    folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 200 AND 260"));
+    if (damaged)
+        damageRow(folder.dataFile(), true);
+}
+
 // Points the path index at the b-tree of another table's index that holds one entry more:
 // counting by the index then finds a row that no copy of the table can hold.
 void pointIndexAtALongerOne(const QString& path) {
@@ -343,13 +352,8 @@ private slots:
     void unflushedFileDoesNotReplaceTheDataFile() {
         QFETCH(QString, action);
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
-        // Free pages, so that a compacted file differs from the data file.
-        folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 200 AND 260"));
         const bool repair = action == QLatin1String("repair");
-        if (repair)
-            damageRow(folder.dataFile(), true);
+        fillWithFreePages(folder, repair);
         const QByteArray before = fileContents(folder.dataFile());
 
         const TracedRun run = runTraced(folder, action, QStringLiteral("fsync:error=EIO"));
@@ -382,8 +386,7 @@ private slots:
         QFETCH(QString, inject);
         QFETCH(bool, killed);
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
         damageRow(folder.dataFile(), true);
         const QByteArray damaged = fileContents(folder.dataFile());
 
@@ -601,8 +604,7 @@ private slots:
         QFETCH(bool, wholePage);
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
         damageRow(folder.dataFile(), wholePage);
         QString message;
         const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
@@ -859,8 +861,7 @@ private slots:
     // and the list of free pages are damaged later, none of them comes back.
     void rowsDeletedByTheProgramStayDeleted() {
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
         {
             const std::unique_ptr<Database> db =
                 DBEngine().OpenDatabase(folder.dataFile(), false, false, ConnectText());
@@ -1103,8 +1104,7 @@ private slots:
 
     void repairWaitsForNoWriter() {
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
         damageRow(folder.dataFile(), true);
         Connection other(folder.dataFile(), false);
         other.execute(QStringLiteral("BEGIN IMMEDIATE"));
@@ -1216,8 +1216,7 @@ private slots:
         qputenv("TMPDIR", QFile::encodeName(disk.path()));
         ProgramFolder folder;
         qunsetenv("TMPDIR");
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
         damageRow(folder.dataFile(), true);
         const QByteArray damaged = fileContents(folder.dataFile());
         // The program folder itself needs room again when the test ends.
@@ -1310,8 +1309,7 @@ private slots:
         if (!FileAccessAs::possible())
             QSKIP("Checking files as another user needs administrator rights.");
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
         damageRow(folder.dataFile(), true);
         const QByteArray damaged = fileContents(folder.dataFile());
         std::optional<ReadOnlyFolder> medium;
@@ -1343,8 +1341,7 @@ private slots:
     // of what that repair could not read: the next repair keeps it.
     void anOriginalLeftUnderThePassingNameIsKept() {
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
         damageRow(folder.dataFile(), true);
         const QByteArray damaged = fileContents(folder.dataFile());
         const QByteArray earlier("the original an earlier repair kept");
@@ -1377,12 +1374,8 @@ private slots:
     void placedFileWhoseFolderCannotBeFlushed() {
         QFETCH(QString, action);
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
-        folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 200 AND 260"));
         const bool repair = action == QLatin1String("repair");
-        if (repair)
-            damageRow(folder.dataFile(), true);
+        fillWithFreePages(folder, repair);
         const QByteArray before = fileContents(folder.dataFile());
 
         const TracedRun run =
@@ -1444,8 +1437,7 @@ private slots:
         if (!FileAccessAs::possible())
             QSKIP("Checking files as another user needs administrator rights.");
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
         if (damaged)
             damageRow(folder.dataFile(), true);
         // The user may make files in the folder, and read but not write the data file.
@@ -1481,8 +1473,7 @@ private slots:
         if (!FileAccessAs::possible())
             QSKIP("Giving a file to another user needs administrator rights.");
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
         const bool repair = action == QLatin1String("repair");
         if (repair)
             damageRow(folder.dataFile(), true);
@@ -1513,8 +1504,7 @@ private slots:
     void dataFileThatIsALinkStaysALink() {
         QFETCH(QString, action);
         ProgramFolder folder;
-        for (int i = 0; i < 300; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 300);
         folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 200 AND 260"));
         const bool repair = action == QLatin1String("repair");
         QTemporaryDir elsewhere;

@@ -84,6 +84,20 @@ std::unique_ptr<Recordset> cabinetRows(const QString& cabinet, const QString& ha
 class TestReports : public QObject {
     Q_OBJECT
 
+private:
+    // One row for each label template: its file, where its first label starts (twips from the
+    // page's top and left) and its real sheet.
+    static void addEverySheet() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<int>("sheet");
+        QTest::newRow("5160") << "lbl5160.rpt" << 720.0 << 274.0 << 0;
+        QTest::newRow("5266") << "lbl5266.rpt" << 1022.4 << 1080.0 << 1;
+        QTest::newRow("11137") << "lbl11137.rpt" << 1800.0 << 1080.0 << 2;
+        QTest::newRow("5371") << "lbl5371.rpt" << 720.0 << 1080.0 << 3;
+    }
+
 private slots:
     void init() { Clock::setToday(QDate(2026, 12, 17)); }
     void cleanup() { Clock::setToday(QDate()); }
@@ -197,16 +211,7 @@ private slots:
     // names as hard as they come: every text lies on the real label of its cell, kLabelMargin
     // inside its edges, its letters fit its box, it is set no smaller than kSmallestPoints and
     // shortened only at that size; every name is printed whole everywhere.
-    void labelTextsStayOnTheRealLabel_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<double>("top");
-        QTest::addColumn<double>("left");
-        QTest::addColumn<int>("sheet");
-        QTest::newRow("5160") << "lbl5160.rpt" << 720.0 << 274.0 << 0;
-        QTest::newRow("5266") << "lbl5266.rpt" << 1022.4 << 1080.0 << 1;
-        QTest::newRow("11137") << "lbl11137.rpt" << 1800.0 << 1080.0 << 2;
-        QTest::newRow("5371") << "lbl5371.rpt" << 720.0 << 1080.0 << 3;
-    }
+    void labelTextsStayOnTheRealLabel_data() { addEverySheet(); }
 
     void labelTextsStayOnTheRealLabel() {
         QFETCH(QString, name);
@@ -267,16 +272,7 @@ private slots:
     // The lines of a label stand in the middle of its real label's width: a line's box, which
     // the longest line fills, leaves the same room on the real label's left and right, in every
     // column of the sheet, and at least kLabelMargin.
-    void labelLinesStandInTheMiddleOfTheRealLabel_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<double>("top");
-        QTest::addColumn<double>("left");
-        QTest::addColumn<int>("sheet");
-        QTest::newRow("5160") << "lbl5160.rpt" << 720.0 << 274.0 << 0;
-        QTest::newRow("5266") << "lbl5266.rpt" << 1022.4 << 1080.0 << 1;
-        QTest::newRow("11137") << "lbl11137.rpt" << 1800.0 << 1080.0 << 2;
-        QTest::newRow("5371") << "lbl5371.rpt" << 720.0 << 1080.0 << 3;
-    }
+    void labelLinesStandInTheMiddleOfTheRealLabel_data() { addEverySheet(); }
 
     void labelLinesStandInTheMiddleOfTheRealLabel() {
         QFETCH(QString, name);

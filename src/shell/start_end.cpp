@@ -47,7 +47,9 @@ void removeStaleTemporaries(const QString& folder) {
         QStringLiteral("^(~Zivazuzazo\\.new|~zivazuzazo--Ver "
                        "\\d+\\.\\d+(\\.\\d+)?--\\d\\d-\\d\\d-\\d{4}--\\d\\d-\\d\\d-\\d\\d\\.md[bw]"
                        "\\.tmp)(-journal)?$"));
-    for (const QString& place : {folder, QFileInfo(dataFile).absolutePath()}) {
+    QStringList places{folder, QFileInfo(dataFile).absolutePath()};
+    places.removeDuplicates();
+    for (const QString& place : std::as_const(places)) {
         const QDir dir(place);
         for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             const QRegularExpressionMatch leftover = kLeftovers.match(name);

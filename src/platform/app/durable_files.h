@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // A file renamed into place survives a power cut only once its bytes and then its folder's new
@@ -13,6 +14,10 @@ struct Placement {
     bool moved = false; // the file has its new name
     bool done() const { return moved && error == 0; }
 };
+
+// Writes every byte to fd, going on after a short write or an interrupted call. False, with
+// errno set, at the first failure.
+bool WriteAll(int fd, const QByteArray& bytes);
 
 // Flushes an existing file's bytes to the disk.
 int FlushFile(const QString& path);

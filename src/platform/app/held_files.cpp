@@ -1,6 +1,7 @@
 #include "platform/app/held_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -77,10 +78,9 @@ bool RemoveUnlessHeld(const QString& path) {
 }
 
 void RemoveDatabaseUnlessHeld(const QString& path) {
-    if (IsHeld(path))
-        return;
-    RemoveUnlessHeld(path);
-    RemoveUnlessHeld(path + QStringLiteral("-journal"));
+    // A journal goes with its file, or when that is gone already.
+    if (RemoveUnlessHeld(path) || !QFileInfo::exists(path))
+        RemoveUnlessHeld(path + QStringLiteral("-journal"));
 }
 
 } // namespace HeldFiles

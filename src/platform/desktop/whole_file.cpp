@@ -55,25 +55,6 @@ const QRegularExpression& temporaryPattern() {
     return ours;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return false;
-        if (written == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 } // namespace
 
 WholeFile::WholeFile(const QString& path) {
@@ -124,7 +105,7 @@ void WholeFile::abandon(int error) {
 }
 
 void WholeFile::write(const QByteArray& bytes) {
-    if (!writeAll(mFd, bytes))
+    if (!DurableFiles::WriteAll(mFd, bytes))
         abandon(errno);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/engine/held_file_reader.h"
 
+#include "platform/app/durable_files.h"
+
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -67,14 +69,8 @@ std::error_code HeldFileReader::copyTo(const QString& target) const {
         const QByteArray chunk = read(offset, qMin(kChunk, qint64(info.st_size) - offset));
         if (chunk.isEmpty())
             failure = errno != 0 ? lastError() : std::make_error_code(std::errc::io_error);
-        for (qsizetype written = 0; !failure && written < chunk.size();) {
-            const ssize_t put =
-                ::write(out, chunk.constData() + written, size_t(chunk.size() - written));
-            if (put >= 0)
-                written += put;
-            else if (errno != EINTR)
-                failure = lastError();
-        }
+        if (!failure && !DurableFiles::WriteAll(out, chunk))
+            failure = lastError();
         offset += chunk.size();
     }
     if (::close(out) != 0 && !failure)

@@ -109,7 +109,7 @@ void DatePicker::noteCutDay(const QString& typed, const QString& shown) const {
         ++end;
     if (QStringView(typed).mid(end) != QStringView(shown).mid(end))
         return;
-    const QDate date = locale().toDate(shown, displayFormat());
+    const QDate date = dateTimeFromText(shown).date();
     const int day = typed.mid(start, end - start).toInt();
     if (date.isValid() && date.day() == date.daysInMonth() &&
         shown.mid(start, end - start).toInt() == date.day() && day > date.day() && day <= 31)

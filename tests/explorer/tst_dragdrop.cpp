@@ -69,6 +69,13 @@ struct TreeDrag {
 };
 
 // The documents named Jan in a file folder whose column is Null (or holds a value).
+// Drags the selection of from onto node of tree with Ctrl held, as a copy; true when the drop
+// was taken.
+bool copyByDragging(QTreeWidget* from, QTreeWidget* tree, QTreeWidgetItem* node) {
+    const auto data = dragFrom(from);
+    return TreeDrag{tree, data.get()}.dropOn(node, Qt::ControlModifier);
+}
+
 int jans(const ProgramFolder& folder, const QString& fileFolder, const QString& column, bool null) {
     return static_cast<int>(
         folder
@@ -176,10 +183,8 @@ private slots:
         QCOMPARE(explorer.window->selectedNode(), explorer.node(kTaxes));
 
         explorer.press(kWater);
-        const auto again = dragFrom(explorer.window->tv1);
         boxes.answer(vbYes);
-        QVERIFY((TreeDrag{explorer.window->tv1, again.get()}.dropOn(explorer.node(kTaxes),
-                                                                    Qt::ControlModifier)));
+        QVERIFY(copyByDragging(explorer.window->tv1, explorer.window->tv1, explorer.node(kTaxes)));
         QCOMPARE(boxes.count(), 2);
         QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water'")),
                  (QStringList{"Ann/Desk/Bills/Water", "Ann/Desk/Bills/Water/Jan",
@@ -198,11 +203,9 @@ private slots:
         explorer.folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE "
                                            "File_Cabinet = 'Shelf'"));
         explorer.press(kWater);
-        const auto data = dragFrom(explorer.window->tv1);
         ScriptedMessages boxes;
         boxes.answer(vbYes);
-        QVERIFY((TreeDrag{explorer.window->tv1, data.get()}.dropOn(explorer.node(kTaxes),
-                                                                   Qt::ControlModifier)));
+        QVERIFY(copyByDragging(explorer.window->tv1, explorer.window->tv1, explorer.node(kTaxes)));
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(explorer.sorted(QStringLiteral("File_Folder = 'Water'")),
                  (QStringList{"Ann/Desk/Bills/Water", "Ann/Desk/Bills/Water/Jan",
@@ -218,11 +221,9 @@ private slots:
         explorer.press(kPower);
         explorer.key(Qt::Key_X);
         explorer.press(kWater);
-        const auto data = dragFrom(explorer.window->tv1);
         ScriptedMessages boxes;
         boxes.answer(vbYes);
-        QVERIFY((TreeDrag{explorer.window->tv1, data.get()}.dropOn(explorer.node(kTaxes),
-                                                                   Qt::ControlModifier)));
+        QVERIFY(copyByDragging(explorer.window->tv1, explorer.window->tv1, explorer.node(kTaxes)));
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(explorer.marked(), QStringList());
         explorer.folder.sql(QStringLiteral("UPDATE records SET Record_Marked = 1 WHERE "
@@ -246,11 +247,10 @@ private slots:
                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         explorer.press(kWater);
         explorer.selectRows({"Jan"});
-        const auto data = dragFrom(explorer.window->ListView1);
         ScriptedMessages boxes;
         boxes.answer(vbYes);
-        QVERIFY((TreeDrag{explorer.window->tv1, data.get()}.dropOn(explorer.node(gas),
-                                                                   Qt::ControlModifier)));
+        QVERIFY(
+            copyByDragging(explorer.window->ListView1, explorer.window->tv1, explorer.node(gas)));
         QCOMPARE(boxes.count(), 2);
         QCOMPARE(boxes.at(1).prompt, WriterFailureMessage(QStringLiteral("refused")));
         explorer.folder.sql(QStringLiteral("DROP TRIGGER refuse"));

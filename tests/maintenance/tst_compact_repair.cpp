@@ -961,8 +961,6 @@ private slots:
         qsizetype missing = 0;
         for (const QString& row : truth.live)
             missing += after.contains(row) ? 0 : 1;
-        qDebug()
-            << QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).left(140);
         static const QRegularExpression lost(
             QStringLiteral("\r\n(\\d+) row\\(s\\) could not be recovered\\.\r\n"));
         const QRegularExpressionMatch counted = lost.match(message);

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev shared-mime-info
+  libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev libacl1-dev shared-mime-info
   libglib2.0-dev
   fonts-dejavu-core poppler-utils python3-openpyxl strace
   adwaita-icon-theme libqt6svg6

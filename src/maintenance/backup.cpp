@@ -4,7 +4,7 @@
 #include "maintenance/file_lookup.h"
 #include "platform/app/app.h"
 #include "platform/app/durable_files.h"
-#include "platform/app/held_files.h"
+#include "platform/app/passing_file.h"
 #include "platform/app/runtime_error.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/dbengine.h"
@@ -27,26 +27,19 @@ QString partialOf(const QString& destination) {
            QStringLiteral(".tmp");
 }
 
-// A copy that failed leaves nothing behind: neither the copy nor its rollback journal.
-void removeCopy(const QString& file) {
-    QFile::remove(file);
-    QFile::remove(file + QStringLiteral("-journal"));
-}
-
-// Copies source to the passing copy of destination, made anew and held until the caller is
-// done with it; a hold that holds nothing when the copy failed, and then leaves nothing behind.
-NewFileHold copyToPartial(const QString& source, const QString& destination) {
+// Copies source to the passing copy of destination, made anew with the source's access and held
+// until it takes its place; one that holds nothing when the copy failed, which then leaves
+// nothing behind.
+PassingFile copyToPartial(const QString& source, const QString& destination) {
     const QString partial = partialOf(destination);
-    // A passing copy that a backup running now holds is its own.
-    HeldFiles::RemoveDatabaseUnlessHeld(partial);
-    NewFileHold held(partial);
+    PassingFile::RemoveLeftover(partial);
+    PassingFile held = PassingFile::create(partial, source);
     if (!held.held())
         return held;
     try {
         DBEngine().CopyDatabase(source, partial);
     } catch (const RuntimeError&) {
-        removeCopy(partial);
-        return NewFileHold();
+        return PassingFile();
     }
     return held;
 }
@@ -85,9 +78,9 @@ void putBack(const QString& target) {
 // not be flushed after it is a failure too, and is undone as the others are.
 bool copyPair(const QString& dataSource, const QString& dataTarget, const QString& workgroupSource,
               const QString& workgroupTarget) {
-    const NewFileHold dataCopy = copyToPartial(dataSource, dataTarget);
-    const NewFileHold workgroupCopy =
-        dataCopy.held() ? copyToPartial(workgroupSource, workgroupTarget) : NewFileHold();
+    PassingFile dataCopy = copyToPartial(dataSource, dataTarget);
+    PassingFile workgroupCopy =
+        dataCopy.held() ? copyToPartial(workgroupSource, workgroupTarget) : PassingFile();
     // Whether a step changed what the target's name stands for, whatever else it did.
     bool dataTouched = false;
     bool workgroupTouched = false;
@@ -98,8 +91,8 @@ bool copyPair(const QString& dataSource, const QString& dataTarget, const QStrin
     const bool done = dataCopy.held() && workgroupCopy.held() &&
                       step(setAside(dataTarget), dataTouched) &&
                       step(setAside(workgroupTarget), workgroupTouched) &&
-                      step(place(partialOf(workgroupTarget), workgroupTarget), workgroupTouched) &&
-                      step(place(partialOf(dataTarget), dataTarget), dataTouched);
+                      step(workgroupCopy.placeOver(workgroupTarget), workgroupTouched) &&
+                      step(dataCopy.placeOver(dataTarget), dataTouched);
     if (done) {
         QFile::remove(asideOf(dataTarget));
         QFile::remove(asideOf(workgroupTarget));
@@ -109,10 +102,6 @@ bool copyPair(const QString& dataSource, const QString& dataTarget, const QStrin
         if (dataTouched)
             putBack(dataTarget);
     }
-    if (dataCopy.held())
-        removeCopy(partialOf(dataTarget));
-    if (workgroupCopy.held())
-        removeCopy(partialOf(workgroupTarget));
     return done;
 }
 
@@ -133,7 +122,7 @@ QRegularExpression leftoverName(const QString& base, const QString& extension,
 // names that a backup gives are touched.
 void settleInterruptedBackups(const QString& folder, const QString& dbBase,
                               const QString& sysBase) {
-    const QString partial = QStringLiteral("\\.tmp(-journal)?");
+    const QString partial = QStringLiteral("\\.tmp") + PassingFile::kCompanions;
     const QString aside = QStringLiteral("\\.old");
     const QRegularExpression dataPartial = leftoverName(dbBase, QStringLiteral(".mdb"), partial);
     const QRegularExpression workgroupPartial =
@@ -147,8 +136,7 @@ void settleInterruptedBackups(const QString& folder, const QString& dbBase,
     QStringList undone;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (dataPartial.match(name).hasMatch() || workgroupPartial.match(name).hasMatch()) {
-            HeldFiles::RemoveDatabaseUnlessHeld(
-                dir.filePath(name.endsWith(QLatin1String("-journal")) ? name.chopped(8) : name));
+            PassingFile::RemoveLeftover(dir.filePath(PassingFile::OwnerOf(name)));
             continue;
         }
         QRegularExpressionMatch earlier = dataAside.match(name);
@@ -171,14 +159,9 @@ void settleInterruptedBackups(const QString& folder, const QString& dbBase,
 } // namespace
 
 bool CopyDatabaseFile(const QString& source, const QString& destination) {
-    const NewFileHold copy = copyToPartial(source, destination);
-    if (!copy.held())
-        return false;
-    const DurableFiles::Placement placed = place(partialOf(destination), destination);
-    if (!placed.moved)
-        removeCopy(partialOf(destination));
+    PassingFile copy = copyToPartial(source, destination);
     // A copy whose folder could not be flushed stands, but cannot be vouched for.
-    return placed.done();
+    return copy.held() && copy.placeOver(destination).done();
 }
 
 void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget* owner) {

@@ -2,7 +2,7 @@
 
 #include "platform/app/app.h"
 #include "platform/app/durable_files.h"
-#include "platform/app/held_files.h"
+#include "platform/app/passing_file.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
@@ -56,9 +56,7 @@ int rowCount(const QString& file) {
 int compact(const QString& base) {
     const QString data = dataFileOf(base);
     const QString copy = temporaryCopyOf(data, base);
-    // A copy that a compaction running now holds is its own.
-    HeldFiles::RemoveDatabaseUnlessHeld(copy);
-    NewFileHold held;
+    PassingFile::RemoveLeftover(copy);
     try {
         // A change another program has begun would go on in the file the rename replaces, and
         // be lost: no one else may write from the copy until the copy is in place.
@@ -66,9 +64,8 @@ int compact(const QString& base) {
         // A file that the user may not change is not replaced either.
         EngineErrors::raiseUnlessWritable(data);
         writers.execute(QStringLiteral("BEGIN IMMEDIATE"));
-        // Readable to its maker alone until it takes the data file's access, and held until it
-        // is in place.
-        held = NewFileHold(copy, 0600);
+        // Goes, with its journal, unless it takes the data file's place.
+        PassingFile held = PassingFile::create(copy, data);
         if (!held.held())
             EngineErrors::raiseCannotOpen(copy, held.error());
         DBEngine().CompactDatabase(data, copy, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"),
@@ -82,20 +79,12 @@ int compact(const QString& base) {
             throw RuntimeError(
                 errCorrupt,
                 QStringLiteral("The compacted copy holds %1 of %2 rows.").arg(after).arg(before));
-        if (!QFile::exists(copy))
-            EngineErrors::raise(errFileNotFound, copy);
-        if (const int error = DurableFiles::TakeAccessOf(held.fd(), data))
-            throw RuntimeError(errGeneric, QString::fromLocal8Bit(std::strerror(error)));
-        const DurableFiles::Placement placed = DurableFiles::PlaceFile(copy, data);
+        const DurableFiles::Placement placed = held.placeOver(data);
         if (!placed.moved)
             throw RuntimeError(errGeneric, QString::fromLocal8Bit(std::strerror(placed.error)));
         return placed.error;
     } catch (...) {
         DBEngine().Workspaces(0).Close();
-        if (held.held()) {
-            QFile::remove(copy);
-            QFile::remove(copy + QStringLiteral("-journal"));
-        }
         throw;
     }
 }

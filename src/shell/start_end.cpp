@@ -2,7 +2,7 @@
 
 #include "platform/app/app.h"
 #include "platform/app/durable_files.h"
-#include "platform/app/held_files.h"
+#include "platform/app/passing_file.h"
 #include "platform/desktop/whole_file.h"
 #include "platform/engine/salvage.h"
 #include "platform/ui/msgbox.h"
@@ -32,12 +32,11 @@ bool& ended() {
     return value;
 }
 
-// Removes what a compaction, a repair or the start-up's backup copy left behind when the
-// program was killed during it, from the program folder and from the folder of the data file
-// where the program folder holds a link to it. Only names that those passing files are given,
-// and none that a run of the program, here or in another session, holds while it writes it: the
-// data file's own journal is never among them.
-void removeStaleTemporaries(const QString& folder) {
+} // namespace
+
+// Also in the folder of the data file where the program folder holds a link to it. Only names
+// that those passing files are given: the data file's own journal is never among them.
+void RemoveLeftoversOfKilledJobs(const QString& folder) {
     if (folder.isEmpty())
         return;
     const QString dataFile = DurableFiles::LinkedFile(folder + QStringLiteral("/Zivazuzazo.mdb"));
@@ -46,7 +45,8 @@ void removeStaleTemporaries(const QString& folder) {
     static const QRegularExpression kLeftovers(
         QStringLiteral("^(~Zivazuzazo\\.new|~zivazuzazo--Ver "
                        "\\d+\\.\\d+(\\.\\d+)?--\\d\\d-\\d\\d-\\d{4}--\\d\\d-\\d\\d-\\d\\d\\.md[bw]"
-                       "\\.tmp)(-journal)?$"));
+                       "\\.tmp)") +
+        PassingFile::kCompanions + QLatin1Char('$'));
     QStringList places{folder, QFileInfo(dataFile).absolutePath()};
     places.removeDuplicates();
     for (const QString& place : std::as_const(places)) {
@@ -54,12 +54,10 @@ void removeStaleTemporaries(const QString& folder) {
         for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             const QRegularExpressionMatch leftover = kLeftovers.match(name);
             if (leftover.hasMatch())
-                HeldFiles::RemoveDatabaseUnlessHeld(dir.filePath(leftover.captured(1)));
+                PassingFile::RemoveLeftover(dir.filePath(leftover.captured(1)));
         }
     }
 }
-
-} // namespace
 
 void Main() {
     if (App::PrevInstance()) {
@@ -70,7 +68,7 @@ void Main() {
         EndProgram();
         return;
     }
-    removeStaleTemporaries(App::Path());
+    RemoveLeftoversOfKilledJobs(App::Path());
     // An export killed half-way leaves its temporary too; report exports are saved into the
     // program folder unless the user picks another.
     WholeFile::RemoveStaleTemporaries(App::Path());

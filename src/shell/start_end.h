@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 // Program start and end.
@@ -10,6 +11,11 @@ extern bool gProgramRunning;
 // The program's entry: refuses a second instance, sets gProgramRunning and shows the splash
 // screen modeless. Returns at once; the program then runs in the event loop.
 void Main();
+
+// Removes what a compaction, a repair or the start-up's backup copy left in folder, the program
+// folder, when a run of the program was killed during it; passes over the files of such a job
+// that runs now, here or in another session. Main does it first of all.
+void RemoveLeftoversOfKilledJobs(const QString& folder);
 
 // Opens the main window modally and returns when it has closed. The splash screen's timer
 // calls it. The main window registers itself here at start-up (an upper window registers a

@@ -1,9 +1,11 @@
+#include "maintenance/backup.h"
 #include "maintenance/compact_repair.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
 #include "record_store/database_access.h"
+#include "shell/start_end.h"
 #include "support/file_access_as.h"
 #include "support/file_contents.h"
 #include "support/program_folder.h"
@@ -20,10 +22,14 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QtEndian>
+#include <acl/libacl.h>
+#include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/acl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -176,15 +182,15 @@ struct TracedRun {
 
 // Starts "compact" or "repair" of the folder's data file in a process of its own under strace,
 // with the given injections (strace's inject=... without the word), tampering only with the
-// calls that touch path when one is given; false without strace.
+// calls that touch one of paths when they are given; false without strace.
 bool startTraced(QProcess& child, const ProgramFolder& folder, const QString& action,
-                 const QStringList& injections, const QString& path = QString()) {
+                 const QStringList& injections, const QStringList& paths = {}) {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (strace.isEmpty())
         return false;
     QStringList arguments{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
                           QStringLiteral("/dev/null")};
-    if (!path.isEmpty())
+    for (const QString& path : paths)
         arguments << QStringLiteral("-P") << path;
     for (const QString& inject : injections)
         arguments << QStringLiteral("-e") << QStringLiteral("inject=") + inject;
@@ -194,11 +200,11 @@ bool startTraced(QProcess& child, const ProgramFolder& folder, const QString& ac
 }
 
 // Runs "compact" or "repair" as startTraced starts it, to its end.
-TracedRun runTraced(const ProgramFolder& folder, const QString& action, const QString& inject,
-                    const QString& path = QString()) {
+TracedRun runTraced(const ProgramFolder& folder, const QString& action,
+                    const QStringList& injections, const QStringList& paths = {}) {
     TracedRun run;
     QProcess child;
-    if (!startTraced(child, folder, action, {inject}, path) || !child.waitForFinished(120000))
+    if (!startTraced(child, folder, action, injections, paths) || !child.waitForFinished(120000))
         return run;
     const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
     run.traced = !errors.contains(QStringLiteral("ptrace"), Qt::CaseInsensitive);
@@ -356,7 +362,7 @@ private slots:
         fillWithFreePages(folder, repair);
         const QByteArray before = fileContents(folder.dataFile());
 
-        const TracedRun run = runTraced(folder, action, QStringLiteral("fsync:error=EIO"));
+        const TracedRun run = runTraced(folder, action, {QStringLiteral("fsync:error=EIO")});
         if (!run.traced)
             QSKIP("Tracing a child process is not possible here.");
         QCOMPARE(run.exitCode, 1);
@@ -390,7 +396,7 @@ private slots:
         damageRow(folder.dataFile(), true);
         const QByteArray damaged = fileContents(folder.dataFile());
 
-        const TracedRun run = runTraced(folder, QStringLiteral("repair"), inject);
+        const TracedRun run = runTraced(folder, QStringLiteral("repair"), {inject});
         if (!run.traced)
             QSKIP("Tracing a child process is not possible here.");
         QCOMPARE(run.killed, killed);
@@ -1181,8 +1187,8 @@ private slots:
         struct stat original {};
         QCOMPARE(::stat(QFile::encodeName(folder.dataFile()).constData(), &original), 0);
 
-        const TracedRun run =
-            runTraced(folder, QStringLiteral("repair"), QStringLiteral("link,linkat:error=EPERM"));
+        const TracedRun run = runTraced(folder, QStringLiteral("repair"),
+                                        {QStringLiteral("link,linkat:error=EPERM")});
         if (!run.traced)
             QSKIP("Tracing a child process is not possible here.");
         QVERIFY2(run.exitCode == 0, qPrintable(run.message));
@@ -1377,7 +1383,7 @@ private slots:
         const QByteArray before = fileContents(folder.dataFile());
 
         const TracedRun run =
-            runTraced(folder, action, QStringLiteral("fsync:error=EIO"), folder.path());
+            runTraced(folder, action, {QStringLiteral("fsync:error=EIO")}, {folder.path()});
         if (!run.traced)
             QSKIP("Tracing a child process is not possible here.");
         QCOMPARE(run.exitCode, 0);
@@ -1530,6 +1536,294 @@ private slots:
             QCOMPARE(folder.rows().size(), 239);
         }
         QCOMPARE(leftBeside(folder), QStringList());
+    }
+    // Where the system cannot refuse to overwrite in a rename (exFAT, network shares), the
+    // damaged original still gets its kept name, never over another file, so that the next
+    // repair is not refused: two repairs in a row keep both originals byte for byte.
+    void keptNameWhereRenamesCannotRefuseToOverwrite_data() {
+        QTest::addColumn<QStringList>("injections");
+        const QString noNoReplace = QStringLiteral("renameat2:error=EINVAL");
+        QTest::newRow("with second names") << QStringList{noNoReplace};
+        QTest::newRow("without second names")
+            << QStringList{noNoReplace, QStringLiteral("link,linkat:error=EPERM")};
+    }
+
+    void keptNameWhereRenamesCannotRefuseToOverwrite() {
+        QFETCH(QStringList, injections);
+        ProgramFolder folder;
+        addOwners(folder, 300);
+        QList<QByteArray> originals;
+        for (int repair = 0; repair < 2; ++repair) {
+            damagePage(folder.dataFile(),
+                       folder
+                           .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
+                                                 "name = 'records'"))
+                           .toLongLong());
+            originals.append(fileContents(folder.dataFile()));
+            const TracedRun run = runTraced(folder, QStringLiteral("repair"), injections);
+            if (!run.traced)
+                QSKIP("Tracing a child process is not possible here.");
+            QCOMPARE(run.message, QStringLiteral("Database successfully repaired and compacted."));
+            QCOMPARE(folder.rows().size(), 300);
+        }
+        const QStringList left = leftBeside(folder);
+        QCOMPARE(left.size(), 2);
+        for (const QString& name : left) {
+            QVERIFY2(name.startsWith(QStringLiteral("Zivazuzazo--damaged--")), qPrintable(name));
+            QVERIFY(originals.removeOne(fileContents(folder.path() + QLatin1Char('/') + name)));
+        }
+    }
+
+    // Every passing file or name of a job is held from the moment it can be seen: a start of
+    // the program in another session that cleans up while the job is paused right there passes
+    // over it, and the job ends as it would have, with the damaged original kept byte for byte.
+    // Where the file system makes no second names, the repair's files are made and named
+    // otherwise, and held as well.
+    void aStartDuringAJobPassesOverItsFiles_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("passing");
+        QTest::addColumn<bool>("links");
+        QTest::newRow("the compaction's copy") << "compact"
+                                               << "~Zivazuzazo.new" << true;
+        QTest::newRow("the compaction's copy, without second names") << "compact"
+                                                                     << "~Zivazuzazo.new" << false;
+        QTest::newRow("the repair's new file") << "repair"
+                                               << "Zivazuzazo.mdb.salvage" << true;
+        QTest::newRow("the damaged file's second name") << "repair"
+                                                        << "Zivazuzazo.mdb.damaged" << true;
+        QTest::newRow("the repair's new file, without second names")
+            << "repair"
+            << "Zivazuzazo.mdb.salvage" << false;
+        QTest::newRow("the damaged file's copy, being written")
+            << "repair"
+            << "Zivazuzazo.mdb.damaged-copy" << false;
+        QTest::newRow("the damaged file's copy, under the second name")
+            << "repair"
+            << "Zivazuzazo.mdb.damaged" << false;
+    }
+
+    void aStartDuringAJobPassesOverItsFiles() {
+        QFETCH(QString, action);
+        QFETCH(QString, passing);
+        QFETCH(bool, links);
+        ProgramFolder folder;
+        const bool repair = action == QLatin1String("repair");
+        fillWithFreePages(folder, repair);
+        const QByteArray before = fileContents(folder.dataFile());
+        const QString path = folder.path() + QLatin1Char('/') + passing;
+        // The job stops for a while right after each call that gives one of its passing names a
+        // file, and where there are no second names, every call that would make one fails.
+        QStringList names;
+        for (const QString& name :
+             {QStringLiteral("~Zivazuzazo.new"), QStringLiteral("Zivazuzazo.mdb.salvage"),
+              QStringLiteral("Zivazuzazo.mdb.damaged"),
+              QStringLiteral("Zivazuzazo.mdb.damaged-copy")})
+            names.append(folder.path() + QLatin1Char('/') + name);
+        const QString pause = QStringLiteral("openat,renameat2,rename:delay_exit=500000");
+        const QStringList injections =
+            links ? QStringList{QStringLiteral("link,linkat,") + pause}
+                  : QStringList{QStringLiteral("link,linkat:error=EPERM"), pause};
+        QProcess child;
+        if (!startTraced(child, folder, action, injections, names))
+            QSKIP("strace is not installed.");
+        bool seen = false;
+        while (!seen && child.state() != QProcess::NotRunning) {
+            seen = QFileInfo::exists(path);
+            if (!seen)
+                child.waitForFinished(2);
+        }
+        if (seen)
+            RemoveLeftoversOfKilledJobs(folder.path());
+        const bool passedOver = QFileInfo::exists(path);
+        child.waitForFinished(120000);
+        if (QString::fromLocal8Bit(child.readAllStandardError())
+                .contains(QStringLiteral("ptrace"), Qt::CaseInsensitive))
+            QSKIP("Tracing a child process is not possible here.");
+        QVERIFY(seen);
+        QVERIFY(passedOver);
+        const QString message = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(child.exitCode() == 0, qPrintable(message));
+        QVERIFY(fileContents(folder.dataFile()) != before);
+        if (repair) {
+            const QString kept = keptDamagedFile(folder);
+            QVERIFY2(!kept.isEmpty(), qPrintable(message));
+            QVERIFY(fileContents(kept) == before);
+            QCOMPARE(leftBeside(folder), QStringList{QFileInfo(kept).fileName()});
+        } else {
+            QCOMPARE(message, QStringLiteral("Database successfully compacted."));
+            QCOMPARE(folder.rows().size(), 239);
+            QCOMPARE(leftBeside(folder), QStringList());
+        }
+    }
+
+    // A passing file that a killed job of another user left, private to that user or with the
+    // data file's access, is no obstacle to this user's job: it goes, and the job goes through.
+    void leftoverOfAnotherUserGoes_data() {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("leftover");
+        QTest::addColumn<int>("mode");
+        const QString copy = QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp");
+        for (const int mode : {0600, 0666}) {
+            QTest::addRow("the compaction's copy, %o", mode) << "compact"
+                                                             << "~Zivazuzazo.new" << mode;
+            QTest::addRow("the repair's new file, %o", mode) << "repair"
+                                                             << "Zivazuzazo.mdb.salvage" << mode;
+            QTest::addRow("the start-up's backup copy, %o", mode) << "copy" << copy << mode;
+        }
+    }
+
+    void leftoverOfAnotherUserGoes() {
+        QFETCH(QString, job);
+        QFETCH(QString, leftover);
+        QFETCH(int, mode);
+        if (!FileAccessAs::possible())
+            QSKIP("Files of other users need administrator rights.");
+        ProgramFolder folder;
+        addOwners(folder, 300);
+        if (job == QLatin1String("repair"))
+            damageRow(folder.dataFile(), true);
+        // Both users may use the catalogue.
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
+        for (const QString& file : {folder.dataFile(), folder.workgroupFile()})
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), 0666) == 0);
+        const QString left = folder.path() + QLatin1Char('/') + leftover;
+        {
+            QFile file(left);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("left by a killed job of another user");
+        }
+        QVERIFY(::chown(QFile::encodeName(left).constData(), 4321, 4321) == 0);
+        QVERIFY(::chmod(QFile::encodeName(left).constData(), mode_t(mode)) == 0);
+        QString message;
+        bool done = false;
+        {
+            const FileAccessAs user(kNobody);
+            if (job == QLatin1String("compact"))
+                done = CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message);
+            else if (job == QLatin1String("repair"))
+                done = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
+            else
+                done = CopyDatabaseFile(folder.dataFile(), folder.path() + QLatin1Char('/') +
+                                                               leftover.mid(1).chopped(4));
+        }
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+        QVERIFY2(done, qPrintable(message));
+        QVERIFY(!QFileInfo::exists(left));
+    }
+
+    // The data file's access list goes along with it: the user it names may still write the
+    // new file, and the owning group gains nothing.
+    void accessListOfTheDataFileIsKept_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("compaction") << "compact";
+        QTest::newRow("repair") << "repair";
+    }
+
+    void accessListOfTheDataFileIsKept() {
+        QFETCH(QString, action);
+        if (!FileAccessAs::possible())
+            QSKIP("Checking files as another user needs administrator rights.");
+        ProgramFolder folder;
+        addOwners(folder, 300);
+        const bool repair = action == QLatin1String("repair");
+        if (repair)
+            damageRow(folder.dataFile(), true);
+        const QByteArray data = QFile::encodeName(folder.dataFile());
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
+        {
+            const acl_t list = acl_from_text("u::rw-,u:4321:rw-,g::r--,m::rw-,o::---");
+            QVERIFY(list);
+            const int set = acl_set_file(data.constData(), ACL_TYPE_ACCESS, list);
+            acl_free(list);
+            if (set != 0)
+                QSKIP("The file system keeps no access lists.");
+        }
+        const auto listOf = [&data] {
+            const acl_t list = acl_get_file(data.constData(), ACL_TYPE_ACCESS);
+            char* text = list ? acl_to_any_text(list, nullptr, ',', TEXT_NUMERIC_IDS) : nullptr;
+            const QString listed = QString::fromLatin1(text);
+            acl_free(text);
+            acl_free(list);
+            return listed;
+        };
+        const QString before = listOf();
+        QCOMPARE(before, QStringLiteral("user::rw-,user:4321:rw-,group::r--,mask::rw-,other::---"));
+        const QByteArray contents = fileContents(folder.dataFile());
+        QString message;
+        QVERIFY2(repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
+                        : CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
+        QVERIFY(fileContents(folder.dataFile()) != contents);
+        QCOMPARE(listOf(), before);
+        const auto writable = [&data](uid_t user) {
+            const FileAccessAs as(user);
+            const int fd = ::open(data.constData(), O_WRONLY | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            return fd >= 0;
+        };
+        QVERIFY(writable(4321));
+        // Another user of the owning group.
+        QVERIFY(!writable(5555));
+    }
+    // A job killed while it makes, holds, names or places a passing file leaves the data file
+    // whole, before or after, and the next start leaves nothing but a kept damaged original,
+    // byte for byte; the next job goes through.
+    void killedWhileMakingAPassingFile_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("kill");
+        QTest::addColumn<bool>("links");
+        const QStringList making{"flock:when=1",     "fchown:when=1", "fchmod:when=1",
+                                 "fsetxattr:when=1", "linkat:when=1", "rename:when=1"};
+        for (const QString& call : making)
+            QTest::addRow("compaction, at %s", qPrintable(call)) << "compact" << call << true;
+        // The repair holds the damaged file first, and gives it its second name and then its
+        // kept name; its compaction makes and places a file of its own after it.
+        for (const QString& call :
+             making + QStringList{"flock:when=2", "linkat:when=2", "link:when=1", "rename:when=2",
+                                  "renameat2:when=1"})
+            QTest::addRow("repair, at %s", qPrintable(call)) << "repair" << call << true;
+        // Without second names, each passing file is born under a name of its own and renamed.
+        QTest::newRow("compaction without second names, at the copy's naming")
+            << "compact"
+            << "renameat2:when=1" << false;
+        for (int when = 1; when <= 5; ++when) {
+            QTest::addRow("repair without second names, at renameat2:when=%d", when)
+                << "repair" << QStringLiteral("renameat2:when=%1").arg(when) << false;
+        }
+    }
+
+    void killedWhileMakingAPassingFile() {
+        QFETCH(QString, action);
+        QFETCH(QString, kill);
+        QFETCH(bool, links);
+        ProgramFolder folder;
+        const bool repair = action == QLatin1String("repair");
+        fillWithFreePages(folder, repair);
+        const QByteArray before = fileContents(folder.dataFile());
+        const QStringList call = kill.split(QLatin1Char(':'));
+        QStringList injections{call.first() + QStringLiteral(":signal=SIGKILL:") + call.last()};
+        if (!links)
+            injections.append(QStringLiteral("link,linkat:error=EPERM"));
+        const TracedRun run = runTraced(folder, action, injections);
+        if (!run.traced)
+            QSKIP("Tracing a child process is not possible here.");
+        QVERIFY(run.killed);
+        RemoveLeftoversOfKilledJobs(folder.path());
+        const QString kept = keptDamagedFile(folder);
+        if (fileContents(folder.dataFile()) != before) {
+            QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
+                     QVariant(QStringLiteral("ok")));
+            QVERIFY(repair ? !kept.isEmpty() : folder.rows().size() == 239);
+        }
+        if (!kept.isEmpty())
+            QVERIFY(fileContents(kept) == before);
+        QCOMPARE(leftBeside(folder),
+                 kept.isEmpty() ? QStringList() : QStringList{QFileInfo(kept).fileName()});
+        QString message;
+        QVERIFY2(repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
+                        : CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
     }
 };
 

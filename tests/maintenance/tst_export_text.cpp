@@ -1,10 +1,10 @@
 #include "maintenance/export_text.h"
 #include "platform/app/app.h"
+#include "platform/app/passing_file.h"
 #include "platform/engine/errors.h"
 #include "platform/ui/pointer.h"
 #include "support/fake_desktop.h"
 #include "support/file_contents.h"
-#include "support/held_file.h"
 #include "support/program_folder.h"
 #include "support/scripted_messages.h"
 #include "support/small_disk.h"
@@ -276,15 +276,15 @@ private slots:
         const QString folderName = QStringLiteral(".folder.txt.tessaleaf-export-Fold01");
         QVERIFY(QDir(target.path()).mkdir(folderName));
         QStringList kept = others + QStringList{linkName};
-        // Only the administrator can give a file to another user.
+        // Whoever left it: only the administrator can give a file to another user.
         if (::geteuid() == 0) {
             const QString foreign = QStringLiteral(".theirs.txt.tessaleaf-export-Their1");
             writeFile(target.filePath(foreign), "another user's");
             QCOMPARE(::chown(QFile::encodeName(target.filePath(foreign)).constData(), 65534, 65534),
                      0);
-            kept << foreign;
         }
-        const HeldFile running(target.filePath(others.last()));
+        QVERIFY(QFile::remove(target.filePath(others.last())));
+        const PassingFile running = PassingFile::create(target.filePath(others.last()), 0644);
         QVERIFY(running.held());
         FakeDesktop desktop;
         chooses(desktop, target.filePath(QStringLiteral("catalogue.txt")));

@@ -1,5 +1,5 @@
+#include "platform/app/passing_file.h"
 #include "support/file_contents.h"
-#include "support/held_file.h"
 #include "support/small_disk.h"
 #include "tst_reports_fixture.h"
 
@@ -256,7 +256,8 @@ private slots:
                                QStringLiteral("tessaleaf-workbook-Held01.xlsx")};
         for (const QString& name : stale + kept)
             writeFile(temporary.filePath(name), "part of a workbook");
-        const HeldFile running(temporary.filePath(kept.last()));
+        QVERIFY(QFile::remove(temporary.filePath(kept.last())));
+        const PassingFile running = PassingFile::create(temporary.filePath(kept.last()), 0600);
         QVERIFY(running.held());
 
         const QString path = folder.filePath(QStringLiteral("receipts.xlsx"));

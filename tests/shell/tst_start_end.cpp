@@ -1,9 +1,11 @@
 #include "explorer/frmDatabaseExplorer.h"
 #include "platform/app/app.h"
+#include "platform/app/passing_file.h"
 #include "platform/app/runtime_error.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
+#include "platform/engine/held_file_reader.h"
 #include "platform/help/help.h"
 #include "record_store/database_access.h"
 #include "shell/frmEnd.h"
@@ -14,7 +16,6 @@
 #include "shell/window_helpers.h"
 #include "support/fake_desktop.h"
 #include "support/file_contents.h"
-#include "support/held_file.h"
 #include "support/program_folder.h"
 #include "support/recording_help.h"
 #include "support/scripted_messages.h"
@@ -294,10 +295,15 @@ private slots:
             QStringLiteral("~Zivazuzazo.new"), QStringLiteral("Zivazuzazo.mdb.salvage"),
             QStringLiteral("Zivazuzazo.mdb.damaged"),
             QStringLiteral("~zivazuzazo--Ver 3.1.3--01-02-2026--03-04-05.mdb.tmp")};
-        std::vector<std::unique_ptr<HeldFile>> holds;
-        for (const QString& name : running) {
-            holds.push_back(std::make_unique<HeldFile>(program.filePath(name)));
-            QVERIFY(holds.back()->held());
+        // Held as the jobs hold them: the data file, and so its second name, by the repair's
+        // reader, the others from birth.
+        HeldFileReader repair;
+        QVERIFY(repair.open(data));
+        QCOMPARE(repair.hold(), 0);
+        std::vector<PassingFile> holds;
+        for (const QString& name : running.mid(0, 2) + running.mid(3)) {
+            holds.push_back(PassingFile::create(program.filePath(name), data));
+            QVERIFY(holds.back().held());
         }
         setProgramEnd([] { QFAIL("The program ended"); });
 
@@ -340,7 +346,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("left behind");
         }
-        const HeldFile running(program.filePath(kept.last()));
+        QVERIFY(QFile::remove(program.filePath(kept.last())));
+        const PassingFile running = PassingFile::create(program.filePath(kept.last()), 0644);
         QVERIFY(running.held());
         setProgramEnd([] { QFAIL("The program ended"); });
 

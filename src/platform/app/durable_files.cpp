@@ -66,14 +66,22 @@ QString LinkedFile(const QString& path) {
     return linked.isEmpty() ? path : linked;
 }
 
-int TakeAccessOf(int fd, const QString& original) {
-    struct stat old {};
-    if (::stat(QFile::encodeName(original).constData(), &old) != 0)
+int RenameNoReplace(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
         return errno;
-    mode_t mode = old.st_mode & 07777;
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
-        mode &= ~mode_t(S_ISGID | S_IRWXG);
-    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+    if (::link(source.constData(), target.constData()) == 0)
+        return ::unlink(source.constData()) == 0 ? 0 : errno;
+    if (errno == EEXIST)
+        return EEXIST;
+    struct stat taken {};
+    if (::lstat(target.constData(), &taken) == 0)
+        return EEXIST;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 } // namespace DurableFiles

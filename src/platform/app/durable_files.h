@@ -31,10 +31,11 @@ Placement PlaceFile(const QString& from, const QString& to);
 // is replaced in its own folder, and the link stays. Path itself when it names no file.
 QString LinkedFile(const QString& path);
 
-// Gives the new file open at fd the owner, group and access mode of the file at original, as far
-// as the system allows: a user may not give a file away, nor always keep its group, and a group
-// that could not be kept gets none of the access meant for it. Returns 0, or the system's reason
-// when the mode could not be given.
-int TakeAccessOf(int fd, const QString& original);
+// Renames from to to unless something has that name: EEXIST then, and nothing moves. A file
+// system that cannot refuse to overwrite in the rename itself (exFAT, network shares) is
+// served by a second name and the removal of the first where it makes such names, and else by
+// a rename once nothing has the name: the caller holds from, so no other run of the program
+// takes the name in between.
+int RenameNoReplace(const QString& from, const QString& to);
 
 } // namespace DurableFiles

@@ -1,7 +1,5 @@
 #include "platform/desktop/passing_files.h"
 
-#include "platform/app/held_files.h"
-
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -26,15 +24,14 @@ QString randomLetters() {
 
 const QString kRandomPart = QStringLiteral("[A-Za-z0-9]{%1}").arg(kRandomLetters);
 
-int CreateHeld(const QString& folder, const QString& prefix, const QString& suffix, unsigned mode,
-               QByteArray& path) {
+PassingFile CreateHeld(const QString& folder, const QString& prefix, const QString& suffix,
+                       unsigned mode) {
     const QDir dir(folder);
     for (;;) {
-        const QString name = dir.filePath(prefix + randomLetters() + suffix);
-        path = QFile::encodeName(name);
-        const int fd = HeldFiles::CreateHeld(name, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        PassingFile file =
+            PassingFile::create(dir.filePath(prefix + randomLetters() + suffix), mode);
+        if (file.held() || file.error() != EEXIST)
+            return file;
     }
 }
 
@@ -45,7 +42,7 @@ void RemoveStale(const QString& folder, const QRegularExpression& ours) {
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         if (ours.match(name).hasMatch())
-            HeldFiles::RemoveUnlessHeld(dir.filePath(name));
+            PassingFile::RemoveLeftover(dir.filePath(PassingFile::OwnerOf(name)));
     }
 }
 

@@ -48,79 +48,64 @@ QString temporaryStem(const QString& fileName) {
 
 // A temporary of any target: a dot, the target's name, our marker and the random letters.
 const QRegularExpression& temporaryPattern() {
-    static const QRegularExpression ours(QStringLiteral("^\\..+") +
-                                             QRegularExpression::escape(kMarker) +
-                                             PassingFiles::kRandomPart + QLatin1Char('$'),
-                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression ours(
+        QStringLiteral("^\\..+") + QRegularExpression::escape(kMarker) + PassingFiles::kRandomPart +
+            PassingFile::kCompanions + QLatin1Char('$'),
+        QRegularExpression::DotMatchesEverythingOption);
     return ours;
 }
 
 } // namespace
 
 WholeFile::WholeFile(const QString& path) {
-    const QString target = followLinks(path);
-    mTarget = QFile::encodeName(target);
+    mTarget = followLinks(path);
+    const QByteArray target = QFile::encodeName(mTarget);
     struct stat existing {};
-    mExists = ::stat(mTarget.constData(), &existing) == 0;
+    mExists = ::stat(target.constData(), &existing) == 0;
     if (mExists) {
         if (S_ISDIR(existing.st_mode))
             failed(Failure::Opening, reason(EISDIR));
         if (!S_ISREG(existing.st_mode))
             failed(Failure::Opening, QStringLiteral("it is not a regular file"));
         // The administrator could write it anyway; a file its owner made read-only stays so.
-        if ((existing.st_mode & 0222) == 0 || ::access(mTarget.constData(), W_OK) != 0)
+        if ((existing.st_mode & 0222) == 0 || ::access(target.constData(), W_OK) != 0)
             failed(Failure::Opening, reason(EACCES));
         mMode = existing.st_mode & 07777;
     }
 
-    const QFileInfo info(target);
-    const QDir folder = info.absoluteDir();
-    mFolder = folder.absolutePath();
-    RemoveStaleTemporaries(mFolder);
+    const QFileInfo info(mTarget);
+    const QString folder = info.absolutePath();
+    RemoveStaleTemporaries(folder);
 
-    // Created with the access of any new file; one that replaces a file gets its access. Held
-    // until the file is in place, so that no other write takes it for a stale one.
-    mFd = PassingFiles::CreateHeld(mFolder, temporaryStem(info.fileName()), QString(), 0666,
-                                   mTemporary);
-    if (mFd < 0)
-        failed(Failure::Opening, reason(errno));
+    // Created with the access of any new file; one that replaces a file gets its access.
+    mTemporary = PassingFiles::CreateHeld(folder, temporaryStem(info.fileName()), QString(), 0666);
+    if (!mTemporary.held())
+        failed(Failure::Opening, reason(mTemporary.error()));
 }
 
 void WholeFile::RemoveStaleTemporaries(const QString& folder) {
     PassingFiles::RemoveStale(folder, temporaryPattern());
 }
 
-WholeFile::~WholeFile() {
-    if (mFd >= 0) {
-        ::unlink(mTemporary.constData());
-        ::close(mFd);
-    }
-}
+WholeFile::~WholeFile() = default;
 
 void WholeFile::abandon(int error) {
-    ::unlink(mTemporary.constData());
-    ::close(mFd);
-    mFd = -1;
+    mTemporary = PassingFile();
     failed(Failure::Writing, reason(error));
 }
 
 void WholeFile::write(const QByteArray& bytes) {
-    if (!DurableFiles::WriteAll(mFd, bytes))
+    if (!mTemporary.write(bytes))
         abandon(errno);
 }
 
 void WholeFile::commit() {
-    if (mExists && ::fchmod(mFd, mMode) != 0)
+    if (mExists && ::fchmod(mTemporary.fd(), mMode) != 0)
         abandon(errno);
-    if (::fsync(mFd) != 0)
-        abandon(errno);
-    if (::rename(mTemporary.constData(), mTarget.constData()) != 0)
-        abandon(errno);
-    const int folderError = DurableFiles::FlushFolder(mFolder);
-    const int closeError = ::close(mFd) == 0 ? 0 : errno;
-    mFd = -1;
-    if (folderError != 0)
-        failed(Failure::Writing, reason(folderError));
-    if (closeError != 0)
-        failed(Failure::Writing, reason(closeError));
+    const DurableFiles::Placement placed = mTemporary.placeOver(mTarget);
+    if (!placed.moved)
+        abandon(placed.error);
+    mTemporary = PassingFile();
+    if (placed.error != 0)
+        failed(Failure::Writing, reason(placed.error));
 }

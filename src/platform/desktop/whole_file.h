@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/app/passing_file.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -37,10 +39,8 @@ public:
 private:
     [[noreturn]] void abandon(int error);
 
-    QByteArray mTarget;
-    QByteArray mTemporary;
-    QString mFolder;
-    int mFd = -1;
+    QString mTarget;
+    PassingFile mTemporary;
     bool mExists = false;
     unsigned mMode = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/engine/dbengine.h"
 
 #include "platform/app/durable_files.h"
+#include "platform/app/passing_file.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/salvage.h"
@@ -66,13 +67,15 @@ void DatabaseEngine::CopyDatabase(const QString& source, const QString& destinat
     if (existing.exists() && (existing.size() > 0 || existing.isSymLink()))
         EngineErrors::raise(errDatabaseExists);
     Connection from(source, true);
-    try {
-        from.execute(QStringLiteral("VACUUM INTO ?"), {destination});
-    } catch (...) {
-        QFile::remove(destination);
-        QFile::remove(destination + QStringLiteral("-journal"));
-        throw;
+    // Any other destination is made here, and goes again when the copy fails.
+    PassingFile made;
+    if (!existing.exists()) {
+        made = PassingFile::create(destination, 0666);
+        if (!made.held())
+            EngineErrors::raiseCannotOpen(destination, made.error());
     }
+    from.execute(QStringLiteral("VACUUM INTO ?"), {destination});
+    made.keep();
 }
 
 void DatabaseEngine::RepairDatabase(const QString& path) {

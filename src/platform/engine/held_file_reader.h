@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <system_error>
 
 // A file read through one descriptor that stays open for as long as the reader lives. SQLite's
 // locks on a file are record locks of the whole process, which the close of any descriptor of
@@ -22,8 +21,10 @@ public:
     qint64 size() const;
     // length bytes from offset; fewer at the end of the file, none when it cannot be read.
     QByteArray read(qint64 offset, qint64 length) const;
-    // Copies the whole file into target, a file it makes; the first failure's reason.
-    std::error_code copyTo(const QString& target) const;
+    // Holds the file as a job holds its passing files (passing_file.h), so that a second name
+    // given to it is held from birth. 0, or the system's reason when it cannot.
+    int hold() const;
+    int fd() const { return mFd; }
 
 private:
     int mFd = -1;

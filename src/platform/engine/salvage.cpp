@@ -1,7 +1,7 @@
 #include "platform/engine/salvage.h"
 
 #include "platform/app/durable_files.h"
-#include "platform/app/held_files.h"
+#include "platform/app/passing_file.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/errors.h"
@@ -35,15 +35,15 @@ bool exec(sqlite3* db, const QString& sql) {
     return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// The new file and the journal its writes leave when they are cut short.
-void removeSalvage(const QString& file) {
-    QFile::remove(file);
-    QFile::remove(file + QStringLiteral("-journal"));
-}
-
 // The second name the damaged file has while the new file takes its place.
 QString passingNameOf(const QString& path) {
     return path + QStringLiteral(".damaged");
+}
+
+// Where a file system without second names gets a copy of the damaged file, until the copy is
+// whole and takes the second name.
+QString copyNameOf(const QString& path) {
+    return passingNameOf(path) + QStringLiteral("-copy");
 }
 
 // Gives a damaged original, under passing, the name under which it is kept beside the file
@@ -58,38 +58,14 @@ QString giveKeptName(const QString& passing, const QString& path) {
         file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
     for (int n = 1; n < 100; ++n) {
         const QString kept = stem + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + extension;
-        if (::renameat2(AT_FDCWD, QFile::encodeName(passing).constData(), AT_FDCWD,
-                        QFile::encodeName(kept).constData(), RENAME_NOREPLACE) == 0)
+        const int error = DurableFiles::RenameNoReplace(passing, kept);
+        if (error == 0)
             return kept;
-        if (errno != EEXIST)
+        if (error != EEXIST)
             break;
     }
     return QString();
 }
-
-// Holds the second name of the data file while a rebuild needs it, so that a clean-up in
-// another program started on the same folder passes over it. The descriptor is of the data
-// file itself, so it is given up only after the write hold: a close of any descriptor of a file
-// gives up the process's locks on it.
-class PassingNameHold {
-public:
-    PassingNameHold() = default;
-    ~PassingNameHold() {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    PassingNameHold(const PassingNameHold&) = delete;
-    PassingNameHold& operator=(const PassingNameHold&) = delete;
-
-    void take(const QString& passing) {
-        mFd = ::open(QFile::encodeName(passing).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (mFd >= 0)
-            ::flock(mFd, LOCK_EX);
-    }
-
-private:
-    int mFd = -1;
-};
 
 QString quotedName(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
@@ -433,13 +409,14 @@ void holdWriters(RawDatabase& writers, const QString& path) {
 
 void RemoveSalvageLeftovers(const QString& given) {
     const QString path = DurableFiles::LinkedFile(given);
-    HeldFiles::RemoveDatabaseUnlessHeld(path + QStringLiteral(".salvage"));
+    PassingFile::RemoveLeftover(path + QStringLiteral(".salvage"));
+    PassingFile::RemoveLeftover(copyNameOf(path));
     const QString passing = passingNameOf(path);
     const QByteArray passingName = QFile::encodeName(passing);
     struct stat second {};
     // A link that the user made is no name of ours; a rebuild running now holds its own.
     if (::lstat(passingName.constData(), &second) != 0 || !S_ISREG(second.st_mode) ||
-        HeldFiles::IsHeld(passing))
+        PassingFile::IsHeld(passing))
         return;
     struct stat data {};
     if (::stat(QFile::encodeName(path).constData(), &data) == 0 && data.st_dev == second.st_dev &&
@@ -459,8 +436,6 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
     const QFileInfo damagedFile(path);
     const QString salvaged = path + QStringLiteral(".salvage");
     RemoveSalvageLeftovers(path);
-    // Given up last of all, after the write hold.
-    PassingNameHold passingHold;
     // The damaged file is read through one descriptor of its own, opened once the hold is taken
     // and closed only after it is given up: closing any descriptor of the file would give up
     // the hold's locks with it.
@@ -470,16 +445,14 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
     damaged.open(path);
     // A file that the user may not change is not replaced either.
     EngineErrors::raiseUnlessWritable(path);
-    // Made readable to its maker alone until it takes the damaged file's access, and held until
-    // it is in place.
-    const NewFileHold newFile(salvaged, 0600);
+    // The damaged file is held too, so that its second name is held from birth, and no other
+    // rebuild of the same file runs beside this one.
+    if (const int error = damaged.hold())
+        EngineErrors::raiseCannotOpen(path, error);
+    // Goes, with its journal, unless it takes the damaged file's place.
+    PassingFile newFile = PassingFile::create(salvaged, path);
     if (!newFile.held())
         EngineErrors::raiseCannotOpen(salvaged, newFile.error());
-    bool inPlace = false;
-    const auto unfinished = qScopeGuard([&] {
-        if (!inPlace)
-            removeSalvage(salvaged);
-    });
     {
         RawDatabase fresh;
         const int opened = sqlite3_open_v2(salvaged.toUtf8().constData(), &fresh.db,
@@ -544,7 +517,7 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
                 if (!shortfall.isEmpty()) {
                     sqlite3_close_v2(fresh.db);
                     fresh.db = nullptr;
-                    removeSalvage(salvaged);
+                    newFile.remove();
                     throw RuntimeError(errCorrupt,
                                        shortfall + QStringLiteral(" The data file is left as "
                                                                   "it was."));
@@ -575,7 +548,7 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
             const QString reason = writeFailureOf(fresh.db);
             sqlite3_close_v2(fresh.db);
             fresh.db = nullptr;
-            removeSalvage(salvaged);
+            newFile.remove();
             if (isWriteFailure(failure))
                 throw RuntimeError(errGeneric,
                                    QStringLiteral("The repaired copy could not be written: %1. "
@@ -590,45 +563,44 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
         const ResultRows result = check.query(QStringLiteral("PRAGMA integrity_check"));
         if (result.rows.size() != 1 ||
             result.rows.first().first().toString() != QLatin1String("ok")) {
-            removeSalvage(salvaged);
+            newFile.remove();
             EngineErrors::raise(errCorrupt, path);
         }
     }
     // The new file was written unsynced: it is flushed before it takes the damaged file's
     // name, and the folder after, so that a power cut leaves the one or the other whole.
     const auto notPlaced = [&](const QString& why) {
-        removeSalvage(salvaged);
+        newFile.remove();
         throw RuntimeError(errCorrupt, QStringLiteral("The repaired copy could not be put in "
                                                       "place: %1. The data file is left as it "
                                                       "was.")
                                            .arg(why));
     };
-    if (const int error = DurableFiles::TakeAccessOf(newFile.fd(), path))
-        notPlaced(QString::fromLocal8Bit(std::strerror(error)));
     const QString passing = passingNameOf(path);
-    struct stat inTheWay {};
-    if (::lstat(QFile::encodeName(passing).constData(), &inTheWay) == 0)
-        notPlaced(QDir::toNativeSeparators(passing) + QStringLiteral(" is in the way"));
-    std::error_code error;
+    const auto reasonOf = [&passing](int error) {
+        return error == EEXIST
+                   ? QDir::toNativeSeparators(passing) + QStringLiteral(" is in the way")
+                   : QString::fromLocal8Bit(std::strerror(error));
+    };
     // The damaged file itself stays, under a second name: it costs no copy and leaves nothing
-    // half written when the program is killed. A file system without such names gets a copy.
-    std::filesystem::create_hard_link(path.toStdString(), passing.toStdString(), error);
-    DurableFiles::Placement placed;
-    if (error) {
-        error.clear();
-        error = damaged.copyTo(passing);
-        placed.error = error ? error.value() : DurableFiles::FlushFile(passing);
+    // half written when the program is killed.
+    PassingFile second = PassingFile::secondName(path, damaged.fd(), passing);
+    if (!second.held() && second.error() == EEXIST)
+        notPlaced(reasonOf(EEXIST));
+    if (!second.held()) {
+        // A file system without such names gets a copy, which takes the second name only once it
+        // is whole.
+        second = PassingFile::create(copyNameOf(path), path);
+        int error = second.held() ? second.copyFrom(damaged.fd()) : second.error();
+        if (error == 0)
+            error = second.placeAt(passing);
+        if (error != 0)
+            notPlaced(reasonOf(error));
     }
-    passingHold.take(passing);
-    if (placed.error == 0)
-        placed = DurableFiles::PlaceFile(salvaged, path);
-    if (!placed.moved) {
-        // The damaged original is still in its place: a second name for it, or a copy perhaps
-        // cut short, is not to be taken for a kept original.
-        QFile::remove(passing);
-        notPlaced(QString::fromLocal8Bit(std::strerror(placed.error)));
-    }
-    inPlace = true;
+    const DurableFiles::Placement placed = newFile.placeOver(path);
+    if (!placed.moved)
+        notPlaced(reasonOf(placed.error));
+    second.keep();
     // Only now, with the new file in place, does the damaged original get the name under
     // which it is kept. A folder that could not be flushed after the rename is flushed again by
     // the compaction that follows, which says so when it cannot.

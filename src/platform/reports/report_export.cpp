@@ -190,15 +190,12 @@ public:
         // The passing files of spreadsheet exports that were killed.
         static const QRegularExpression ours(QRegularExpression::anchoredPattern(
             QRegularExpression::escape(kWorkbookPrefix) + PassingFiles::kRandomPart +
-            QRegularExpression::escape(kWorkbookSuffix)));
+            QRegularExpression::escape(kWorkbookSuffix) + PassingFile::kCompanions));
         PassingFiles::RemoveStale(folder, ours);
-        mFd = PassingFiles::CreateHeld(folder, kWorkbookPrefix, kWorkbookSuffix, 0600, mPath);
-        if (mFd < 0)
-            writeFailed(target, QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    ~WorkbookFile() {
-        ::unlink(mPath.constData());
-        ::close(mFd);
+        mFile = PassingFiles::CreateHeld(folder, kWorkbookPrefix, kWorkbookSuffix, 0600);
+        if (!mFile.held())
+            writeFailed(target, QString::fromLocal8Bit(std::strerror(mFile.error())));
+        mPath = QFile::encodeName(mFile.path());
     }
     WorkbookFile(const WorkbookFile&) = delete;
     WorkbookFile& operator=(const WorkbookFile&) = delete;
@@ -208,8 +205,8 @@ public:
 private:
     static inline const QString kWorkbookPrefix = QStringLiteral("tessaleaf-workbook-");
     static inline const QString kWorkbookSuffix = QStringLiteral(".xlsx");
+    PassingFile mFile;
     QByteArray mPath;
-    int mFd = -1;
 };
 
 // The library writes the workbook into a passing file of its own, truncating the held file

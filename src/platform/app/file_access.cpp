@@ -53,7 +53,9 @@ int TakeAccessOf(int fd, const QString& original) {
     mode_t mode = old.st_mode & 07777;
     if (!groupKept)
         mode &= ~mode_t(S_ISGID | S_IRWXG);
-    if (::fchmod(fd, mode) != 0)
+    // The new file is this user's own: a refusal is that of a file system that gives every file
+    // the modes it was mounted with (FAT and exFAT sticks).
+    if (::fchmod(fd, mode) != 0 && errno != EPERM)
         return errno;
     // The mode's group bits are only the mask of an access list: the list itself goes along.
     // A file without one gets the list of its mode, so that it loses any list its folder gave

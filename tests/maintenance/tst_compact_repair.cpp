@@ -534,6 +534,40 @@ private slots:
         QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/~Zivazuzazo.new")));
     }
 
+    // Another program that keeps the catalogue open while a compaction or a repair puts a new
+    // file in its place can no longer write through it, and is told why and what to do.
+    void programThatKeptTheReplacedFileOpenIsToldToRestart_data() {
+        QTest::addColumn<bool>("repair");
+        QTest::newRow("compaction") << false;
+        QTest::newRow("repair") << true;
+    }
+
+    void programThatKeptTheReplacedFileOpenIsToldToRestart() {
+        QFETCH(bool, repair);
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("aa/bb")});
+        Connection other(folder.dataFile(), false);
+        QCOMPARE(other.query(QStringLiteral("SELECT count(*) FROM records")).rows.first().first(),
+                 QVariant(2));
+        QString message;
+        QVERIFY2(repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
+                        : CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
+        RuntimeError refused(0, QString());
+        try {
+            other.execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES ('late')"));
+        } catch (const RuntimeError& error) {
+            refused = error;
+        }
+        other.close();
+        QCOMPARE(refused.number, int(errReadOnly));
+        QCOMPARE(refused.description,
+                 QStringLiteral("Cannot update. Database or object is read-only (the data file "
+                                "was replaced by a compaction or repair; exit and restart the "
+                                "program)."));
+        QCOMPARE(folder.rows(), (QStringList{"aa", "aa/bb"}));
+    }
+
     void missingDataFile() {
         ProgramFolder folder;
         QFile::remove(folder.dataFile());

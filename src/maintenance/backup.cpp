@@ -8,6 +8,7 @@
 #include "platform/app/runtime_error.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/dbengine.h"
+#include "platform/engine/errors.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "shell/file_helpers.h"
@@ -35,17 +36,22 @@ void removeCopy(const QString& file) {
 
 // Copies source to the passing copy of destination, made anew and held until the caller is
 // done with it; a hold that holds nothing when the copy failed, and then leaves nothing behind.
-NewFileHold copyToPartial(const QString& source, const QString& destination) {
+// failure, when given, takes the reason of a copy that failed.
+NewFileHold copyToPartial(const QString& source, const QString& destination,
+                          RuntimeError* failure = nullptr) {
     const QString partial = partialOf(destination);
     // A passing copy that a backup running now holds is its own.
     HeldFiles::RemoveDatabaseUnlessHeld(partial);
     NewFileHold held(partial);
-    if (!held.held())
-        return held;
     try {
+        if (!held.held())
+            EngineErrors::raiseCannotOpen(partial, held.error());
         DBEngine().CopyDatabase(source, partial);
-    } catch (const RuntimeError&) {
-        removeCopy(partial);
+    } catch (const RuntimeError& error) {
+        if (failure)
+            *failure = error;
+        if (held.held())
+            removeCopy(partial);
         return NewFileHold();
     }
     return held;
@@ -170,14 +176,16 @@ void settleInterruptedBackups(const QString& folder, const QString& dbBase,
 
 } // namespace
 
-bool CopyDatabaseFile(const QString& source, const QString& destination) {
-    const NewFileHold copy = copyToPartial(source, destination);
+bool CopyDatabaseFile(const QString& source, const QString& destination, RuntimeError& failure) {
+    const NewFileHold copy = copyToPartial(source, destination, &failure);
     if (!copy.held())
         return false;
     const DurableFiles::Placement placed = place(partialOf(destination), destination);
     if (!placed.moved)
         removeCopy(partialOf(destination));
     // A copy whose folder could not be flushed stands, but cannot be vouched for.
+    if (!placed.done())
+        failure = RuntimeError(errGeneric, qt_error_string(placed.error));
     return placed.done();
 }
 

@@ -291,7 +291,8 @@ private:
     void setStatusText(const QString& text);
     void clearList();
     void offerRepairAndExit(const RuntimeError& error);
-    void runUpdateAtStartUp();
+    // The update of stored names with its backup copy; false when the program is ending.
+    bool runUpdateAtStartUp();
     void noteSettingsState(bool saved);
     void applySavedColumnWidths();
     void showPopupAt(const QPoint& globalPosition);

@@ -9,7 +9,9 @@
 #include "maintenance/frmMigrate.h"
 #include "maintenance/update_names.h"
 #include "platform/app/app.h"
+#include "platform/app/runtime_error.h"
 #include "platform/engine/collation_upgrade.h"
+#include "platform/engine/errors.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msgbox.h"
@@ -73,8 +75,8 @@ void frmDatabaseExplorer::TimerPopulateTree_Timer() {
         if (HasDataFileMark(DataFileMark::NamesUpdated))
             noteSettingsState(
                 SetRegString(ProgramKey(), QStringLiteral("UpdateDb"), QStringLiteral("2")) == 0);
-        else
-            runUpdateAtStartUp();
+        else if (!runUpdateAtStartUp())
+            return;
     }
 
     // A data file of an earlier build that could not be converted on its first open is used as
@@ -122,7 +124,7 @@ void frmDatabaseExplorer::noteSettingsState(bool saved) {
     SetDataFileMark(DataFileMark::SettingsWarningShown, true);
 }
 
-void frmDatabaseExplorer::runUpdateAtStartUp() {
+bool frmDatabaseExplorer::runUpdateAtStartUp() {
     MsgBox(QStringLiteral("The program will need to perform a database update.") + kCrLf +
                QStringLiteral("The data files will be backed up."),
            vbInformation, updateTitle());
@@ -132,15 +134,24 @@ void frmDatabaseExplorer::runUpdateAtStartUp() {
                  false);
     const QString backup =
         BackupFileName(QStringLiteral("zivazuzazo"), QStringLiteral(".mdb"), lastAccess);
+    RuntimeError failure(0, QString());
     if (!CopyDatabaseFile(folder + QStringLiteral("/Zivazuzazo.mdb"),
-                          folder + QLatin1Char('/') + backup)) {
+                          folder + QLatin1Char('/') + backup, failure)) {
+        // A file the engine cannot read can be copied at no start: the repair is the only way
+        // out, and the update waits for a start with a sound file.
+        if (failure.number == errCorrupt || failure.number == errUnrecognizedFormat) {
+            offerRepairAndExit(failure);
+            return false;
+        }
         MsgBox(QStringLiteral("The program was not able to backup the database files."),
                vbInformation, updateTitle());
-        // The exit screen ends the program a few seconds later; nothing is updated.
+        // The exit screen ends the program a few seconds later; nothing is updated. It keeps
+        // the main window from opening a question that the end would cut off.
         auto* end = new frmEnd(this);
         end->setAttribute(Qt::WA_DeleteOnClose);
+        end->setWindowModality(Qt::ApplicationModal);
         end->show();
-        return;
+        return false;
     }
     MsgBoxWithNames(QStringLiteral("The backup database filename is: ") + backup + kCrLf + kCrLf +
                         QStringLiteral("It is located in: ") + folder,
@@ -155,4 +166,5 @@ void frmDatabaseExplorer::runUpdateAtStartUp() {
         MsgBox(QStringLiteral("The program was not able to update the database files."),
                vbInformation, updateTitle());
     }
+    return true;
 }

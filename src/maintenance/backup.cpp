@@ -8,6 +8,7 @@
 #include "platform/app/runtime_error.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/dbengine.h"
+#include "platform/engine/errors.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "shell/file_helpers.h"
@@ -29,16 +30,19 @@ QString partialOf(const QString& destination) {
 
 // Copies source to the passing copy of destination, made anew with the source's access and held
 // until it takes its place; one that holds nothing when the copy failed, which then leaves
-// nothing behind.
-PassingFile copyToPartial(const QString& source, const QString& destination) {
+// nothing behind. failure, when given, takes the reason of a copy that failed.
+PassingFile copyToPartial(const QString& source, const QString& destination,
+                          RuntimeError* failure = nullptr) {
     const QString partial = partialOf(destination);
     PassingFile::RemoveLeftover(partial);
     PassingFile held = PassingFile::create(partial, source);
-    if (!held.held())
-        return held;
     try {
+        if (!held.held())
+            EngineErrors::raiseCannotOpen(partial, held.error());
         DBEngine().CopyDatabase(source, partial);
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& error) {
+        if (failure)
+            *failure = error;
         return PassingFile();
     }
     return held;
@@ -158,10 +162,15 @@ void settleInterruptedBackups(const QString& folder, const QString& dbBase,
 
 } // namespace
 
-bool CopyDatabaseFile(const QString& source, const QString& destination) {
-    PassingFile copy = copyToPartial(source, destination);
+bool CopyDatabaseFile(const QString& source, const QString& destination, RuntimeError& failure) {
+    PassingFile copy = copyToPartial(source, destination, &failure);
+    if (!copy.held())
+        return false;
+    const DurableFiles::Placement placed = copy.placeOver(destination);
     // A copy whose folder could not be flushed stands, but cannot be vouched for.
-    return copy.held() && copy.placeOver(destination).done();
+    if (!placed.done())
+        failure = RuntimeError(errGeneric, qt_error_string(placed.error));
+    return placed.done();
 }
 
 void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget* owner) {

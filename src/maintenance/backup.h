@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/app/runtime_error.h"
+
 #include <QString>
 
 class QWidget;
@@ -15,5 +17,7 @@ void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget*
 
 // A consistent copy of a database file, written under a temporary name beside the target,
 // flushed to the disk and renamed into place, so that a copy of the same name is replaced whole
-// or not at all, also by a power cut.
-bool CopyDatabaseFile(const QString& source, const QString& destination);
+// or not at all, also by a power cut. A copy that failed leaves in failure why: the engine's
+// error when it could not read the source (errCorrupt, errUnrecognizedFormat for a damaged file
+// or one that is no database), else the system's.
+bool CopyDatabaseFile(const QString& source, const QString& destination, RuntimeError& failure);

@@ -30,7 +30,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() == 4 && args.at(1) == QLatin1String("--copy")) {
-        const bool copied = CopyDatabaseFile(args.at(2), args.at(3));
+        RuntimeError failure(0, QString());
+        const bool copied = CopyDatabaseFile(args.at(2), args.at(3), failure);
         say(copied ? QStringLiteral("copied") : QStringLiteral("failed"));
         return 0;
     }

@@ -540,6 +540,40 @@ private slots:
         QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/~Zivazuzazo.new")));
     }
 
+    // Another program that keeps the catalogue open while a compaction or a repair puts a new
+    // file in its place can no longer write through it, and is told why and what to do.
+    void programThatKeptTheReplacedFileOpenIsToldToRestart_data() {
+        QTest::addColumn<bool>("repair");
+        QTest::newRow("compaction") << false;
+        QTest::newRow("repair") << true;
+    }
+
+    void programThatKeptTheReplacedFileOpenIsToldToRestart() {
+        QFETCH(bool, repair);
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("aa/bb")});
+        Connection other(folder.dataFile(), false);
+        QCOMPARE(other.query(QStringLiteral("SELECT count(*) FROM records")).rows.first().first(),
+                 QVariant(2));
+        QString message;
+        QVERIFY2(repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
+                        : CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
+        RuntimeError refused(0, QString());
+        try {
+            other.execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES ('late')"));
+        } catch (const RuntimeError& error) {
+            refused = error;
+        }
+        other.close();
+        QCOMPARE(refused.number, int(errReadOnly));
+        QCOMPARE(refused.description,
+                 QStringLiteral("Cannot update. Database or object is read-only (the data file "
+                                "was replaced by a compaction or repair; exit and restart the "
+                                "program)."));
+        QCOMPARE(folder.rows(), (QStringList{"aa", "aa/bb"}));
+    }
+
     void missingDataFile() {
         ProgramFolder folder;
         QFile::remove(folder.dataFile());
@@ -1702,9 +1736,13 @@ private slots:
                 done = CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message);
             else if (job == QLatin1String("repair"))
                 done = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
-            else
-                done = CopyDatabaseFile(folder.dataFile(), folder.path() + QLatin1Char('/') +
-                                                               leftover.mid(1).chopped(4));
+            else {
+                RuntimeError failure(0, QString());
+                done = CopyDatabaseFile(
+                    folder.dataFile(),
+                    folder.path() + QLatin1Char('/') + leftover.mid(1).chopped(4), failure);
+                message = failure.description;
+            }
         }
         ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
         QVERIFY2(done, qPrintable(message));

@@ -61,10 +61,10 @@ int readOnlyReason(int rc, const QString& path) {
     return path.isEmpty() ? 0 : accessReason(QFile::encodeName(path), W_OK);
 }
 
-[[noreturn]] void throwReadOnly(int reason) {
-    throw RuntimeError(errReadOnly,
-                       QStringLiteral("Cannot update. Database or object is read-only (%1).")
-                           .arg(systemReason(reason)));
+[[noreturn]] void throwReadOnly(const QString& reason) {
+    throw RuntimeError(
+        errReadOnly,
+        QStringLiteral("Cannot update. Database or object is read-only (%1).").arg(reason));
 }
 
 } // namespace
@@ -154,7 +154,7 @@ void raiseUnlessFileIsThere(const QString& path, int missing) {
 void raiseUnlessWritable(const QString& path) {
     const int reason = accessReason(QFile::encodeName(path), W_OK);
     if (reason != 0 && reason != ENOENT)
-        throwReadOnly(reason);
+        throwReadOnly(systemReason(reason));
 }
 
 void raiseFromSqlite(sqlite3* db, int rc, const QString& path) {
@@ -171,8 +171,15 @@ void raiseFromSqlite(sqlite3* db, int rc, const QString& path) {
     case SQLITE_LOCKED:
         raise(errLocked);
     case SQLITE_READONLY:
+        // A compaction or a repair put a new file under the name while this connection was
+        // open: it still holds the old file, which no write may reach any more, however
+        // writable the new one is. A program that kept it open reaches the new file only by
+        // opening it anew, as a new start does.
+        if (rc == SQLITE_READONLY_DBMOVED)
+            throwReadOnly(QStringLiteral("the data file was replaced by a compaction or repair; "
+                                         "exit and restart the program"));
         if (const int reason = readOnlyReason(rc, path))
-            throwReadOnly(reason);
+            throwReadOnly(systemReason(reason));
         raise(errReadOnly);
     case SQLITE_CANTOPEN: {
         // Only a file that is not there is not found; any other refusal has its own reason.

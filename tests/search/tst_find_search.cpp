@@ -11,12 +11,32 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScopeGuard>
 
 namespace {
 
 const QString kTaxes2003 = QStringLiteral("File Folder: Ann|Desk|Taxes|2003");
 const QDate kDesignDate(1999, 4, 19);
+
+// The default locale for the lifetime of the scope.
+class LocaleScope {
+public:
+    explicit LocaleScope(const QString& name) { QLocale::setDefault(QLocale(name)); }
+    ~LocaleScope() { QLocale::setDefault(mPrevious); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+
+private:
+    QLocale mPrevious;
+};
+
+// The search window open on the kind that searches a date range, shown and active, as the user
+// has it before typing dates.
+void openOnTheDateRange(FindWindowUnderTest& find) {
+    frmFind& window = find.open();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    find.chooseKind(QStringLiteral("Document with Document Dates"));
+}
 
 // A date as the user types it in the picker of a locale, also a day its month does not have.
 QString typedDate(const QString& locale, int day, int month, int year) {
@@ -375,13 +395,10 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, clicked);
         QFETCH(QDate, date);
-        const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
-        QLocale::setDefault(QLocale(locale));
+        const LocaleScope scope(locale);
         FindWindowUnderTest find;
-        frmFind& window = find.open();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        find.chooseKind(QStringLiteral("Document with Document Dates"));
+        openOnTheDateRange(find);
+        frmFind& window = *find.window;
         for (QDateEdit* picker : {window.DTStart, window.DTEnd}) {
             QCOMPARE(picker->date(), kDesignDate);
             if (start != kDesignDate) {
@@ -423,13 +440,10 @@ private slots:
         QFETCH(QString, retyped);
         QFETCH(QDate, before);
         QFETCH(QDate, stepped);
-        const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
-        QLocale::setDefault(QLocale(locale));
+        const LocaleScope scope(locale);
         FindWindowUnderTest find;
-        frmFind& window = find.open();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        find.chooseKind(QStringLiteral("Document with Document Dates"));
+        openOnTheDateRange(find);
+        frmFind& window = *find.window;
         QDateEdit* picker = window.DTStart;
         picker->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(picker, typedDate(locale, QDate(2024, 2, 29)));

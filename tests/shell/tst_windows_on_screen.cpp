@@ -128,13 +128,7 @@ private slots:
     }
 
     void theEntryDialogsShowTheirButtons_data() {
-        QTest::addColumn<QString>("node");
-        QTest::addColumn<QString>("command");
-        QTest::newRow("folder owner") << QStringLiteral("db") << "mnuNewFolderOwner";
-        QTest::newRow("file cabinet") << kOwner << "mnuNewFileCabinet";
-        QTest::newRow("hanging folder") << kCabinet << "mnuNewHangingFolder";
-        QTest::newRow("file folder") << kHanging << "mnuNewFileFolder";
-        QTest::newRow("document") << kFolder << "mnuNewDocument";
+        theEntryDialogs_data();
         QTest::newRow("document modified") << kFolder << QString();
     }
 

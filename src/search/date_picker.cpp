@@ -176,11 +176,12 @@ void DatePicker::showDay(int day) {
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event) {
+    // A digit typed after a click is no longer the second of a day typed before it.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
+        mDayFirstDigit = 0;
     // The text field places the cursor only after this filter has seen the click, so the field
     // under the cursor is selected once the click is through. Digits typed at a cursor inside a
     // field would otherwise be refused as too many for it.
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
-        mDayFirstDigit = 0;
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease)
         QMetaObject::invokeMethod(
             this,

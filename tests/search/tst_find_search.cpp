@@ -461,6 +461,29 @@ private slots:
         QCOMPARE(picker->findChild<QLineEdit*>()->text(), typedDate(locale, stepped));
     }
 
+    // A day that the picker ended at its first digit, a 3 while it shows February, is the 3rd
+    // when the user clicks into another field next: what is typed there is that field's.
+    void aClickEndsADayAtItsFirstDigit_data() {
+        QTest::addColumn<QString>("locale");
+        for (const char* locale : {"C", "en_US", "de_DE"})
+            QTest::newRow(locale) << locale;
+    }
+
+    void aClickEndsADayAtItsFirstDigit() {
+        QFETCH(QString, locale);
+        const LocaleScope scope(locale);
+        FindWindowUnderTest find;
+        openOnTheDateRange(find);
+        QDateEdit* picker = find.window->DTStart;
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(picker, typedDate(locale, QDate(2024, 2, 29)));
+        clickField(picker, fieldOf(picker, QDateTimeEdit::DaySection));
+        QTest::keyClicks(picker, QStringLiteral("3"));
+        clickField(picker, fieldOf(picker, QDateTimeEdit::YearSection));
+        QTest::keyClicks(picker, QStringLiteral("1999"));
+        QCOMPARE(picker->date(), QDate(1999, 2, 3));
+    }
+
     void refusesAnInvalidSearchText_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");

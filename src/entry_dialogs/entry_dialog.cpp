@@ -191,6 +191,10 @@ void EntryDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    // A name written by the opener leaves the cursor after its last character, where a box shows
+    // only the end of a long name; a name is read from its start.
+    for (QLineEdit* box : std::as_const(mNameBoxes))
+        box->setCursorPosition(0);
     // The first enabled control in focus order takes the focus, as when it is tabbed to.
     for (QWidget* control : std::as_const(mFocusOrder)) {
         if (!control->isEnabled())
@@ -251,8 +255,11 @@ void EntryDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void EntryDialog::selectWholeText(QObject* box) {
+    // Selected from its end back to its start: the cursor, and with it the part of a long name in
+    // sight, stays at the start.
     if (auto* line = qobject_cast<QLineEdit*>(box))
-        line->setSelection(0, static_cast<int>(line->text().size()));
+        line->setSelection(static_cast<int>(line->text().size()),
+                           -static_cast<int>(line->text().size()));
     else if (auto* comments = qobject_cast<CommentsBox*>(box))
         comments->selectAll();
 }

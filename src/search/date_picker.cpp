@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -55,13 +56,18 @@ QString DatePicker::DisplayFormat(const QLocale& locale) {
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* event) {
+    if (takesSecondDayDigit(event)) {
+        event->accept();
+        return;
+    }
     if (mFieldCompleted && isSeparator(event)) {
         mFieldCompleted = false;
         event->accept();
         return;
     }
     const int field = currentSectionIndex();
-    if (currentSection() == DaySection)
+    const bool inDay = currentSection() == DaySection;
+    if (inDay)
         mTypedDay = 0;
     mTyping = true;
     QDateEdit::keyPressEvent(event);
@@ -69,17 +75,45 @@ void DatePicker::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     mFieldCompleted =
         text.size() == 1 && text.at(0).isLetterOrNumber() && currentSectionIndex() != field;
+    if (inDay && mFieldCompleted)
+        mDayFirstDigit = firstDigitEndedEarly(text.at(0));
     restoreTypedDay();
+}
+
+int DatePicker::firstDigitEndedEarly(QChar digit) const {
+    // The edit ends a day at its first digit when the month shown has no day of two digits that
+    // begins with it, as a 3 in February; a day of 30 or 31 may still be meant.
+    const int tens = digit.digitValue() * 10;
+    return tens > 0 && tens <= 31 && tens > date().daysInMonth() ? digit.digitValue() : 0;
+}
+
+bool DatePicker::takesSecondDayDigit(const QKeyEvent* event) {
+    const int first = std::exchange(mDayFirstDigit, 0);
+    const QString text = event->text();
+    if (first == 0 || text.size() != 1 || !text.at(0).isDigit())
+        return false;
+    const int day = first * 10 + text.at(0).digitValue();
+    if (day > 31)
+        return false;
+    // The day typed stands once its month and year are in; until then the month shown holds it
+    // as its last day.
+    const int shownDays = date().daysInMonth();
+    mTypedDay = day > shownDays ? day : 0;
+    showDay(std::min(day, shownDays));
+    mFieldCompleted = true;
+    return true;
 }
 
 void DatePicker::focusInEvent(QFocusEvent* event) {
     mFieldCompleted = false;
     mTypedDay = 0;
+    mDayFirstDigit = 0;
     QDateEdit::focusInEvent(event);
 }
 
 void DatePicker::stepBy(int steps) {
     mTypedDay = 0;
+    mDayFirstDigit = 0;
     QDateEdit::stepBy(steps);
 }
 
@@ -124,8 +158,12 @@ void DatePicker::restoreTypedDay() {
     const int day = std::min(mTypedDay, shown.daysInMonth());
     if (day == mTypedDay)
         mTypedDay = 0;
-    if (day == shown.day())
-        return;
+    if (day != shown.day())
+        showDay(day);
+}
+
+void DatePicker::showDay(int day) {
+    const QDate shown = date();
     QLineEdit* text = lineEdit();
     const int selectionStart = text->selectionStart();
     const int selectionLength = text->selectionLength();
@@ -138,6 +176,9 @@ void DatePicker::restoreTypedDay() {
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event) {
+    // A digit typed after a click is no longer the second of a day typed before it.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
+        mDayFirstDigit = 0;
     // The text field places the cursor only after this filter has seen the click, so the field
     // under the cursor is selected once the click is through. Digits typed at a cursor inside a
     // field would otherwise be refused as too many for it.

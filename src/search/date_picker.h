@@ -8,7 +8,9 @@
 // behind the cursor and is passed over rather than skipping the next field as well. A click in
 // a field selects it, so that what is typed next replaces it. A day typed before its month and
 // year stands once they are in: the 31st typed while the picker shows April is the 31st of the
-// month typed next, and only a day the month cannot have becomes its last day.
+// month typed next, and only a day the month cannot have becomes its last day. The same holds
+// for a day the edit ends at its first digit, a 3 while the picker shows February: the digit
+// typed next is still the day's.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 
@@ -28,11 +30,21 @@ protected:
 private:
     // Notes the day of `typed` when the shown text cut it to the last day of the month shown.
     void noteCutDay(const QString& typed, const QString& shown) const;
+    // The first digit of a day that the edit ended there because the month shown has no longer
+    // day that begins with it; 0 for any other digit.
+    int firstDigitEndedEarly(QChar digit) const;
+    // Takes a digit typed right after such a first digit as the day's second; false when the
+    // key is no such digit.
+    bool takesSecondDayDigit(const QKeyEvent* event);
     // Gives the date the day typed, or the month's last day, once the text is a whole date.
     void restoreTypedDay();
+    // Shows day in the month shown, the cursor and the selection kept where they are.
+    void showDay(int day);
 
     bool mFieldCompleted = false;
     bool mTyping = false;
     // The day last typed that the month then shown did not have; 0 when there is none.
     mutable int mTypedDay = 0;
+    // The first digit of a day that the edit ended early, while the next key may complete it.
+    int mDayFirstDigit = 0;
 };

@@ -29,6 +29,15 @@ QStringList objectNames(const QList<QAction*>& items) {
     return names;
 }
 
+// The position of the first character that a box shows at its left edge: 0 when a text is in
+// sight from its start.
+int firstCharacterShown(QLineEdit* box) {
+    // The box works out how far its text is scrolled when it paints itself.
+    box->repaint();
+    const QRect area = box->contentsRect();
+    return box->cursorPositionAt(QPoint(area.left(), area.center().y()));
+}
+
 QRect twipsRect(int left, int top, int width, int height) {
     return QRect(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
                  Twips::toPixelsY(height));
@@ -209,6 +218,34 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         while (QApplication::focusWidget() != own);
         QCOMPARE(own->selectedText(), selected ? own->text() : QString());
+    }
+
+    void namesShowFromTheirStart_data() {
+        QTest::addColumn<QString>("level");
+        QTest::newRow("folder owner") << NodeLevels::FolderOwner;
+        QTest::newRow("file cabinet") << NodeLevels::FileCabinet;
+        QTest::newRow("hanging folder") << NodeLevels::HangingFolder;
+        QTest::newRow("file folder") << NodeLevels::FileFolder;
+        QTest::newRow("document") << NodeLevels::Document;
+    }
+
+    // Names of the full 40 characters, wider than their boxes, are in sight from their first
+    // character: in the locked parent boxes and in the own box, selected or not.
+    void namesShowFromTheirStart() {
+        QFETCH(QString, level);
+        const QStringList names{QStringLiteral("MORTGAGE DOCUMENTS WOODWARD AVENUE HOMES"),
+                                QStringLiteral("WALNUT CABINET IN THE UPSTAIRS OFFICE 02"),
+                                QStringLiteral("HANGING FOLDER OF HOME INSURANCE MATTERS"),
+                                QStringLiteral("WARRANTIES AND MANUALS OF THE WORKSHOP 4"),
+                                QStringLiteral("DOCUMENT OF THE MOWER WARRANTY OF MAY 05")};
+        const std::unique_ptr<EntryDialog> dialog = dialogOf(level);
+        writeNames(*dialog, names);
+        showActive(*dialog);
+        for (QLineEdit* box : nameBoxesOf(*dialog)) {
+            QCOMPARE(box->text().size(), 40);
+            QVERIFY(box->fontMetrics().horizontalAdvance(box->text()) > box->width());
+            QVERIFY2(firstCharacterShown(box) == 0, qPrintable(box->objectName()));
+        }
     }
 
     void tabbingIntoCommentsSelectsThem() {

@@ -355,6 +355,9 @@ private slots:
         QCOMPARE(explorer.setting(QStringLiteral("UpdateDb")), QStringLiteral("2"));
         QCOMPARE(boxes.count(), 3);
         QCOMPARE(boxes.at(0).request.title, QStringLiteral("Tessaleaf 3 - QZ -Updating ..."));
+        QCOMPARE(boxes.at(0).copied,
+                 QStringLiteral("The program will need to perform a database update.\nThe data "
+                                "files will be backed up."));
         QCOMPARE(boxes.at(2).request.prompt, QStringLiteral("Update was successful."));
         QCOMPARE(explorer.folder.rows(), QStringList{QStringLiteral("Och39Brien")});
         const QStringList written =

@@ -154,7 +154,8 @@ private slots:
 
     // The box shows the names as they are on disk, each on one line, so that a name copied out
     // of it finds its file, also in a box that wraps its long folder line and with a desktop
-    // font larger than the usual one.
+    // font larger than the usual one. The copy key copies the box's whole text, nothing selected
+    // in it first.
     void boxShowsTheNamesOnDisk() {
         const QFont usual = QApplication::font();
         const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });

@@ -11,11 +11,76 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScopeGuard>
 
 namespace {
 
 const QString kTaxes2003 = QStringLiteral("File Folder: Ann|Desk|Taxes|2003");
+const QDate kDesignDate(1999, 4, 19);
+
+// The default locale for the lifetime of the scope.
+class LocaleScope {
+public:
+    explicit LocaleScope(const QString& name) { QLocale::setDefault(QLocale(name)); }
+    ~LocaleScope() { QLocale::setDefault(mPrevious); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+
+private:
+    QLocale mPrevious;
+};
+
+// The search window open on the kind that searches a date range, shown and active, as the user
+// has it before typing dates.
+void openOnTheDateRange(FindWindowUnderTest& find) {
+    frmFind& window = find.open();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    find.chooseKind(QStringLiteral("Document with Document Dates"));
+}
+
+// A date as the user types it in the picker of a locale, also a day its month does not have.
+QString typedDate(const QString& locale, int day, int month, int year) {
+    const auto two = [](int value) {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    };
+    if (locale == QLatin1String("en_US"))
+        return two(month) + QLatin1Char('/') + two(day) + QLatin1Char('/') + QString::number(year);
+    if (locale == QLatin1String("de_DE"))
+        return two(day) + QLatin1Char('.') + two(month) + QLatin1Char('.') + QString::number(year);
+    return two(day) + QLatin1Char(' ') + QLocale::c().monthName(month, QLocale::ShortFormat) +
+           QLatin1Char(' ') + QString::number(year);
+}
+
+QString typedDate(const QString& locale, const QDate& date) {
+    return typedDate(locale, date.day(), date.month(), date.year());
+}
+
+// Clicks into a field of the picker (0 is the first), between its first two characters.
+void clickField(QDateEdit* picker, int field) {
+    QLineEdit* text = picker->findChild<QLineEdit*>();
+    const QString shown = text->text();
+    qsizetype start = 0;
+    for (int passed = 0; passed < field; ++passed) {
+        while (shown.at(start).isLetterOrNumber())
+            ++start;
+        while (!shown.at(start).isLetterOrNumber())
+            ++start;
+    }
+    const QRect area = text->contentsRect();
+    const int between = text->fontMetrics().horizontalAdvance(shown.left(start + 1));
+    QTest::mouseClick(text, Qt::LeftButton, {},
+                      QPoint(area.left() + 2 + between, area.center().y()));
+    QCoreApplication::processEvents();
+}
+
+// The field of a section in the picker's text, counted from the first.
+int fieldOf(const QDateEdit* picker, QDateTimeEdit::Section section) {
+    for (int field = 0; field < picker->sectionCount(); ++field) {
+        if (picker->sectionAt(field) == section)
+            return field;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -261,10 +326,13 @@ private slots:
         QCOMPARE(find.rowText(0).section(QLatin1Char('\\'), 6, 6).size(), 10); // MM/dd/yyyy
     }
 
-    // A date typed whole, from the picker's first section, is taken as typed, also a day that the
-    // month the picker showed before (April) does not have.
+    // A date typed whole, from the picker's first section, is taken as typed, whatever the picker
+    // showed before: also a day that the month shown (April, February) does not have, and a day
+    // of 30 or 31 in a month shown as February, which has no day that begins with 3. Only a day
+    // the month typed cannot have becomes its last day.
     void takesADateTypedWhole_data() {
         QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDate>("start");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("clicked");
         QTest::addColumn<QDate>("date");
@@ -272,69 +340,148 @@ private slots:
         const QDate yearEnd(2024, 12, 31);
         const QDate leapDay(2024, 2, 29);
         const QDate marchEnd(2024, 3, 31);
-        QTest::newRow("C, tabbed into") << "C"
-                                        << "01 Jan 2025" << false << newYear;
-        QTest::newRow("en_US, tabbed into") << "en_US"
-                                            << "01/01/2025" << false << newYear;
-        QTest::newRow("de_DE, tabbed into") << "de_DE"
-                                            << "01.01.2025" << false << newYear;
-        QTest::newRow("C, clicked into") << "C"
-                                         << "01 Jan 2025" << true << newYear;
-        QTest::newRow("de_DE, clicked into") << "de_DE"
-                                             << "01.01.2025" << true << newYear;
-        QTest::newRow("C, 31 Dec") << "C"
-                                   << "31 Dec 2024" << false << yearEnd;
-        QTest::newRow("C, 29 Feb") << "C"
-                                   << "29 Feb 2024" << false << leapDay;
-        QTest::newRow("C, 31 Mar") << "C"
-                                   << "31 Mar 2024" << false << marchEnd;
-        QTest::newRow("en_US, 31 Dec") << "en_US"
-                                       << "12/31/2024" << false << yearEnd;
-        QTest::newRow("en_US, 29 Feb") << "en_US"
-                                       << "02/29/2024" << false << leapDay;
-        QTest::newRow("en_US, 31 Mar") << "en_US"
-                                       << "03/31/2024" << false << marchEnd;
-        QTest::newRow("de_DE, 31 Dec") << "de_DE"
-                                       << "31.12.2024" << false << yearEnd;
-        QTest::newRow("de_DE, 29 Feb") << "de_DE"
-                                       << "29.02.2024" << false << leapDay;
-        QTest::newRow("de_DE, 31 Mar") << "de_DE"
-                                       << "31.03.2024" << false << marchEnd;
-        QTest::newRow("de_DE, 31 Mar, clicked into") << "de_DE"
-                                                     << "31.03.2024" << true << marchEnd;
+        QTest::newRow("C, tabbed into") << "C" << kDesignDate << "01 Jan 2025" << false << newYear;
+        QTest::newRow("en_US, tabbed into")
+            << "en_US" << kDesignDate << "01/01/2025" << false << newYear;
+        QTest::newRow("de_DE, tabbed into")
+            << "de_DE" << kDesignDate << "01.01.2025" << false << newYear;
+        QTest::newRow("C, clicked into") << "C" << kDesignDate << "01 Jan 2025" << true << newYear;
+        QTest::newRow("de_DE, clicked into")
+            << "de_DE" << kDesignDate << "01.01.2025" << true << newYear;
+        QTest::newRow("C, 31 Dec") << "C" << kDesignDate << "31 Dec 2024" << false << yearEnd;
+        QTest::newRow("C, 29 Feb") << "C" << kDesignDate << "29 Feb 2024" << false << leapDay;
+        QTest::newRow("C, 31 Mar") << "C" << kDesignDate << "31 Mar 2024" << false << marchEnd;
+        QTest::newRow("en_US, 31 Dec")
+            << "en_US" << kDesignDate << "12/31/2024" << false << yearEnd;
+        QTest::newRow("en_US, 29 Feb")
+            << "en_US" << kDesignDate << "02/29/2024" << false << leapDay;
+        QTest::newRow("en_US, 31 Mar")
+            << "en_US" << kDesignDate << "03/31/2024" << false << marchEnd;
+        QTest::newRow("de_DE, 31 Dec")
+            << "de_DE" << kDesignDate << "31.12.2024" << false << yearEnd;
+        QTest::newRow("de_DE, 29 Feb")
+            << "de_DE" << kDesignDate << "29.02.2024" << false << leapDay;
+        QTest::newRow("de_DE, 31 Mar")
+            << "de_DE" << kDesignDate << "31.03.2024" << false << marchEnd;
+        QTest::newRow("de_DE, 31 Mar, clicked into")
+            << "de_DE" << kDesignDate << "31.03.2024" << true << marchEnd;
+
+        // Typed over a date typed before, after a click into the first field, as after a search.
+        struct Typed {
+            int day;
+            int month;
+            int year;
+            QDate date;
+        };
+        const Typed dates[] = {{31, 12, 2024, yearEnd},
+                               {30, 3, 2024, QDate(2024, 3, 30)},
+                               {31, 5, 2023, QDate(2023, 5, 31)},
+                               {31, 2, 2023, QDate(2023, 2, 28)}};
+        for (const char* locale : {"C", "en_US", "de_DE"}) {
+            for (const QDate& start : {leapDay, QDate(2023, 2, 28), kDesignDate}) {
+                for (const Typed& date : dates) {
+                    const QString typed = typedDate(locale, date.day, date.month, date.year);
+                    QTest::addRow("%s, %s over %s", locale, qPrintable(typed),
+                                  qPrintable(start.toString(Qt::ISODate)))
+                        << locale << start << typed << true << date.date;
+                }
+            }
+        }
     }
 
     void takesADateTypedWhole() {
         QFETCH(QString, locale);
+        QFETCH(QDate, start);
         QFETCH(QString, typed);
         QFETCH(bool, clicked);
         QFETCH(QDate, date);
-        const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
-        QLocale::setDefault(QLocale(locale));
+        const LocaleScope scope(locale);
         FindWindowUnderTest find;
-        frmFind& window = find.open();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        find.chooseKind(QStringLiteral("Document with Document Dates"));
+        openOnTheDateRange(find);
+        frmFind& window = *find.window;
         for (QDateEdit* picker : {window.DTStart, window.DTEnd}) {
-            QCOMPARE(picker->date(), QDate(1999, 4, 19));
+            QCOMPARE(picker->date(), kDesignDate);
+            if (start != kDesignDate) {
+                picker->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(picker, typedDate(locale, start));
+                QCOMPARE(picker->date(), start);
+            }
             if (clicked) {
                 // A click between the first field's two digits leaves the cursor inside it.
-                QLineEdit* text = picker->findChild<QLineEdit*>();
-                const QRect field = text->contentsRect();
-                const int between = text->fontMetrics().horizontalAdvance(text->text().left(1));
-                QTest::mouseClick(text, Qt::LeftButton, {},
-                                  QPoint(field.left() + 2 + between, field.center().y()));
-                QCoreApplication::processEvents();
+                clickField(picker, 0);
             } else {
                 // Tabbed into, the picker selects its first section, which typing replaces.
                 picker->setFocus(Qt::TabFocusReason);
             }
             QTest::keyClicks(picker, typed);
             QCOMPARE(picker->date(), date);
-            QCOMPARE(picker->findChild<QLineEdit*>()->text(), typed);
+            QCOMPARE(picker->findChild<QLineEdit*>()->text(), typedDate(locale, date));
             QVERIFY(picker->calendarPopup());
         }
+    }
+
+    // A day cut to the month's last day gives way to a day typed again in its place, and an
+    // arrow key steps from the date shown: neither brings the day first typed back.
+    void aCutDayGivesWayToWhatFollows_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("retyped");
+        QTest::addColumn<QDate>("before");
+        QTest::addColumn<QDate>("stepped");
+        for (const char* locale : {"C", "en_US", "de_DE"}) {
+            QTest::addRow("%s, the day typed again", locale)
+                << locale << "15" << QDate(2023, 2, 15) << QDate(2023, 3, 15);
+            QTest::addRow("%s, the month stepped", locale)
+                << locale << "" << QDate(2023, 2, 28) << QDate(2023, 3, 28);
+        }
+    }
+
+    void aCutDayGivesWayToWhatFollows() {
+        QFETCH(QString, locale);
+        QFETCH(QString, retyped);
+        QFETCH(QDate, before);
+        QFETCH(QDate, stepped);
+        const LocaleScope scope(locale);
+        FindWindowUnderTest find;
+        openOnTheDateRange(find);
+        frmFind& window = *find.window;
+        QDateEdit* picker = window.DTStart;
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(picker, typedDate(locale, QDate(2024, 2, 29)));
+        clickField(picker, 0);
+        QTest::keyClicks(picker, typedDate(locale, 31, 2, 2023));
+        QCOMPARE(picker->date(), QDate(2023, 2, 28));
+        if (!retyped.isEmpty()) {
+            clickField(picker, fieldOf(picker, QDateTimeEdit::DaySection));
+            QTest::keyClicks(picker, retyped);
+        }
+        QCOMPARE(picker->date(), before);
+        clickField(picker, fieldOf(picker, QDateTimeEdit::MonthSection));
+        QTest::keyClick(picker, Qt::Key_Up);
+        QCOMPARE(picker->date(), stepped);
+        QCOMPARE(picker->findChild<QLineEdit*>()->text(), typedDate(locale, stepped));
+    }
+
+    // A day that the picker ended at its first digit, a 3 while it shows February, is the 3rd
+    // when the user clicks into another field next: what is typed there is that field's.
+    void aClickEndsADayAtItsFirstDigit_data() {
+        QTest::addColumn<QString>("locale");
+        for (const char* locale : {"C", "en_US", "de_DE"})
+            QTest::newRow(locale) << locale;
+    }
+
+    void aClickEndsADayAtItsFirstDigit() {
+        QFETCH(QString, locale);
+        const LocaleScope scope(locale);
+        FindWindowUnderTest find;
+        openOnTheDateRange(find);
+        QDateEdit* picker = find.window->DTStart;
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(picker, typedDate(locale, QDate(2024, 2, 29)));
+        clickField(picker, fieldOf(picker, QDateTimeEdit::DaySection));
+        QTest::keyClicks(picker, QStringLiteral("3"));
+        clickField(picker, fieldOf(picker, QDateTimeEdit::YearSection));
+        QTest::keyClicks(picker, QStringLiteral("1999"));
+        QCOMPARE(picker->date(), QDate(1999, 2, 3));
     }
 
     void refusesAnInvalidSearchText_data() {

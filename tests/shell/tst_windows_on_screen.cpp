@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -24,22 +25,26 @@ using namespace PrintTesting;
 namespace {
 
 const QMargins kFrame(6, 40, 6, 6);
+// The frame of a usual window manager at twice the size: a title bar of 20 pixels and borders
+// of one, the bottom one a little wider, in the windows' pixels. Smaller than what the program
+// allows for a frame before it is known.
+const QMargins kWindowManagerFrame(1, 10, 1, 3);
 
 QRect availableArea() {
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-QRect frameOf(const QWidget& window) {
-    return window.geometry().marginsAdded(kFrame);
+QRect frameOf(const QWidget& window, const QMargins& frame = kFrame) {
+    return window.geometry().marginsAdded(frame);
 }
 
 // The window, its frame included, lies on the screen's available area.
-bool onTheScreen(const QWidget& window) {
-    return availableArea().contains(frameOf(window));
+bool onTheScreen(const QWidget& window, const QMargins& frame = kFrame) {
+    return availableArea().contains(frameOf(window, frame));
 }
 
-QString placeOf(const QWidget& window) {
-    const QRect frame = frameOf(window);
+QString placeOf(const QWidget& window, const QMargins& margins = kFrame) {
+    const QRect frame = frameOf(window, margins);
     return QStringLiteral("%1 at %2,%3 %4x%5 on %6x%7")
         .arg(window.objectName())
         .arg(frame.x())
@@ -119,6 +124,50 @@ private slots:
             dialog.close();
         };
         fixture.window->findChild<QAction*>(command)->trigger();
+        QCOMPARE(shown, 1);
+    }
+
+    void theEntryDialogsShowTheirButtons_data() {
+        theEntryDialogs_data();
+        QTest::newRow("document modified") << kFolder << QString();
+    }
+
+    // Under a window manager whose frame is known only once a dialog is shown, each dialog
+    // takes the room that its frame leaves it: the frame lies on the screen, and Save, Help and
+    // Cancel are in sight as the dialog opens, without scrolling.
+    void theEntryDialogsShowTheirButtons() {
+        QFETCH(QString, node);
+        QFETCH(QString, command);
+        mFrames.reset();
+        mFrames = std::make_unique<ReportedFrames>(kWindowManagerFrame);
+        PrintFixture fixture;
+        fixture.window->show();
+        fixture.click(node);
+        int shown = 0;
+        fixture.modal.script = [&shown](QDialog& shownDialog) {
+            auto& dialog = dynamic_cast<EntryDialog&>(shownDialog);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY2(onTheScreen(dialog, kWindowManagerFrame),
+                     qPrintable(placeOf(dialog, kWindowManagerFrame)));
+            const QWidget* inSight = dialog.findChild<QScrollArea*>()->viewport();
+            for (const QPushButton* button : {dialog.cmdSave, dialog.cmdHelp, dialog.cmdCancel}) {
+                const QRect place(button->mapTo(inSight, QPoint(0, 0)), button->size());
+                QVERIFY2(inSight->rect().contains(place), qPrintable(button->objectName()));
+            }
+            ++shown;
+            dialog.close();
+        };
+        if (command.isEmpty()) {
+            // Modify: a double click on the first document of the list.
+            QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+            QTreeWidget* list = fixture.window->ListView1;
+            const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+        } else {
+            fixture.window->findChild<QAction*>(command)->trigger();
+        }
         QCOMPARE(shown, 1);
     }
 

@@ -51,11 +51,10 @@ void ShownMessages::readShownBox() {
                 shown.lines.append(block.text().mid(layout->lineAt(i).textStart(),
                                                     layout->lineAt(i).textLength()));
         }
-        // The user selects the whole text with the mouse and copies it.
-        QApplication::clipboard()->clear();
-        label->setSelection(0, document->characterCount() - 1);
-        QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
-        shown.copied = QApplication::clipboard()->text();
     }
+    // The user presses the copy key on the box as it opened, with nothing selected in it.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_C, Qt::ControlModifier);
+    shown.copied = QApplication::clipboard()->text();
     QTest::mouseClick(box->buttons().constFirst(), Qt::LeftButton);
 }

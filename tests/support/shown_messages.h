@@ -7,9 +7,9 @@
 #include <QTimer>
 
 // Shows every message box on the screen as the program does, and reads each one as the user
-// sees it before pressing its OK: the text copied out of it with the copy key and the lines the
-// box lays that text out in at its own width. Only plain OK boxes are expected; any other box
-// fails the test.
+// sees it before pressing its OK: the text that the copy key, pressed on the box with nothing
+// selected, puts on the clipboard, and the lines the box lays that text out in at its own
+// width. Only plain OK boxes are expected; any other box fails the test.
 class ShownMessages : public MessageService {
 public:
     struct Shown {

@@ -1,6 +1,7 @@
 #include "platform/ui/msgbox.h"
 
 #include "platform/app/app.h"
+#include "platform/ui/message_copy.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,14 +12,17 @@
 
 namespace {
 
+QStringList linesOf(const QString& prompt) {
+    return prompt.split(QRegularExpression(QStringLiteral("\r\n|\n\r|\r|\n")));
+}
+
 // The prompt as rich text that lays out as the plain text does, one paragraph a line with its
 // blanks kept, except that a line holding one of the names is never broken. The rule goes on the
 // whole paragraph because Qt keeps lines whole for paragraphs only, not for a span; marks in the
 // text itself (no-break spaces, word joiners) would be copied out of the box with the name.
 QString richPrompt(const QString& prompt, const QStringList& wholeNames) {
     QString html;
-    for (const QString& line :
-         prompt.split(QRegularExpression(QStringLiteral("\r\n|\n\r|\r|\n")))) {
+    for (const QString& line : linesOf(prompt)) {
         if (line.isEmpty()) {
             html += QStringLiteral("<p style=\"-qt-paragraph-type:empty; margin:0\"><br /></p>");
             continue;
@@ -43,6 +47,8 @@ public:
             box.setTextFormat(Qt::RichText);
             box.setText(richPrompt(request.prompt, request.wholeNames));
         }
+        // The text as the box shows it, a line break between its lines.
+        CopyTextOnCopyKey(box, linesOf(request.prompt).join(QLatin1Char('\n')));
         QList<QPair<QMessageBox::StandardButton, int>> buttons = buttonsOf(request.buttonSet());
         QList<QAbstractButton*> added;
         for (const auto& [standard, result] : buttons)

@@ -40,14 +40,46 @@ bool frameless(const QWidget* window) {
            window->windowType() == Qt::ToolTip || window->windowType() == Qt::SplashScreen;
 }
 
+// Gives the window the size it wants, or as much of it as area leaves it with its frame.
+void fitSize(QWidget* window, const QRect& area, const QSize& wanted) {
+    const QMargins frame = WindowFrameMargins(window);
+    const QSize room =
+        (area.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()))
+            .expandedTo(QSize(1, 1));
+    QSize fitted = wanted.boundedTo(room);
+    // What is cut off in one direction scrolls, and its scroll bar takes room in the other: the
+    // window grows by the bar where the screen has room, so that it scrolls one way only.
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    if (fitted.height() < wanted.height() && fitted.width() == wanted.width())
+        fitted.setWidth(qMin(room.width(), wanted.width() + bar));
+    else if (fitted.width() < wanted.width() && fitted.height() == wanted.height())
+        fitted.setHeight(qMin(room.height(), wanted.height() + bar));
+    const QSize size = window->size();
+    if (fitted == size)
+        return;
+    window->setMinimumSize(window->minimumSize().boundedTo(fitted));
+    window->setMaximumSize(window->maximumSize().expandedTo(fitted));
+    window->resize(fitted);
+    // A window that is being shown has already been told its size: tell it the new one now, as
+    // a shown window is told, so that it lays itself out for the size it will have.
+    if (window->testAttribute(Qt::WA_PendingResizeEvent)) {
+        window->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent resized(fitted, size);
+        QCoreApplication::sendEvent(window, &resized);
+    }
+}
+
 // Fits a window again once the window system reports its frame, which under a window manager
-// comes only after the window has been shown: before, an allowance stood in for it.
+// comes only after the window has been shown: before, an allowance stood in for it. The window
+// is fitted from the size it wanted, so that it takes the room that an allowance larger than
+// the frame kept from it.
 class FrameRefit : public QObject {
 public:
-    FrameRefit(QWidget* window, const QRect& area)
+    FrameRefit(QWidget* window, const QRect& area, const QSize& wanted)
         : QObject(window)
         , mWindow(window)
-        , mArea(area) {
+        , mArea(area)
+        , mWanted(wanted) {
         setObjectName(QStringLiteral("qt_frame_refit"));
         window->installEventFilter(this);
     }
@@ -76,7 +108,7 @@ public:
             if (mWatchedHandle)
                 mWatchedHandle->removeEventFilter(this);
             deleteLater();
-            FitWindowWithin(mWindow, mArea);
+            fitSize(mWindow, mArea, mWanted);
             MoveFrameTo(mWindow, PlaceWithin(FrameRect(mWindow), mArea));
         }
         return QObject::eventFilter(watched, event);
@@ -85,17 +117,19 @@ public:
 private:
     QWidget* mWindow;
     QRect mArea;
+    QSize mWanted;
     QWindow* mWatchedHandle = nullptr;
 };
 
-void refitWhenFramed(QWidget* window, const QRect& area) {
+// A window fitted before its frame is known keeps the size it wanted before that first fit.
+void refitWhenFramed(QWidget* window, const QRect& area, const QSize& wanted) {
     if (frameless(window))
         return;
     if (auto* refit = window->findChild<FrameRefit*>(QStringLiteral("qt_frame_refit"),
                                                      Qt::FindDirectChildrenOnly))
         refit->setArea(area);
     else
-        new FrameRefit(window, area);
+        new FrameRefit(window, area, wanted);
 }
 
 } // namespace
@@ -138,33 +172,10 @@ void MoveFrameTo(QWidget* window, const QPoint& place) {
 void FitWindowWithin(QWidget* window, const QRect& area) {
     if (!window || area.isEmpty())
         return;
-    if (!windowFrames().reported(window))
-        refitWhenFramed(window, area);
-    const QMargins frame = WindowFrameMargins(window);
-    const QSize room =
-        (area.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()))
-            .expandedTo(QSize(1, 1));
     const QSize size = window->size();
-    if (size.width() <= room.width() && size.height() <= room.height())
-        return;
-    QSize fitted = size.boundedTo(room);
-    // What is cut off in one direction scrolls, and its scroll bar takes room in the other: the
-    // window grows by the bar where the screen has room, so that it scrolls one way only.
-    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
-    if (fitted.height() < size.height() && fitted.width() == size.width())
-        fitted.setWidth(qMin(room.width(), size.width() + bar));
-    else if (fitted.width() < size.width() && fitted.height() == size.height())
-        fitted.setHeight(qMin(room.height(), size.height() + bar));
-    window->setMinimumSize(window->minimumSize().boundedTo(fitted));
-    window->setMaximumSize(window->maximumSize().expandedTo(fitted));
-    window->resize(fitted);
-    // A window that is being shown has already been told its size: tell it the new one now, as
-    // a shown window is told, so that it lays itself out for the size it will have.
-    if (window->testAttribute(Qt::WA_PendingResizeEvent)) {
-        window->setAttribute(Qt::WA_PendingResizeEvent, false);
-        QResizeEvent resized(fitted, size);
-        QCoreApplication::sendEvent(window, &resized);
-    }
+    if (!windowFrames().reported(window))
+        refitWhenFramed(window, area, size);
+    fitSize(window, area, size);
 }
 
 QPoint PlaceWithin(const QRect& outer, const QRect& area) {

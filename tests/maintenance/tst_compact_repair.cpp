@@ -1499,15 +1499,25 @@ private slots:
     }
 
     // The new file takes the place of the data file with its access, owner and group: a shared
-    // catalogue stays shared, a private one private.
+    // catalogue stays shared, a private one private. An access list goes along with it: the user
+    // it names may still write the new file, and the owning group gains nothing.
     void replacedDataFileKeepsItsAccessAndOwner_data() {
         QTest::addColumn<QString>("action");
-        QTest::newRow("compaction") << "compact";
-        QTest::newRow("repair") << "repair";
+        QTest::addColumn<QString>("accessList");
+        QTest::addColumn<int>("mode");
+        const QString list =
+            QStringLiteral("user::rw-,user:1234:rw-,group::r--,mask::rw-,other::---");
+        QTest::newRow("compaction") << "compact" << QString() << 0640;
+        QTest::newRow("repair") << "repair" << QString() << 0640;
+        // The mode's group bits are the list's mask.
+        QTest::newRow("compaction, with an access list") << "compact" << list << 0660;
+        QTest::newRow("repair, with an access list") << "repair" << list << 0660;
     }
 
     void replacedDataFileKeepsItsAccessAndOwner() {
         QFETCH(QString, action);
+        QFETCH(QString, accessList);
+        QFETCH(int, mode);
         if (!FileAccessAs::possible())
             QSKIP("Giving a file to another user needs administrator rights.");
         ProgramFolder folder;
@@ -1518,6 +1528,23 @@ private slots:
         const QByteArray data = QFile::encodeName(folder.dataFile());
         QVERIFY(::chown(data.constData(), 4321, 5678) == 0);
         QVERIFY(::chmod(data.constData(), 0640) == 0);
+        const auto listOf = [&data] {
+            const acl_t list = acl_get_file(data.constData(), ACL_TYPE_ACCESS);
+            char* text = list ? acl_to_any_text(list, nullptr, ',', TEXT_NUMERIC_IDS) : nullptr;
+            const QString listed = QString::fromLatin1(text);
+            acl_free(text);
+            acl_free(list);
+            return listed;
+        };
+        if (!accessList.isEmpty()) {
+            const acl_t list = acl_from_text(accessList.toLatin1().constData());
+            QVERIFY(list);
+            const int set = acl_set_file(data.constData(), ACL_TYPE_ACCESS, list);
+            acl_free(list);
+            if (set != 0)
+                QSKIP("The file system keeps no access lists.");
+            QCOMPARE(listOf(), accessList);
+        }
         const QByteArray before = fileContents(folder.dataFile());
         QString message;
         QVERIFY2(repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
@@ -1526,9 +1553,22 @@ private slots:
         QVERIFY(fileContents(folder.dataFile()) != before);
         struct stat replaced {};
         QVERIFY(::stat(data.constData(), &replaced) == 0);
-        QCOMPARE(replaced.st_mode & 07777, mode_t(0640));
+        QCOMPARE(replaced.st_mode & 07777, mode_t(mode));
         QCOMPARE(replaced.st_uid, uid_t(4321));
         QCOMPARE(replaced.st_gid, gid_t(5678));
+        if (accessList.isEmpty())
+            return;
+        QCOMPARE(listOf(), accessList);
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
+        const auto writable = [&data](uid_t user) {
+            const FileAccessAs as(user);
+            const int fd = ::open(data.constData(), O_WRONLY | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            return fd >= 0;
+        };
+        QVERIFY(writable(1234));
+        QVERIFY(!writable(5555));
     }
 
     // A data file that is a link to a file elsewhere: the file it names is compacted or
@@ -1749,61 +1789,6 @@ private slots:
         QVERIFY(!QFileInfo::exists(left));
     }
 
-    // The data file's access list goes along with it: the user it names may still write the
-    // new file, and the owning group gains nothing.
-    void accessListOfTheDataFileIsKept_data() {
-        QTest::addColumn<QString>("action");
-        QTest::newRow("compaction") << "compact";
-        QTest::newRow("repair") << "repair";
-    }
-
-    void accessListOfTheDataFileIsKept() {
-        QFETCH(QString, action);
-        if (!FileAccessAs::possible())
-            QSKIP("Checking files as another user needs administrator rights.");
-        ProgramFolder folder;
-        addOwners(folder, 300);
-        const bool repair = action == QLatin1String("repair");
-        if (repair)
-            damageRow(folder.dataFile(), true);
-        const QByteArray data = QFile::encodeName(folder.dataFile());
-        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
-        {
-            const acl_t list = acl_from_text("u::rw-,u:4321:rw-,g::r--,m::rw-,o::---");
-            QVERIFY(list);
-            const int set = acl_set_file(data.constData(), ACL_TYPE_ACCESS, list);
-            acl_free(list);
-            if (set != 0)
-                QSKIP("The file system keeps no access lists.");
-        }
-        const auto listOf = [&data] {
-            const acl_t list = acl_get_file(data.constData(), ACL_TYPE_ACCESS);
-            char* text = list ? acl_to_any_text(list, nullptr, ',', TEXT_NUMERIC_IDS) : nullptr;
-            const QString listed = QString::fromLatin1(text);
-            acl_free(text);
-            acl_free(list);
-            return listed;
-        };
-        const QString before = listOf();
-        QCOMPARE(before, QStringLiteral("user::rw-,user:4321:rw-,group::r--,mask::rw-,other::---"));
-        const QByteArray contents = fileContents(folder.dataFile());
-        QString message;
-        QVERIFY2(repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
-                        : CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
-                 qPrintable(message));
-        QVERIFY(fileContents(folder.dataFile()) != contents);
-        QCOMPARE(listOf(), before);
-        const auto writable = [&data](uid_t user) {
-            const FileAccessAs as(user);
-            const int fd = ::open(data.constData(), O_WRONLY | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
-            return fd >= 0;
-        };
-        QVERIFY(writable(4321));
-        // Another user of the owning group.
-        QVERIFY(!writable(5555));
-    }
     // A job killed while it makes, holds, names or places a passing file leaves the data file
     // whole, before or after, and the next start leaves nothing but a kept damaged original,
     // byte for byte; the next job goes through.

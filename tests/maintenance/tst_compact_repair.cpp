@@ -381,30 +381,47 @@ private slots:
     // leaves the data file as it was and no kept original of a repair that did not happen; the
     // next repair goes through.
     void failedPlacementKeepsNoDamagedName_data() {
-        QTest::addColumn<QString>("inject");
+        QTest::addColumn<QStringList>("injections");
+        QTest::addColumn<QStringList>("only");
         QTest::addColumn<bool>("killed");
-        QTest::newRow("the rename fails") << "rename,renameat,renameat2:error=EIO:when=1" << false;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the rename fails")
+            << QStringList{"rename,renameat,renameat2:error=EIO:when=1"} << QStringList() << false
+            << "Input/output error";
         QTest::newRow("killed at the rename")
-            << "rename,renameat,renameat2:error=EIO:signal=SIGKILL:when=1" << true;
+            << QStringList{"rename,renameat,renameat2:error=EIO:signal=SIGKILL:when=1"}
+            << QStringList() << true << QString();
+        // A full stick without second names: the copy of the damaged original finds no room.
+        QTest::newRow("no second names and no room for the damaged original's copy")
+            << QStringList{"link,linkat:error=EPERM", "write,pwrite64:error=ENOSPC"}
+            << QStringList{"Zivazuzazo.mdb.damaged", "Zivazuzazo.mdb.damaged-copy"} << false
+            << "No space left on device";
     }
 
     void failedPlacementKeepsNoDamagedName() {
-        QFETCH(QString, inject);
+        QFETCH(QStringList, injections);
+        QFETCH(QStringList, only);
         QFETCH(bool, killed);
+        QFETCH(QString, reason);
         ProgramFolder folder;
         addOwners(folder, 300);
         damageRow(folder.dataFile(), true);
         const QByteArray damaged = fileContents(folder.dataFile());
 
-        const TracedRun run = runTraced(folder, QStringLiteral("repair"), {inject});
+        QStringList paths;
+        for (const QString& name : only)
+            paths.append(folder.path() + QLatin1Char('/') + name);
+        const TracedRun run = runTraced(folder, QStringLiteral("repair"), injections, paths);
         if (!run.traced)
             QSKIP("Tracing a child process is not possible here.");
         QCOMPARE(run.killed, killed);
         if (!killed) {
             QCOMPARE(run.message, QStringLiteral("Repairing the database was not successful.\r\n"
                                                  "The repaired copy could not be put in place: "
-                                                 "Input/output error. The data file is left as it "
-                                                 "was.\r\nExit and restart the program.\r\n"));
+                                                 "%1. The data file is left as it was.\r\nExit "
+                                                 "and restart the program.\r\n")
+                                      .arg(reason));
+            QCOMPARE(leftBeside(folder), QStringList());
         }
         QVERIFY(fileContents(folder.dataFile()) == damaged);
         QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*--damaged--*")}), QStringList());

@@ -268,6 +268,103 @@ const TruthCatalogue& truthCatalogue() {
     return catalogue;
 }
 
+// A name of the catalogue of long rows: 40 characters, 160 bytes, where it is to be long.
+QString longRowName(const char* start, int i, bool longNames) {
+    QString text = QLatin1String(start) + QString::number(i);
+    while (longNames && text.toUcs4().size() < 40)
+        text += QString::fromUcs4(U"\U0001F5C2");
+    return text;
+}
+
+// Makes the data file one of 1 KB pages, as an earlier release may have written it, and adds 40
+// rows "Owner <i>/Cabinet <i>" that each run over overflow pages; written gets their four long
+// texts. Each text is two letters and up to 253 characters of four bytes each, up to 1,014 bytes,
+// so that a row runs over several overflow pages, or, of Latin letters, up to 255 bytes, so that
+// a row just overflows its leaf page; rows of different lengths keep different parts there.
+void addLongRows(ProgramFolder& folder, bool longNames, bool latin, QList<QStringList>& written) {
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(folder.dataFile().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                                 nullptr),
+                 SQLITE_OK);
+        RegisterCatalogueFunctions(db);
+        const int rc =
+            sqlite3_exec(db, "PRAGMA page_size = 1024; VACUUM;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+    QCOMPARE(folder.value(QStringLiteral("PRAGMA page_size")), QVariant(1024));
+    const QString wide = QString::fromUcs4(U"\U0001F5C2\U0001F4C1\U00010348");
+    const QStringList columns{QStringLiteral("Comments"), QStringLiteral("Document_Link"),
+                              QStringLiteral("Document_Link_Directory"),
+                              QStringLiteral("Document_Link_Type")};
+    for (int i = 0; i < 40; ++i) {
+        QVariantMap values;
+        QStringList texts;
+        for (int c = 0; c < columns.size(); ++c) {
+            QString text = QString(1, QLatin1Char('a' + i % 26)) + QString::number(c);
+            if (latin) {
+                text = text.leftJustified(255 - (i + c) % 5, QLatin1Char('x'));
+            } else {
+                while (text.size() < 2 * 255)
+                    text += wide;
+                text.truncate(2 * 254 - 2 * ((i * 7 + c * 5) % 40));
+            }
+            values.insert(columns.at(c), text);
+            texts.append(text);
+        }
+        written.append(texts);
+        folder.addRow(longRowName("Owner ", i, longNames) + QLatin1Char('/') +
+                          longRowName("Cabinet ", i, longNames),
+                      values);
+    }
+}
+
+// Reads the variable-length integer of a page at bytes[at], and moves at past it.
+qint64 varint(const QByteArray& bytes, qint64& at) {
+    qint64 value = 0;
+    for (int i = 0; i < 9; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes.at(at++));
+        if (i == 8)
+            return (value << 8) | byte;
+        value = (value << 7) | (byte & 0x7F);
+        if (!(byte & 0x80))
+            break;
+    }
+    return value;
+}
+
+// The pages of the overflow chain of the row numbered rowid in a file of pages of pageSize
+// bytes, as the file format lays them out: the row's cell on its table leaf page, the part of
+// its record that stays there, then the chain's pages each naming the next.
+QList<qint64> overflowChainOf(const QByteArray& file, qint64 pageSize, qint64 rowid) {
+    QList<qint64> chain;
+    for (qint64 start = pageSize; start + pageSize <= file.size(); start += pageSize) {
+        if (file.at(start) != 0x0D)
+            continue;
+        const int cells = qFromBigEndian<quint16>(file.constData() + start + 3);
+        for (int cell = 0; cell < cells; ++cell) {
+            qint64 at = start + qFromBigEndian<quint16>(file.constData() + start + 8 + 2 * cell);
+            const qint64 size = varint(file, at);
+            if (varint(file, at) != rowid)
+                continue;
+            const qint64 most = pageSize - 35;
+            const qint64 least = (pageSize - 12) * 32 / 255 - 23;
+            const qint64 spread = least + (size - least) % (pageSize - 4);
+            if (size <= most)
+                return chain;
+            qint64 next =
+                qFromBigEndian<quint32>(file.constData() + at + (spread <= most ? spread : least));
+            while (next != 0) {
+                chain.append(next);
+                next = qFromBigEndian<quint32>(file.constData() + (next - 1) * pageSize);
+            }
+            return chain;
+        }
+    }
+    return chain;
+}
+
 QString keptDamagedFile(const ProgramFolder& folder) {
     const QStringList kept =
         QDir(folder.path()).entryList({QStringLiteral("Zivazuzazo--damaged--*.mdb")});
@@ -1010,68 +1107,81 @@ private slots:
     // A row too long for one page continues on overflow pages: it comes back whole, byte for
     // byte, from its leaf page and the pages of its chain. Names too long for one page of the
     // index run over pages of its own, which a damaged index root leaves unwalked: they are
-    // not taken for pages whose rows were lost.
+    // not taken for pages whose rows were lost. A row whose last overflow page is lost, zeroed
+    // or overwritten, is left out and counted, whatever its text then reads as; every other row
+    // comes back as it was. Without an index to tell, that page may as well have held rows.
     void rowsLongerThanAPageComeBackWhole_data() {
+        QTest::addColumn<bool>("tableDamaged");
         QTest::addColumn<bool>("indexDamaged");
         QTest::addColumn<char>("fill");
         QTest::addColumn<bool>("longNames");
-        QTest::newRow("the table's root page") << false << '\x5a' << false;
-        QTest::newRow("the root pages of the table and the index") << true << '\x5a' << false;
-        QTest::newRow("the root pages of the table and the index, zeroed") << true << '\0' << false;
+        QTest::addColumn<bool>("latin");
+        QTest::addColumn<QString>("chainEnd");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("the table's root page") << true << false << '\x5a' << false << false << ""
+                                               << "";
+        QTest::newRow("the root pages of the table and the index")
+            << true << true << '\x5a' << false << false << ""
+            << "";
+        QTest::newRow("the root pages of the table and the index, zeroed")
+            << true << true << '\0' << false << false << ""
+            << "";
         QTest::newRow("the root pages of the table and the index, long names")
-            << true << '\x5a' << true;
+            << true << true << '\x5a' << true << false << ""
+            << "";
         QTest::newRow("the root pages of the table and the index, long names, zeroed")
-            << true << '\0' << true;
+            << true << true << '\0' << true << false << ""
+            << "";
+        const QString lost = QStringLiteral("1 row(s) could not be recovered.");
+        const QString missing = QStringLiteral("Some row(s) may be missing.");
+        for (const char* end : {"zeroed", "overwritten", "random"}) {
+            QTest::addRow("the last overflow page of a row %s", end)
+                << false << false << '\x5a' << false << false << end << lost;
+            QTest::addRow("the last overflow page of a row %s, the table's root page", end)
+                << true << false << '\x5a' << false << false << end << lost;
+            QTest::addRow("the last overflow page of a row %s, the root pages of the table and "
+                          "the index",
+                          end)
+                << true << true << '\x5a' << false << false << end << missing;
+        }
+        // Latin letters overwritten with a letter are still text of the same length.
+        QTest::newRow("the last overflow page of a row of Latin letters overwritten")
+            << false << false << '\x5a' << false << true << "overwritten" << lost;
+        QTest::newRow("the last overflow page of a row of Latin letters overwritten, the table's "
+                      "root page")
+            << true << false << '\x5a' << false << true << "overwritten" << lost;
     }
 
     void rowsLongerThanAPageComeBackWhole() {
+        QFETCH(bool, tableDamaged);
         QFETCH(bool, indexDamaged);
         QFETCH(char, fill);
         QFETCH(bool, longNames);
+        QFETCH(bool, latin);
+        QFETCH(QString, chainEnd);
+        QFETCH(QString, note);
         ProgramFolder folder;
-        {
-            sqlite3* db = nullptr;
-            QCOMPARE(sqlite3_open_v2(folder.dataFile().toUtf8().constData(), &db,
-                                     SQLITE_OPEN_READWRITE, nullptr),
-                     SQLITE_OK);
-            RegisterCatalogueFunctions(db);
-            const int rc =
-                sqlite3_exec(db, "PRAGMA page_size = 1024; VACUUM;", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            QCOMPARE(rc, SQLITE_OK);
-        }
-        QCOMPARE(folder.value(QStringLiteral("PRAGMA page_size")), QVariant(1024));
-        // Two letters and up to 253 characters of four bytes each: up to 1,014 bytes a column,
-        // so that each row runs over several overflow pages; rows of different lengths keep
-        // different parts on their leaf page.
-        const QString wide = QString::fromUcs4(U"\U0001F5C2\U0001F4C1\U00010348");
-        // A name of 40 characters, 160 bytes, where it is to be long.
-        const auto name = [&](const char* start, int i) {
-            QString text = QLatin1String(start) + QString::number(i);
-            while (longNames && text.toUcs4().size() < 40)
-                text += QString::fromUcs4(U"\U0001F5C2");
-            return text;
-        };
-        const QStringList columns{QStringLiteral("Comments"), QStringLiteral("Document_Link"),
-                                  QStringLiteral("Document_Link_Directory")};
         QList<QStringList> written;
-        for (int i = 0; i < 40; ++i) {
-            QVariantMap values;
-            QStringList texts;
-            for (int c = 0; c < columns.size(); ++c) {
-                QString text = QString(1, QLatin1Char('a' + i % 26)) + QString::number(c);
-                while (text.size() < 2 * 255)
-                    text += wide;
-                text.truncate(2 * 254 - 2 * ((i * 7 + c * 5) % 40));
-                values.insert(columns.at(c), text);
-                texts.append(text);
-            }
-            written.append(texts);
-            folder.addRow(name("Owner ", i) + QLatin1Char('/') + name("Cabinet ", i), values);
-        }
+        addLongRows(folder, longNames, latin, written);
         const QString data = folder.dataFile();
+        // The row numbered 20 loses the last page of its chain.
+        constexpr qint64 kBroken = 20;
+        if (!chainEnd.isEmpty()) {
+            const QList<qint64> chain = overflowChainOf(fileContents(data), 1024, kBroken);
+            QVERIFY(!chain.isEmpty());
+            QByteArray end(1024, chainEnd == QLatin1String("zeroed") ? '\0' : '\x5a');
+            if (chainEnd == QLatin1String("random")) {
+                QRandomGenerator random(20240601);
+                for (char& byte : end)
+                    byte = char(random.bounded(256));
+            }
+            QFile file(data);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.seek((chain.last() - 1) * 1024);
+            file.write(end);
+        }
         for (const char* damaged : {"records", "records_path"}) {
-            if (QLatin1String(damaged) == QLatin1String("records_path") && !indexDamaged)
+            if (QLatin1String(damaged) == QLatin1String("records") ? !tableDamaged : !indexDamaged)
                 continue;
             damagePage(data,
                        folder
@@ -1085,18 +1195,29 @@ private slots:
         QString message;
         QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
                  qPrintable(message));
-        QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
+        QCOMPARE(message, note.isEmpty()
+                              ? QStringLiteral("Database successfully repaired and compacted.")
+                              : repairedWithNotes({note}, keptDamagedFile(folder)));
         Connection db(data, true);
-        const ResultRows back =
-            db.query(QStringLiteral("SELECT Folder_Owner, File_Cabinet, Comments, Document_Link, "
-                                    "Document_Link_Directory FROM records ORDER BY Counter"));
-        QCOMPARE(back.rows.size(), 40);
-        for (int i = 0; i < 40; ++i) {
-            const QVariantList& row = back.rows.at(i);
-            QCOMPARE(row.at(0).toString(), name("Owner ", i));
-            QCOMPARE(row.at(1).toString(), name("Cabinet ", i));
-            for (int c = 0; c < columns.size(); ++c)
-                QVERIFY(row.at(2 + c).toString().toUtf8() == written.at(i).at(c).toUtf8());
+        const ResultRows back = db.query(
+            QStringLiteral("SELECT Counter, Folder_Owner, File_Cabinet, Comments, Document_Link, "
+                           "Document_Link_Directory, Document_Link_Type FROM records ORDER BY "
+                           "Counter"));
+        QList<qint64> numbers;
+        for (const QVariantList& row : back.rows)
+            numbers.append(row.at(0).toLongLong());
+        QList<qint64> expected;
+        for (qint64 counter = 1; counter <= 40; ++counter) {
+            if (chainEnd.isEmpty() || counter != kBroken)
+                expected.append(counter);
+        }
+        QCOMPARE(numbers, expected);
+        for (const QVariantList& row : back.rows) {
+            const int i = row.at(0).toInt() - 1;
+            QCOMPARE(row.at(1).toString(), longRowName("Owner ", i, longNames));
+            QCOMPARE(row.at(2).toString(), longRowName("Cabinet ", i, longNames));
+            for (int c = 0; c < written.at(i).size(); ++c)
+                QVERIFY(row.at(3 + c).toString().toUtf8() == written.at(i).at(c).toUtf8());
         }
     }
 

@@ -774,6 +774,16 @@ private slots:
             << "root and cell" << '\x5a' << 300 << QString() << true << lost << 3;
         QTest::newRow("both root pages and a cell pointer past its page")
             << "roots and cell" << '\x5a' << 300 << QString() << true << lost << 3;
+        // The numbers of rows deleted or lost are never given out again.
+        const QString highest = QStringLiteral("Counter > 290");
+        QTest::newRow("a leaf page, the highest rows deleted earlier")
+            << "leaf" << '\x5a' << 300 << highest << true << lost << 3;
+        QTest::newRow("the table's root page, the highest rows deleted earlier")
+            << "root" << '\x5a' << 300 << highest << true << QString() << 3;
+        QTest::newRow("the leaf page of the highest rows")
+            << "highest rows" << '\x5a' << 300 << QString() << true << lost << 3;
+        QTest::newRow("the leaf page of the highest rows and the page of the numbering")
+            << "highest rows and numbering" << '\x5a' << 300 << QString() << true << lost << 3;
     }
 
     void damagedPage() {
@@ -813,6 +823,13 @@ private slots:
             damaged.append(brokenPage);
         if (page == QLatin1String("first") || page == QLatin1String("header"))
             damaged.append(1);
+        if (page.startsWith(QLatin1String("highest rows")))
+            damaged.append(recordOf(intact, QStringLiteral("Owner 299"),
+                                    QStringLiteral("Cabinet with a long name 299")) /
+                               4096 +
+                           1);
+        if (page.endsWith(QLatin1String("numbering")))
+            damaged.append(rootOf("sqlite_sequence"));
         for (const qint64 number : std::as_const(damaged))
             damagePage(data, number, 4096,
                        number == brokenPage && page.endsWith(QLatin1String("zeroed leaf")) ? '\0'
@@ -866,6 +883,13 @@ private slots:
         QCOMPARE(folder.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
                                              "'records_path'")),
                  QVariant(1));
+        // The numbers 1 to rows were given out: a new entry gets the next one.
+        folder.addRow(QStringLiteral("Added after the repair"));
+        QCOMPARE(folder
+                     .value(QStringLiteral("SELECT Counter FROM records WHERE Folder_Owner = "
+                                           "'Added after the repair'"))
+                     .toInt(),
+                 rows + 1);
     }
 
     // Rows deleted long ago are neither counted as lost nor brought back from the pages they

@@ -357,6 +357,30 @@ QList<qint64> leaveOutDamagedRecords(sqlite3* db, const HeldFileReader& damaged,
     return QList<qint64>(suspects.cbegin(), suspects.cend());
 }
 
+// Carries the numbering of an AUTOINCREMENT table into the new file, so that a new row never
+// takes the number of a row that was deleted, or of one that was lost and that the damaged
+// original still holds.
+void keepNumbering(sqlite3* db, const QString& table, const Columns& columns, qint64 highest) {
+    int autoincrement = 0;
+    if (highest <= 0 || columns.rowidAlias < 0 ||
+        sqlite3_table_column_metadata(db, "main", table.toUtf8().constData(),
+                                      columns.names.at(columns.rowidAlias).toUtf8().constData(),
+                                      nullptr, nullptr, nullptr, nullptr,
+                                      &autoincrement) != SQLITE_OK ||
+        !autoincrement)
+        return;
+    Statement raise(db, QStringLiteral("UPDATE main.sqlite_sequence SET seq = max(seq, ?) WHERE "
+                                       "name = ?"));
+    sqlite3_bind_int64(raise.handle, 1, highest);
+    bindText(raise.handle, 2, table);
+    if (sqlite3_step(raise.handle) == SQLITE_DONE && sqlite3_changes(db) > 0)
+        return;
+    Statement add(db, QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) VALUES (?, ?)"));
+    bindText(add.handle, 1, table);
+    sqlite3_bind_int64(add.handle, 2, highest);
+    sqlite3_step(add.handle);
+}
+
 // Copies the readable rows of one table: all at once when the table reads cleanly, else row by
 // row through its b-tree, and then from every intact leaf page of the file, so that a damaged
 // page costs only the rows it holds, even when it is one of the pages above the leaves. The
@@ -393,7 +417,11 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
     QList<sqlite3_int64> lookupsFailed;
     // Rows that were read but are damaged.
     QSet<qint64> damagedRows;
+    // The highest row number the damaged file gave out, as far as anything tells.
+    qint64 highestNumber = 0;
     if (schemaRead) {
+        highestNumber = single(
+            db, QStringLiteral("SELECT seq FROM damaged.sqlite_sequence WHERE name = ?"), table);
         copy.readWhole = exec(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM damaged.%1 "
                                                  "WHERE sound_text(%2) ORDER BY rowid")
                                       .arg(quoted, targets.mid(1).join(QLatin1Char(','))));
@@ -404,10 +432,9 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
         } else {
             // The highest row number: from the table itself when its last page reads, else
             // from the numbering that AUTOINCREMENT keeps.
-            const sqlite3_int64 highest = qMax(
-                single(db, QStringLiteral("SELECT max(rowid) FROM damaged.%1").arg(quoted)),
-                single(db, QStringLiteral("SELECT seq FROM damaged.sqlite_sequence WHERE name = ?"),
-                       table));
+            const sqlite3_int64 highest =
+                qMax(single(db, QStringLiteral("SELECT max(rowid) FROM damaged.%1").arg(quoted)),
+                     highestNumber);
             listed = rowsListedByAnIndex(db, table);
             Statement one(
                 db, QStringLiteral("SELECT rowid, * FROM damaged.%1 WHERE rowid = ?").arg(quoted));
@@ -443,6 +470,7 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
         if (columns.rowidAlias >= 0 &&
             found.values.at(columns.rowidAlias).kind != StoredValue::Null)
             return;
+        highestNumber = qMax(highestNumber, found.rowid);
         // A page the file no longer uses can still hold rows that were deleted.
         if (copy.readWhole || (listed && !listed->contains(found.rowid)))
             return;
@@ -475,6 +503,15 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
             copy.lost += leftOut.size();
         damagedRows.unite(QSet<qint64>(leftOut.cbegin(), leftOut.cend()));
     }
+    for (const qint64 row : std::as_const(scan.unreadableRows))
+        highestNumber = qMax(highestNumber, row);
+    for (const qint64 row : std::as_const(damagedRows))
+        highestNumber = qMax(highestNumber, row);
+    if (listed) {
+        for (const qint64 row : std::as_const(*listed))
+            highestNumber = qMax(highestNumber, row);
+    }
+    keepNumbering(db, table, columns, highestNumber);
     copy.kept = keptRows();
     if (copy.readWhole)
         return copy;

@@ -691,18 +691,43 @@ private slots:
         QCOMPARE(after.st_ino, before.st_ino);
     }
 
+    // A row that reads but cannot be what the program wrote, its text too long for its column,
+    // holding a zero or a broken character, is a damaged row too.
     void damageCostsOnlyTheRowsItHolds_data() {
         QTest::addColumn<bool>("wholePage");
-        QTest::newRow("one bad record") << false;
-        QTest::newRow("a damaged page in the middle") << true;
+        QTest::addColumn<QString>("comments"); // of the row, written past the table's checks
+        QTest::newRow("one bad record") << false << "";
+        QTest::newRow("a damaged page in the middle") << true << "";
+        QTest::newRow("a text too long for its column") << false << "printf('%.256c', 'c')";
+        QTest::newRow("a text with a zero") << false << "CAST(x'610062' AS TEXT)";
+        QTest::newRow("a text with a broken character") << false << "CAST(x'61ff62' AS TEXT)";
     }
 
     void damageCostsOnlyTheRowsItHolds() {
         QFETCH(bool, wholePage);
+        QFETCH(QString, comments);
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         ProgramFolder folder;
         addOwners(folder, 300);
-        damageRow(folder.dataFile(), wholePage);
+        if (comments.isEmpty()) {
+            damageRow(folder.dataFile(), wholePage);
+        } else {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open_v2(folder.dataFile().toUtf8().constData(), &db,
+                                     SQLITE_OPEN_READWRITE, nullptr),
+                     SQLITE_OK);
+            RegisterCatalogueFunctions(db);
+            const int rc = sqlite3_exec(
+                db,
+                QStringLiteral("PRAGMA ignore_check_constraints = ON; UPDATE records SET Comments "
+                               "= %1 WHERE Folder_Owner = 'Owner 150'")
+                    .arg(comments)
+                    .toUtf8()
+                    .constData(),
+                nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            QCOMPARE(rc, SQLITE_OK);
+        }
         QString message;
         const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
         QVERIFY2(repaired, qPrintable(message));

@@ -222,7 +222,8 @@ QStringList storedRows(const QString& data) {
     QStringList rows;
     for (const QVariantList& row :
          db.query(QStringLiteral("SELECT Counter, Folder_Owner, File_Cabinet, Hanging_Folder, "
-                                 "Comments FROM records ORDER BY Counter"))
+                                 "Comments, Document_Link, Document_Link_Directory, "
+                                 "Document_Link_Type FROM records ORDER BY Counter"))
              .rows) {
         QStringList values;
         for (const QVariant& value : row)
@@ -230,42 +231,6 @@ QStringList storedRows(const QString& data) {
         rows.append(values.join(QLatin1Char('|')));
     }
     return rows;
-}
-
-// A catalogue file to damage, with what was written into it and what it holds: rows of three
-// levels and comments of many lengths, some of them deleted by the program, which leaves free
-// pages.
-struct TruthCatalogue {
-    QByteArray file;
-    QStringList written;
-    QStringList live;
-    QList<qint64> roots; // of the table and of its index
-};
-
-const TruthCatalogue& truthCatalogue() {
-    static const TruthCatalogue catalogue = [] {
-        TruthCatalogue made;
-        ProgramFolder folder;
-        folder.sql(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 899) "
-            "INSERT INTO records (Folder_Owner, File_Cabinet, Hanging_Folder, Comments) "
-            "SELECT 'Owner ' || (i / 100), 'Cabinet ' || (i / 10), 'Hanging folder ' || i, "
-            "substr(printf('%.255c', 'c'), 1, (i * 37) % 256) FROM n"));
-        made.written = storedRows(folder.dataFile());
-        folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 400 AND 520 OR "
-                                  "Counter % 9 = 4"));
-        folder.sql(QStringLiteral("PRAGMA user_version = 3"));
-        made.live = storedRows(folder.dataFile());
-        for (const char* name : {"records", "records_path"})
-            made.roots.append(
-                folder
-                    .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
-                           {QLatin1String(name)})
-                    .toLongLong());
-        made.file = fileContents(folder.dataFile());
-        return made;
-    }();
-    return catalogue;
 }
 
 // A name of the catalogue of long rows: 40 characters, 160 bytes, where it is to be long.
@@ -363,6 +328,61 @@ QList<qint64> overflowChainOf(const QByteArray& file, qint64 pageSize, qint64 ro
         }
     }
     return chain;
+}
+
+// A catalogue file to damage, with what was written into it and what it holds, some of its rows
+// deleted by the program, which leaves free pages: at pages of 4 KB, rows of three levels and
+// comments of many lengths; or at pages of 1 KB, rows longer than a page (addLongRows).
+struct TruthCatalogue {
+    QByteArray file;
+    qint64 pageSize = 4096;
+    QStringList written;
+    QStringList live;
+    QList<qint64> roots;     // of the table and of its index
+    QList<qint64> chainEnds; // the last pages of the live rows' overflow chains
+};
+
+TruthCatalogue makeTruthCatalogue(bool longRows) {
+    TruthCatalogue made;
+    ProgramFolder folder;
+    if (longRows) {
+        made.pageSize = 1024;
+        QList<QStringList> texts;
+        addLongRows(folder, false, false, texts);
+        addLongRows(folder, true, true, texts);
+    } else {
+        folder.sql(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 899) "
+            "INSERT INTO records (Folder_Owner, File_Cabinet, Hanging_Folder, Comments) "
+            "SELECT 'Owner ' || (i / 100), 'Cabinet ' || (i / 10), 'Hanging folder ' || i, "
+            "substr(printf('%.255c', 'c'), 1, (i * 37) % 256) FROM n"));
+    }
+    made.written = storedRows(folder.dataFile());
+    folder.sql(longRows ? QStringLiteral("DELETE FROM records WHERE Counter % 7 = 3")
+                        : QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 400 AND 520 "
+                                         "OR Counter % 9 = 4"));
+    folder.sql(QStringLiteral("PRAGMA user_version = 3"));
+    made.live = storedRows(folder.dataFile());
+    for (const char* name : {"records", "records_path"})
+        made.roots.append(
+            folder
+                .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
+                       {QLatin1String(name)})
+                .toLongLong());
+    made.file = fileContents(folder.dataFile());
+    for (const QString& row : std::as_const(made.live)) {
+        const QList<qint64> chain = overflowChainOf(
+            made.file, made.pageSize, row.section(QLatin1Char('|'), 0, 0).toLongLong());
+        if (!chain.isEmpty())
+            made.chainEnds.append(chain.last());
+    }
+    return made;
+}
+
+const TruthCatalogue& truthCatalogue(bool longRows) {
+    static const TruthCatalogue catalogue = makeTruthCatalogue(false);
+    static const TruthCatalogue ofLongRows = makeTruthCatalogue(true);
+    return longRows ? ofLongRows : catalogue;
 }
 
 QString keptDamagedFile(const ProgramFolder& folder) {
@@ -1027,63 +1047,78 @@ private slots:
     }
 
     // Damages drawn from a fixed seed, as a crash leaves them: one to three pages zeroed,
-    // overwritten with one byte or with random bytes, or the file cut at a page boundary. Each
-    // repair is held against the rows that were written: none comes back that was not there or
+    // overwritten with one byte or with random bytes, or the file cut at a page boundary, of a
+    // catalogue of short rows and of one of rows longer than a page. Each repair is held
+    // against the rows that were written: none comes back that was not there, changed, or
     // that was deleted, none twice; rows are missing only where the message says so, by their
     // number or as some that may be; a number is given only of rows that are missing. A repair
     // that fails leaves the data file as it was, byte for byte, with nothing beside it.
     void repairTellsWhatItLost_data() {
+        QTest::addColumn<bool>("longRows");
         QTest::addColumn<QList<qint64>>("pages");
         QTest::addColumn<int>("fill"); // a byte, or -1 for random bytes
         QTest::addColumn<qint64>("keptPages");
-        const qint64 pages = truthCatalogue().file.size() / 4096;
-        // The root pages of the table and of its index are drawn more often than others: with
-        // them damaged, the rows are read from the leaf pages alone.
-        const QList<qint64> roots = truthCatalogue().roots;
-        QRandomGenerator random(20240528);
-        for (int i = 0; i < 80; ++i) {
-            if (random.bounded(4) == 0) {
-                const qint64 kept = 1 + random.bounded(pages - 1);
-                QTest::addRow("%d: cut after page %lld of %lld", i, kept, pages)
-                    << QList<qint64>() << 0 << kept;
-                continue;
+        // Of the catalogue of long rows, the last pages of overflow chains are drawn as often as
+        // other pages.
+        for (const bool longRows : {false, true}) {
+            const TruthCatalogue& truth = truthCatalogue(longRows);
+            const qint64 pages = truth.file.size() / truth.pageSize;
+            // The root pages of the table and of its index are drawn more often than others:
+            // with them damaged, the rows are read from the leaf pages alone.
+            const QList<qint64> roots = truth.roots;
+            const char* catalogue = longRows ? "long rows " : "";
+            QRandomGenerator random(longRows ? 20240601 : 20240528);
+            for (int i = 0; i < (longRows ? 60 : 80); ++i) {
+                if (random.bounded(4) == 0) {
+                    const qint64 kept = 1 + random.bounded(pages - 1);
+                    QTest::addRow("%s%d: cut after page %lld of %lld", catalogue, i, kept, pages)
+                        << longRows << QList<qint64>() << 0 << kept;
+                    continue;
+                }
+                QList<qint64> damaged;
+                const int count = 1 + random.bounded(3);
+                while (damaged.size() < count) {
+                    qint64 page = 0;
+                    if (random.bounded(3) == 0)
+                        page = roots.at(random.bounded(2));
+                    else if (longRows && random.bounded(2) == 0)
+                        page = truth.chainEnds.at(random.bounded(truth.chainEnds.size()));
+                    else
+                        page = 1 + random.bounded(pages);
+                    if (!damaged.contains(page))
+                        damaged.append(page);
+                }
+                std::sort(damaged.begin(), damaged.end());
+                const int fill = QList<int>{0, 0x5a, -1}.at(random.bounded(3));
+                QStringList named;
+                for (const qint64 page : std::as_const(damaged))
+                    named.append(QString::number(page));
+                QTest::addRow("%s%d: pages %s %s", catalogue, i,
+                              qPrintable(named.join(QStringLiteral(", "))),
+                              fill == 0  ? "zeroed"
+                              : fill < 0 ? "random"
+                                         : "overwritten")
+                    << longRows << damaged << fill << qint64(0);
             }
-            QList<qint64> damaged;
-            const int count = 1 + random.bounded(3);
-            while (damaged.size() < count) {
-                const qint64 page = random.bounded(3) == 0 ? roots.at(random.bounded(2))
-                                                           : 1 + random.bounded(pages);
-                if (!damaged.contains(page))
-                    damaged.append(page);
-            }
-            std::sort(damaged.begin(), damaged.end());
-            const int fill = QList<int>{0, 0x5a, -1}.at(random.bounded(3));
-            QStringList named;
-            for (const qint64 page : std::as_const(damaged))
-                named.append(QString::number(page));
-            QTest::addRow("%d: pages %s %s", i, qPrintable(named.join(QStringLiteral(", "))),
-                          fill == 0  ? "zeroed"
-                          : fill < 0 ? "random"
-                                     : "overwritten")
-                << damaged << fill << qint64(0);
         }
     }
 
     void repairTellsWhatItLost() {
+        QFETCH(bool, longRows);
         QFETCH(QList<qint64>, pages);
         QFETCH(int, fill);
         QFETCH(qint64, keptPages);
-        const TruthCatalogue& truth = truthCatalogue();
+        const TruthCatalogue& truth = truthCatalogue(longRows);
         ProgramFolder folder;
         const QString data = folder.dataFile();
         QByteArray bytes = truth.file;
         QRandomGenerator random(static_cast<quint32>(pages.value(0) * 131 + fill));
         for (const qint64 page : std::as_const(pages)) {
-            for (qint64 at = (page - 1) * 4096; at < page * 4096; ++at)
+            for (qint64 at = (page - 1) * truth.pageSize; at < page * truth.pageSize; ++at)
                 bytes[at] = fill < 0 ? char(random.bounded(256)) : char(fill);
         }
         if (keptPages > 0)
-            bytes.truncate(keptPages * 4096);
+            bytes.truncate(keptPages * truth.pageSize);
         writeFile(data, bytes);
 
         QString message;
@@ -1193,6 +1228,9 @@ private slots:
                           end)
                 << true << true << '\x5a' << false << false << end << missing;
         }
+        // The table reads whole: the row is left out of the copy of all its rows at once.
+        QTest::newRow("the last overflow page of a row zeroed, the index's root page")
+            << false << true << '\x5a' << false << false << "zeroed" << lost;
         // Latin letters overwritten with a letter are still text of the same length.
         QTest::newRow("the last overflow page of a row of Latin letters overwritten")
             << false << false << '\x5a' << false << true << "overwritten" << lost;

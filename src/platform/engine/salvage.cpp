@@ -409,7 +409,6 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
                      QStringList(targets.size(), QStringLiteral("?")).join(QLatin1Char(','))));
     if (!insert.handle)
         return copy;
-    RegisterSoundText(db);
 
     LeafScan scan;
     scan.fields = static_cast<int>(columns.names.size());
@@ -422,13 +421,15 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
     if (schemaRead) {
         highestNumber = single(
             db, QStringLiteral("SELECT seq FROM damaged.sqlite_sequence WHERE name = ?"), table);
+        qint64 unsound = 0;
+        RegisterSoundText(db, &unsound);
         copy.readWhole = exec(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM damaged.%1 "
                                                  "WHERE sound_text(%2) ORDER BY rowid")
                                       .arg(quoted, targets.mid(1).join(QLatin1Char(','))));
+        RegisterSoundText(db);
         if (copy.readWhole) {
             copy.yielded = keptRows();
-            copy.lost = single(db, QStringLiteral("SELECT count(*) FROM damaged.%1").arg(quoted)) -
-                        copy.yielded;
+            copy.lost = unsound;
         } else {
             // The highest row number: from the table itself when its last page reads, else
             // from the numbering that AUTOINCREMENT keeps.

@@ -76,6 +76,8 @@ void soundTextFunction(sqlite3_context* context, int count, sqlite3_value** valu
             continue;
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[i]));
         if (!IsSoundText(QByteArrayView(text, sqlite3_value_bytes(values[i])), SQLITE_UTF8)) {
+            if (auto* unsound = static_cast<qint64*>(sqlite3_user_data(context)))
+                ++*unsound;
             sqlite3_result_int(context, 0);
             return;
         }
@@ -116,8 +118,10 @@ bool IsSoundText(QByteArrayView bytes, int encoding) {
     }
 }
 
-void RegisterSoundText(sqlite3* db) {
-    sqlite3_create_function_v2(db, "sound_text", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+void RegisterSoundText(sqlite3* db, qint64* unsound) {
+    // A call that counts must be made once a row: it is no pure function then.
+    sqlite3_create_function_v2(db, "sound_text", -1,
+                               SQLITE_UTF8 | (unsound ? 0 : SQLITE_DETERMINISTIC), unsound,
                                soundTextFunction, nullptr, nullptr, nullptr);
 }
 

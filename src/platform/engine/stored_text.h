@@ -12,8 +12,9 @@ struct sqlite3;
 bool IsSoundText(QByteArrayView bytes, int encoding);
 
 // Registers sound_text(value, ...) on a connection of UTF-8 files: 1 when no value among those
-// given is text that is not sound, else 0.
-void RegisterSoundText(sqlite3* db);
+// given is text that is not sound, else 0; each 0 it gives is counted in unsound, when given,
+// which must outlive the statements that call it or a registration anew.
+void RegisterSoundText(sqlite3* db, qint64* unsound = nullptr);
 
 // Whether a row of a table of the database file at path holds text that is not sound, or could
 // not be read to tell; the file is only read.

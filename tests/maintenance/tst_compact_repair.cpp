@@ -228,7 +228,8 @@ QStringList storedRows(const QString& data) {
     QStringList rows;
     for (const QVariantList& row :
          db.query(QStringLiteral("SELECT Counter, Folder_Owner, File_Cabinet, Hanging_Folder, "
-                                 "Comments FROM records ORDER BY Counter"))
+                                 "Comments, Document_Link, Document_Link_Directory, "
+                                 "Document_Link_Type FROM records ORDER BY Counter"))
              .rows) {
         QStringList values;
         for (const QVariant& value : row)
@@ -238,40 +239,156 @@ QStringList storedRows(const QString& data) {
     return rows;
 }
 
-// A catalogue file to damage, with what was written into it and what it holds: rows of three
-// levels and comments of many lengths, some of them deleted by the program, which leaves free
-// pages.
+// A name of the catalogue of long rows: 40 characters, 160 bytes, where it is to be long.
+QString longRowName(const char* start, int i, bool longNames) {
+    QString text = QLatin1String(start) + QString::number(i);
+    while (longNames && text.toUcs4().size() < 40)
+        text += QString::fromUcs4(U"\U0001F5C2");
+    return text;
+}
+
+// Makes the data file one of 1 KB pages, as an earlier release may have written it, and adds 40
+// rows "Owner <i>/Cabinet <i>" that each run over overflow pages; written gets their four long
+// texts. Each text is two letters and up to 253 characters of four bytes each, up to 1,014 bytes,
+// so that a row runs over several overflow pages, or, of Latin letters, up to 255 bytes, so that
+// a row just overflows its leaf page; rows of different lengths keep different parts there.
+void addLongRows(ProgramFolder& folder, bool longNames, bool latin, QList<QStringList>& written) {
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(folder.dataFile().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                                 nullptr),
+                 SQLITE_OK);
+        RegisterCatalogueFunctions(db);
+        const int rc =
+            sqlite3_exec(db, "PRAGMA page_size = 1024; VACUUM;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+    QCOMPARE(folder.value(QStringLiteral("PRAGMA page_size")), QVariant(1024));
+    const QString wide = QString::fromUcs4(U"\U0001F5C2\U0001F4C1\U00010348");
+    const QStringList columns{QStringLiteral("Comments"), QStringLiteral("Document_Link"),
+                              QStringLiteral("Document_Link_Directory"),
+                              QStringLiteral("Document_Link_Type")};
+    for (int i = 0; i < 40; ++i) {
+        QVariantMap values;
+        QStringList texts;
+        for (int c = 0; c < columns.size(); ++c) {
+            QString text = QString(1, QLatin1Char('a' + i % 26)) + QString::number(c);
+            if (latin) {
+                text = text.leftJustified(255 - (i + c) % 5, QLatin1Char('x'));
+            } else {
+                while (text.size() < 2 * 255)
+                    text += wide;
+                text.truncate(2 * 254 - 2 * ((i * 7 + c * 5) % 40));
+            }
+            values.insert(columns.at(c), text);
+            texts.append(text);
+        }
+        written.append(texts);
+        folder.addRow(longRowName("Owner ", i, longNames) + QLatin1Char('/') +
+                          longRowName("Cabinet ", i, longNames),
+                      values);
+    }
+}
+
+// Reads the variable-length integer of a page at bytes[at], and moves at past it.
+qint64 varint(const QByteArray& bytes, qint64& at) {
+    qint64 value = 0;
+    for (int i = 0; i < 9; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes.at(at++));
+        if (i == 8)
+            return (value << 8) | byte;
+        value = (value << 7) | (byte & 0x7F);
+        if (!(byte & 0x80))
+            break;
+    }
+    return value;
+}
+
+// The pages of the overflow chain of the row numbered rowid in a file of pages of pageSize
+// bytes, as the file format lays them out: the row's cell on its table leaf page, the part of
+// its record that stays there, then the chain's pages each naming the next.
+QList<qint64> overflowChainOf(const QByteArray& file, qint64 pageSize, qint64 rowid) {
+    QList<qint64> chain;
+    for (qint64 start = pageSize; start + pageSize <= file.size(); start += pageSize) {
+        if (file.at(start) != 0x0D)
+            continue;
+        const int cells = qFromBigEndian<quint16>(file.constData() + start + 3);
+        for (int cell = 0; cell < cells; ++cell) {
+            qint64 at = start + qFromBigEndian<quint16>(file.constData() + start + 8 + 2 * cell);
+            const qint64 size = varint(file, at);
+            if (varint(file, at) != rowid)
+                continue;
+            const qint64 most = pageSize - 35;
+            const qint64 least = (pageSize - 12) * 32 / 255 - 23;
+            const qint64 spread = least + (size - least) % (pageSize - 4);
+            if (size <= most)
+                return chain;
+            qint64 next =
+                qFromBigEndian<quint32>(file.constData() + at + (spread <= most ? spread : least));
+            while (next != 0) {
+                chain.append(next);
+                next = qFromBigEndian<quint32>(file.constData() + (next - 1) * pageSize);
+            }
+            return chain;
+        }
+    }
+    return chain;
+}
+
+// A catalogue file to damage, with what was written into it and what it holds, some of its rows
+// deleted by the program, which leaves free pages: at pages of 4 KB, rows of three levels and
+// comments of many lengths; or at pages of 1 KB, rows longer than a page (addLongRows).
 struct TruthCatalogue {
     QByteArray file;
+    qint64 pageSize = 4096;
     QStringList written;
     QStringList live;
-    QList<qint64> roots; // of the table and of its index
+    QList<qint64> roots;     // of the table and of its index
+    QList<qint64> chainEnds; // the last pages of the live rows' overflow chains
 };
 
-const TruthCatalogue& truthCatalogue() {
-    static const TruthCatalogue catalogue = [] {
-        TruthCatalogue made;
-        ProgramFolder folder;
+TruthCatalogue makeTruthCatalogue(bool longRows) {
+    TruthCatalogue made;
+    ProgramFolder folder;
+    if (longRows) {
+        made.pageSize = 1024;
+        QList<QStringList> texts;
+        addLongRows(folder, false, false, texts);
+        addLongRows(folder, true, true, texts);
+    } else {
         folder.sql(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 899) "
             "INSERT INTO records (Folder_Owner, File_Cabinet, Hanging_Folder, Comments) "
             "SELECT 'Owner ' || (i / 100), 'Cabinet ' || (i / 10), 'Hanging folder ' || i, "
             "substr(printf('%.255c', 'c'), 1, (i * 37) % 256) FROM n"));
-        made.written = storedRows(folder.dataFile());
-        folder.sql(QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 400 AND 520 OR "
-                                  "Counter % 9 = 4"));
-        folder.sql(QStringLiteral("PRAGMA user_version = 3"));
-        made.live = storedRows(folder.dataFile());
-        for (const char* name : {"records", "records_path"})
-            made.roots.append(
-                folder
-                    .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
-                           {QLatin1String(name)})
-                    .toLongLong());
-        made.file = fileContents(folder.dataFile());
-        return made;
-    }();
-    return catalogue;
+    }
+    made.written = storedRows(folder.dataFile());
+    folder.sql(longRows ? QStringLiteral("DELETE FROM records WHERE Counter % 7 = 3")
+                        : QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 400 AND 520 "
+                                         "OR Counter % 9 = 4"));
+    folder.sql(QStringLiteral("PRAGMA user_version = 3"));
+    made.live = storedRows(folder.dataFile());
+    for (const char* name : {"records", "records_path"})
+        made.roots.append(
+            folder
+                .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
+                       {QLatin1String(name)})
+                .toLongLong());
+    made.file = fileContents(folder.dataFile());
+    for (const QString& row : std::as_const(made.live)) {
+        const QList<qint64> chain = overflowChainOf(
+            made.file, made.pageSize, row.section(QLatin1Char('|'), 0, 0).toLongLong());
+        if (!chain.isEmpty())
+            made.chainEnds.append(chain.last());
+    }
+    return made;
+}
+
+const TruthCatalogue& truthCatalogue(bool longRows) {
+    static const TruthCatalogue catalogue = makeTruthCatalogue(false);
+    static const TruthCatalogue ofLongRows = makeTruthCatalogue(true);
+    return longRows ? ofLongRows : catalogue;
 }
 
 QString keptDamagedFile(const ProgramFolder& folder) {
@@ -651,18 +768,43 @@ private slots:
         QCOMPARE(after.st_ino, before.st_ino);
     }
 
+    // A row that reads but cannot be what the program wrote, its text too long for its column,
+    // holding a zero or a broken character, is a damaged row too.
     void damageCostsOnlyTheRowsItHolds_data() {
         QTest::addColumn<bool>("wholePage");
-        QTest::newRow("one bad record") << false;
-        QTest::newRow("a damaged page in the middle") << true;
+        QTest::addColumn<QString>("comments"); // of the row, written past the table's checks
+        QTest::newRow("one bad record") << false << "";
+        QTest::newRow("a damaged page in the middle") << true << "";
+        QTest::newRow("a text too long for its column") << false << "printf('%.256c', 'c')";
+        QTest::newRow("a text with a zero") << false << "CAST(x'610062' AS TEXT)";
+        QTest::newRow("a text with a broken character") << false << "CAST(x'61ff62' AS TEXT)";
     }
 
     void damageCostsOnlyTheRowsItHolds() {
         QFETCH(bool, wholePage);
+        QFETCH(QString, comments);
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         ProgramFolder folder;
         addOwners(folder, 300);
-        damageRow(folder.dataFile(), wholePage);
+        if (comments.isEmpty()) {
+            damageRow(folder.dataFile(), wholePage);
+        } else {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open_v2(folder.dataFile().toUtf8().constData(), &db,
+                                     SQLITE_OPEN_READWRITE, nullptr),
+                     SQLITE_OK);
+            RegisterCatalogueFunctions(db);
+            const int rc = sqlite3_exec(
+                db,
+                QStringLiteral("PRAGMA ignore_check_constraints = ON; UPDATE records SET Comments "
+                               "= %1 WHERE Folder_Owner = 'Owner 150'")
+                    .arg(comments)
+                    .toUtf8()
+                    .constData(),
+                nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            QCOMPARE(rc, SQLITE_OK);
+        }
         QString message;
         const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
         QVERIFY2(repaired, qPrintable(message));
@@ -734,6 +876,16 @@ private slots:
             << "root and cell" << '\x5a' << 300 << QString() << true << lost << 3;
         QTest::newRow("both root pages and a cell pointer past its page")
             << "roots and cell" << '\x5a' << 300 << QString() << true << lost << 3;
+        // The numbers of rows deleted or lost are never given out again.
+        const QString highest = QStringLiteral("Counter > 290");
+        QTest::newRow("a leaf page, the highest rows deleted earlier")
+            << "leaf" << '\x5a' << 300 << highest << true << lost << 3;
+        QTest::newRow("the table's root page, the highest rows deleted earlier")
+            << "root" << '\x5a' << 300 << highest << true << QString() << 3;
+        QTest::newRow("the leaf page of the highest rows")
+            << "highest rows" << '\x5a' << 300 << QString() << true << lost << 3;
+        QTest::newRow("the leaf page of the highest rows and the page of the numbering")
+            << "highest rows and numbering" << '\x5a' << 300 << QString() << true << lost << 3;
     }
 
     void damagedPage() {
@@ -773,6 +925,13 @@ private slots:
             damaged.append(brokenPage);
         if (page == QLatin1String("first") || page == QLatin1String("header"))
             damaged.append(1);
+        if (page.startsWith(QLatin1String("highest rows")))
+            damaged.append(recordOf(intact, QStringLiteral("Owner 299"),
+                                    QStringLiteral("Cabinet with a long name 299")) /
+                               4096 +
+                           1);
+        if (page.endsWith(QLatin1String("numbering")))
+            damaged.append(rootOf("sqlite_sequence"));
         for (const qint64 number : std::as_const(damaged))
             damagePage(data, number, 4096,
                        number == brokenPage && page.endsWith(QLatin1String("zeroed leaf")) ? '\0'
@@ -826,6 +985,13 @@ private slots:
         QCOMPARE(folder.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
                                              "'records_path'")),
                  QVariant(1));
+        // The numbers 1 to rows were given out: a new entry gets the next one.
+        folder.addRow(QStringLiteral("Added after the repair"));
+        QCOMPARE(folder
+                     .value(QStringLiteral("SELECT Counter FROM records WHERE Folder_Owner = "
+                                           "'Added after the repair'"))
+                     .toInt(),
+                 rows + 1);
     }
 
     // Rows deleted long ago are neither counted as lost nor brought back from the pages they
@@ -938,63 +1104,78 @@ private slots:
     }
 
     // Damages drawn from a fixed seed, as a crash leaves them: one to three pages zeroed,
-    // overwritten with one byte or with random bytes, or the file cut at a page boundary. Each
-    // repair is held against the rows that were written: none comes back that was not there or
+    // overwritten with one byte or with random bytes, or the file cut at a page boundary, of a
+    // catalogue of short rows and of one of rows longer than a page. Each repair is held
+    // against the rows that were written: none comes back that was not there, changed, or
     // that was deleted, none twice; rows are missing only where the message says so, by their
     // number or as some that may be; a number is given only of rows that are missing. A repair
     // that fails leaves the data file as it was, byte for byte, with nothing beside it.
     void repairTellsWhatItLost_data() {
+        QTest::addColumn<bool>("longRows");
         QTest::addColumn<QList<qint64>>("pages");
         QTest::addColumn<int>("fill"); // a byte, or -1 for random bytes
         QTest::addColumn<qint64>("keptPages");
-        const qint64 pages = truthCatalogue().file.size() / 4096;
-        // The root pages of the table and of its index are drawn more often than others: with
-        // them damaged, the rows are read from the leaf pages alone.
-        const QList<qint64> roots = truthCatalogue().roots;
-        QRandomGenerator random(20240528);
-        for (int i = 0; i < 80; ++i) {
-            if (random.bounded(4) == 0) {
-                const qint64 kept = 1 + random.bounded(pages - 1);
-                QTest::addRow("%d: cut after page %lld of %lld", i, kept, pages)
-                    << QList<qint64>() << 0 << kept;
-                continue;
+        // Of the catalogue of long rows, the last pages of overflow chains are drawn as often as
+        // other pages.
+        for (const bool longRows : {false, true}) {
+            const TruthCatalogue& truth = truthCatalogue(longRows);
+            const qint64 pages = truth.file.size() / truth.pageSize;
+            // The root pages of the table and of its index are drawn more often than others:
+            // with them damaged, the rows are read from the leaf pages alone.
+            const QList<qint64> roots = truth.roots;
+            const char* catalogue = longRows ? "long rows " : "";
+            QRandomGenerator random(longRows ? 20240601 : 20240528);
+            for (int i = 0; i < (longRows ? 60 : 80); ++i) {
+                if (random.bounded(4) == 0) {
+                    const qint64 kept = 1 + random.bounded(pages - 1);
+                    QTest::addRow("%s%d: cut after page %lld of %lld", catalogue, i, kept, pages)
+                        << longRows << QList<qint64>() << 0 << kept;
+                    continue;
+                }
+                QList<qint64> damaged;
+                const int count = 1 + random.bounded(3);
+                while (damaged.size() < count) {
+                    qint64 page = 0;
+                    if (random.bounded(3) == 0)
+                        page = roots.at(random.bounded(2));
+                    else if (longRows && random.bounded(2) == 0)
+                        page = truth.chainEnds.at(random.bounded(truth.chainEnds.size()));
+                    else
+                        page = 1 + random.bounded(pages);
+                    if (!damaged.contains(page))
+                        damaged.append(page);
+                }
+                std::sort(damaged.begin(), damaged.end());
+                const int fill = QList<int>{0, 0x5a, -1}.at(random.bounded(3));
+                QStringList named;
+                for (const qint64 page : std::as_const(damaged))
+                    named.append(QString::number(page));
+                QTest::addRow("%s%d: pages %s %s", catalogue, i,
+                              qPrintable(named.join(QStringLiteral(", "))),
+                              fill == 0  ? "zeroed"
+                              : fill < 0 ? "random"
+                                         : "overwritten")
+                    << longRows << damaged << fill << qint64(0);
             }
-            QList<qint64> damaged;
-            const int count = 1 + random.bounded(3);
-            while (damaged.size() < count) {
-                const qint64 page = random.bounded(3) == 0 ? roots.at(random.bounded(2))
-                                                           : 1 + random.bounded(pages);
-                if (!damaged.contains(page))
-                    damaged.append(page);
-            }
-            std::sort(damaged.begin(), damaged.end());
-            const int fill = QList<int>{0, 0x5a, -1}.at(random.bounded(3));
-            QStringList named;
-            for (const qint64 page : std::as_const(damaged))
-                named.append(QString::number(page));
-            QTest::addRow("%d: pages %s %s", i, qPrintable(named.join(QStringLiteral(", "))),
-                          fill == 0  ? "zeroed"
-                          : fill < 0 ? "random"
-                                     : "overwritten")
-                << damaged << fill << qint64(0);
         }
     }
 
     void repairTellsWhatItLost() {
+        QFETCH(bool, longRows);
         QFETCH(QList<qint64>, pages);
         QFETCH(int, fill);
         QFETCH(qint64, keptPages);
-        const TruthCatalogue& truth = truthCatalogue();
+        const TruthCatalogue& truth = truthCatalogue(longRows);
         ProgramFolder folder;
         const QString data = folder.dataFile();
         QByteArray bytes = truth.file;
         QRandomGenerator random(static_cast<quint32>(pages.value(0) * 131 + fill));
         for (const qint64 page : std::as_const(pages)) {
-            for (qint64 at = (page - 1) * 4096; at < page * 4096; ++at)
+            for (qint64 at = (page - 1) * truth.pageSize; at < page * truth.pageSize; ++at)
                 bytes[at] = fill < 0 ? char(random.bounded(256)) : char(fill);
         }
         if (keptPages > 0)
-            bytes.truncate(keptPages * 4096);
+            bytes.truncate(keptPages * truth.pageSize);
         writeFile(data, bytes);
 
         QString message;
@@ -1067,68 +1248,84 @@ private slots:
     // A row too long for one page continues on overflow pages: it comes back whole, byte for
     // byte, from its leaf page and the pages of its chain. Names too long for one page of the
     // index run over pages of its own, which a damaged index root leaves unwalked: they are
-    // not taken for pages whose rows were lost.
+    // not taken for pages whose rows were lost. A row whose last overflow page is lost, zeroed
+    // or overwritten, is left out and counted, whatever its text then reads as; every other row
+    // comes back as it was. Without an index to tell, that page may as well have held rows.
     void rowsLongerThanAPageComeBackWhole_data() {
+        QTest::addColumn<bool>("tableDamaged");
         QTest::addColumn<bool>("indexDamaged");
         QTest::addColumn<char>("fill");
         QTest::addColumn<bool>("longNames");
-        QTest::newRow("the table's root page") << false << '\x5a' << false;
-        QTest::newRow("the root pages of the table and the index") << true << '\x5a' << false;
-        QTest::newRow("the root pages of the table and the index, zeroed") << true << '\0' << false;
+        QTest::addColumn<bool>("latin");
+        QTest::addColumn<QString>("chainEnd");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("the table's root page") << true << false << '\x5a' << false << false << ""
+                                               << "";
+        QTest::newRow("the root pages of the table and the index")
+            << true << true << '\x5a' << false << false << ""
+            << "";
+        QTest::newRow("the root pages of the table and the index, zeroed")
+            << true << true << '\0' << false << false << ""
+            << "";
         QTest::newRow("the root pages of the table and the index, long names")
-            << true << '\x5a' << true;
+            << true << true << '\x5a' << true << false << ""
+            << "";
         QTest::newRow("the root pages of the table and the index, long names, zeroed")
-            << true << '\0' << true;
+            << true << true << '\0' << true << false << ""
+            << "";
+        const QString lost = QStringLiteral("1 row(s) could not be recovered.");
+        const QString missing = QStringLiteral("Some row(s) may be missing.");
+        for (const char* end : {"zeroed", "overwritten", "random"}) {
+            QTest::addRow("the last overflow page of a row %s", end)
+                << false << false << '\x5a' << false << false << end << lost;
+            QTest::addRow("the last overflow page of a row %s, the table's root page", end)
+                << true << false << '\x5a' << false << false << end << lost;
+            QTest::addRow("the last overflow page of a row %s, the root pages of the table and "
+                          "the index",
+                          end)
+                << true << true << '\x5a' << false << false << end << missing;
+        }
+        // The table reads whole: the row is left out of the copy of all its rows at once.
+        QTest::newRow("the last overflow page of a row zeroed, the index's root page")
+            << false << true << '\x5a' << false << false << "zeroed" << lost;
+        // Latin letters overwritten with a letter are still text of the same length.
+        QTest::newRow("the last overflow page of a row of Latin letters overwritten")
+            << false << false << '\x5a' << false << true << "overwritten" << lost;
+        QTest::newRow("the last overflow page of a row of Latin letters overwritten, the table's "
+                      "root page")
+            << true << false << '\x5a' << false << true << "overwritten" << lost;
     }
 
     void rowsLongerThanAPageComeBackWhole() {
+        QFETCH(bool, tableDamaged);
         QFETCH(bool, indexDamaged);
         QFETCH(char, fill);
         QFETCH(bool, longNames);
+        QFETCH(bool, latin);
+        QFETCH(QString, chainEnd);
+        QFETCH(QString, note);
         ProgramFolder folder;
-        {
-            sqlite3* db = nullptr;
-            QCOMPARE(sqlite3_open_v2(folder.dataFile().toUtf8().constData(), &db,
-                                     SQLITE_OPEN_READWRITE, nullptr),
-                     SQLITE_OK);
-            RegisterCatalogueFunctions(db);
-            const int rc =
-                sqlite3_exec(db, "PRAGMA page_size = 1024; VACUUM;", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            QCOMPARE(rc, SQLITE_OK);
-        }
-        QCOMPARE(folder.value(QStringLiteral("PRAGMA page_size")), QVariant(1024));
-        // Two letters and up to 253 characters of four bytes each: up to 1,014 bytes a column,
-        // so that each row runs over several overflow pages; rows of different lengths keep
-        // different parts on their leaf page.
-        const QString wide = QString::fromUcs4(U"\U0001F5C2\U0001F4C1\U00010348");
-        // A name of 40 characters, 160 bytes, where it is to be long.
-        const auto name = [&](const char* start, int i) {
-            QString text = QLatin1String(start) + QString::number(i);
-            while (longNames && text.toUcs4().size() < 40)
-                text += QString::fromUcs4(U"\U0001F5C2");
-            return text;
-        };
-        const QStringList columns{QStringLiteral("Comments"), QStringLiteral("Document_Link"),
-                                  QStringLiteral("Document_Link_Directory")};
         QList<QStringList> written;
-        for (int i = 0; i < 40; ++i) {
-            QVariantMap values;
-            QStringList texts;
-            for (int c = 0; c < columns.size(); ++c) {
-                QString text = QString(1, QLatin1Char('a' + i % 26)) + QString::number(c);
-                while (text.size() < 2 * 255)
-                    text += wide;
-                text.truncate(2 * 254 - 2 * ((i * 7 + c * 5) % 40));
-                values.insert(columns.at(c), text);
-                texts.append(text);
-            }
-            written.append(texts);
-            folder.addRow(name("Owner ", i) + QLatin1Char('/') + name("Cabinet ", i), values);
-        }
+        addLongRows(folder, longNames, latin, written);
         const QString data = folder.dataFile();
+        // The row numbered 20 loses the last page of its chain.
+        constexpr qint64 kBroken = 20;
+        if (!chainEnd.isEmpty()) {
+            const QList<qint64> chain = overflowChainOf(fileContents(data), 1024, kBroken);
+            QVERIFY(!chain.isEmpty());
+            QByteArray end(1024, chainEnd == QLatin1String("zeroed") ? '\0' : '\x5a');
+            if (chainEnd == QLatin1String("random")) {
+                QRandomGenerator random(20240601);
+                for (char& byte : end)
+                    byte = char(random.bounded(256));
+            }
+            QFile file(data);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.seek((chain.last() - 1) * 1024);
+            file.write(end);
+        }
         for (const char* damaged : {"records", "records_path"}) {
-            if (QLatin1String(damaged) == QLatin1String("records_path") && !indexDamaged)
+            if (QLatin1String(damaged) == QLatin1String("records") ? !tableDamaged : !indexDamaged)
                 continue;
             damagePage(data,
                        folder
@@ -1142,18 +1339,29 @@ private slots:
         QString message;
         QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
                  qPrintable(message));
-        QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
+        QCOMPARE(message, note.isEmpty()
+                              ? QStringLiteral("Database successfully repaired and compacted.")
+                              : repairedWithNotes({note}, keptDamagedFile(folder)));
         Connection db(data, true);
-        const ResultRows back =
-            db.query(QStringLiteral("SELECT Folder_Owner, File_Cabinet, Comments, Document_Link, "
-                                    "Document_Link_Directory FROM records ORDER BY Counter"));
-        QCOMPARE(back.rows.size(), 40);
-        for (int i = 0; i < 40; ++i) {
-            const QVariantList& row = back.rows.at(i);
-            QCOMPARE(row.at(0).toString(), name("Owner ", i));
-            QCOMPARE(row.at(1).toString(), name("Cabinet ", i));
-            for (int c = 0; c < columns.size(); ++c)
-                QVERIFY(row.at(2 + c).toString().toUtf8() == written.at(i).at(c).toUtf8());
+        const ResultRows back = db.query(
+            QStringLiteral("SELECT Counter, Folder_Owner, File_Cabinet, Comments, Document_Link, "
+                           "Document_Link_Directory, Document_Link_Type FROM records ORDER BY "
+                           "Counter"));
+        QList<qint64> numbers;
+        for (const QVariantList& row : back.rows)
+            numbers.append(row.at(0).toLongLong());
+        QList<qint64> expected;
+        for (qint64 counter = 1; counter <= 40; ++counter) {
+            if (chainEnd.isEmpty() || counter != kBroken)
+                expected.append(counter);
+        }
+        QCOMPARE(numbers, expected);
+        for (const QVariantList& row : back.rows) {
+            const int i = row.at(0).toInt() - 1;
+            QCOMPARE(row.at(1).toString(), longRowName("Owner ", i, longNames));
+            QCOMPARE(row.at(2).toString(), longRowName("Cabinet ", i, longNames));
+            for (int c = 0; c < written.at(i).size(); ++c)
+                QVERIFY(row.at(3 + c).toString().toUtf8() == written.at(i).at(c).toUtf8());
         }
     }
 

@@ -5,6 +5,7 @@
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/salvage.h"
+#include "platform/engine/stored_text.h"
 #include "platform/engine/workgroup.h"
 
 #include <QCryptographicHash>
@@ -103,6 +104,9 @@ void DatabaseEngine::RepairDatabase(const QString& given, SalvageOutcome& outcom
             sound = check.rows.size() == 1 &&
                     check.rows.first().first().toString() == QLatin1String("ok");
         }
+        // A lost write of a row's last overflow page leaves the chain looking whole to the
+        // check: only the zeros it left in the row's text tell.
+        sound = sound && !HoldsDamagedText(path);
         // A repaired file deserves a new try at its conversion, as a rebuilt one gets, also
         // when nothing else in it needed a repair.
         if (sound) {

@@ -1,5 +1,7 @@
 #include "platform/engine/leaf_pages.h"
 
+#include "platform/engine/stored_text.h"
+
 #include <cstring>
 #include <optional>
 #include <sqlite3.h>
@@ -177,7 +179,9 @@ public:
     }
 
     // The payload of the cell whose payload begins at bytes[at]: its part on the page, then
-    // its overflow chain. False when either runs out of the page or the file.
+    // its overflow chain. False when either runs out of the page or the file, or when the last
+    // page of the chain does not end it: a page overwritten by anything else holds no part of
+    // the row, whatever it gives in its place.
     bool payload(const QByteArray& bytes, qsizetype at, qint64 size, QByteArray& out) {
         const qint64 maxLocal = mUsable - 35;
         qint64 local = size;
@@ -202,7 +206,7 @@ public:
             out.append(overflow.constData() + 4, qMin<qint64>(mUsable - 4, size - out.size()));
             next = be32(overflow.constData());
         }
-        return true;
+        return next == 0;
     }
 
     quint32 pageCount() const { return mPageCount; }
@@ -253,8 +257,10 @@ private:
 enum class Decoded { Row, OtherTable, Malformed };
 
 // Decodes a record of exactly fields values: a record of another number of values belongs to
-// another table, one that breaks the format is malformed.
-Decoded decodeRecord(const QByteArray& record, int fields, QList<StoredValue>& values) {
+// another table, one that breaks the format or holds text that is not sound in the file's
+// encoding is malformed.
+Decoded decodeRecord(const QByteArray& record, int fields, int encoding,
+                     QList<StoredValue>& values) {
     qint64 headerSize = 0;
     int at = readVarint(record, 0, record.size(), headerSize);
     if (at == 0 || headerSize < at || headerSize > record.size())
@@ -304,6 +310,8 @@ Decoded decodeRecord(const QByteArray& record, int fields, QList<StoredValue>& v
         } else if (type >= 12) {
             value.kind = type % 2 == 0 ? StoredValue::Blob : StoredValue::Text;
             value.bytes = QByteArray(data, size);
+            if (value.kind == StoredValue::Text && !IsSoundText(value.bytes, encoding))
+                return Decoded::Malformed;
         }
         values.append(value);
         body += size;
@@ -360,9 +368,10 @@ bool ReadLeafRows(const HeldFileReader& damaged, LeafScan& scan,
                 continue;
             }
             QByteArray record;
-            const Decoded decoded = file.payload(bytes, at + sizeBytes + rowidBytes, size, record)
-                                        ? decodeRecord(record, scan.fields, row.values)
-                                        : Decoded::Malformed;
+            const Decoded decoded =
+                file.payload(bytes, at + sizeBytes + rowidBytes, size, record)
+                    ? decodeRecord(record, scan.fields, file.encoding(), row.values)
+                    : Decoded::Malformed;
             if (decoded == Decoded::Malformed)
                 scan.unreadableRows.append(row.rowid);
             if (decoded != Decoded::Row)

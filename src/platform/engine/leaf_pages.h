@@ -43,7 +43,8 @@ struct LeafScan {
 // it, or the file's first page, are damaged. The page size comes from the file's header, or
 // where that is damaged from the pages themselves; only the pages that the file still holds are
 // read. Passes over page 1, the pages of the freelist and scan.otherPages, and every record that
-// is malformed or that has not exactly scan.fields values; a cell whose pointer or row number is
+// is malformed (its overflow chain not ended by its last page, its text not sound: stored_text.h)
+// or that has not exactly scan.fields values; a cell whose pointer or row number is
 // damaged costs only its own row. A page of zeros counts as lost unless it can be one of the
 // free pages the header counts. Calls found for each row. False when no page of a database can
 // be found in the file.

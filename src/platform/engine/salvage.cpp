@@ -6,6 +6,7 @@
 #include "platform/engine/connection.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/leaf_pages.h"
+#include "platform/engine/stored_text.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -99,9 +100,10 @@ qint64 single(sqlite3* db, const QString& sql, const QString& parameter = QStrin
 
 // What the damaged file still gives of one table, and what the new file holds of it.
 struct TableCopy {
-    qint64 yielded = 0;            // rows read through the table's own b-tree
+    qint64 yielded = 0;            // sound rows read through the table's own b-tree
     bool readWhole = false;        // the table read from end to end without a failure
-    qint64 lost = 0;               // rows known to have been there that did not come back
+    qint64 lost = 0;               // rows known to have been there that did not come back,
+                                   // damaged ones among them
     bool mayBeMissing = false;     // rows may be lost that nothing lists
     bool deletedMayBeBack = false; // rows came from pages that may have been free
     qint64 kept = 0;               // rows of the new file's table
@@ -121,15 +123,22 @@ bool isWriteFailure(int rc) {
     return (rc & 0xFF) == SQLITE_FULL || (rc & 0xFF) == SQLITE_IOERR;
 }
 
-// Writes one row into the new file; true when the row is new there. A row the new file refuses
-// is passed over; a disk that fails is kept, for the rows that were not copied are then the new
-// file's loss, not the damaged file's.
-bool writeRow(sqlite3* db, sqlite3_stmt* insert, TableCopy& copy) {
+enum class Written { Row, AlreadyThere, Refused, Failed };
+
+// Writes one row into the new file. A row that breaks a check of the table is refused: damage
+// that still reads as a row, which the table's own writes never let in. A disk that fails is
+// kept, for the rows that were not copied are then the new file's loss, not the damaged file's.
+Written writeRow(sqlite3* db, sqlite3_stmt* insert, TableCopy& copy) {
     const int rc = sqlite3_step(insert);
+    const int failure = sqlite3_extended_errcode(db);
     if (isWriteFailure(rc) && copy.writeFailure.isEmpty())
         copy.writeFailure = writeFailureOf(db);
     sqlite3_reset(insert);
-    return rc == SQLITE_DONE && sqlite3_changes(db) > 0;
+    if (rc == SQLITE_DONE)
+        return Written::Row;
+    if (failure == SQLITE_CONSTRAINT_PRIMARYKEY || failure == SQLITE_CONSTRAINT_ROWID)
+        return Written::AlreadyThere;
+    return (rc & 0xFF) == SQLITE_CONSTRAINT ? Written::Refused : Written::Failed;
 }
 
 // The columns of a table of the damaged file, and which of them is the row number's alias.
@@ -240,12 +249,122 @@ void bindStored(sqlite3_stmt* statement, int index, const StoredValue& value, in
     }
 }
 
+// Whether every text of a row read through SQLite is sound: SQLite reads a row whose last
+// overflow page was lost without a complaint, with zeros or broken characters in its text.
+bool soundRow(sqlite3_stmt* row) {
+    for (int i = 0; i < sqlite3_column_count(row); ++i) {
+        if (sqlite3_column_type(row, i) != SQLITE_TEXT)
+            continue;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, i));
+        if (!IsSoundText(QByteArrayView(text, sqlite3_column_bytes(row, i)), SQLITE_UTF8))
+            return false;
+    }
+    return true;
+}
+
+bool sameValue(sqlite3_stmt* row, int column, const StoredValue& value) {
+    const int type = sqlite3_column_type(row, column);
+    switch (value.kind) {
+    case StoredValue::Null:
+        return type == SQLITE_NULL;
+    case StoredValue::Integer:
+        // A real without a fraction is stored as an integer.
+        return type == SQLITE_INTEGER
+                   ? sqlite3_column_int64(row, column) == value.integer
+                   : type == SQLITE_FLOAT &&
+                         sqlite3_column_double(row, column) == double(value.integer);
+    case StoredValue::Real:
+        return type == SQLITE_FLOAT && sqlite3_column_double(row, column) == value.real;
+    case StoredValue::Text: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+        return type == SQLITE_TEXT &&
+               QByteArrayView(text, sqlite3_column_bytes(row, column)) == value.bytes;
+    }
+    case StoredValue::Blob: {
+        const auto* blob = static_cast<const char*>(sqlite3_column_blob(row, column));
+        return type == SQLITE_BLOB &&
+               QByteArrayView(blob, sqlite3_column_bytes(row, column)) == value.bytes;
+    }
+    }
+    return false;
+}
+
+// Whether the new file's row of found's number, read by kept, holds found's values.
+bool sameRow(sqlite3_stmt* kept, const LeafRow& found, int rowidAlias) {
+    sqlite3_bind_int64(kept, 1, found.rowid);
+    bool same = sqlite3_step(kept) == SQLITE_ROW &&
+                sqlite3_column_count(kept) == static_cast<int>(found.values.size());
+    for (int i = 0; same && i < found.values.size(); ++i)
+        same = i == rowidAlias || sameValue(kept, i, found.values.at(i));
+    sqlite3_reset(kept);
+    return same;
+}
+
+// Leaves out of the new file the rows that the table's b-tree gave but whose record on the leaf
+// pages is damaged (scan.unreadableRows): SQLite never looks at the end of a row's overflow
+// chain, so a row whose last overflow page was overwritten comes back changed. A page the file
+// no longer uses may hold an older record under the same number: a row is kept when the leaf
+// pages also hold it sound, value for value. Returns the numbers of the rows left out.
+QList<qint64> leaveOutDamagedRecords(sqlite3* db, const HeldFileReader& damaged,
+                                     const QString& quoted, int rowidAlias, const LeafScan& scan,
+                                     const std::function<bool(qint64)>& missing) {
+    QSet<qint64> suspects;
+    for (const qint64 row : scan.unreadableRows) {
+        if (!missing(row))
+            suspects.insert(row);
+    }
+    if (suspects.isEmpty())
+        return {};
+    Statement kept(db, QStringLiteral("SELECT * FROM main.%1 WHERE rowid = ?").arg(quoted));
+    LeafScan again;
+    again.otherPages = scan.otherPages;
+    again.ownRoot = scan.ownRoot;
+    again.fields = scan.fields;
+    ReadLeafRows(damaged, again, [&](const LeafRow& found) {
+        if (suspects.contains(found.rowid) && sameRow(kept.handle, found, rowidAlias))
+            suspects.remove(found.rowid);
+    });
+    Statement remove(db, QStringLiteral("DELETE FROM main.%1 WHERE rowid = ?").arg(quoted));
+    for (const qint64 row : std::as_const(suspects)) {
+        sqlite3_bind_int64(remove.handle, 1, row);
+        sqlite3_step(remove.handle);
+        sqlite3_reset(remove.handle);
+    }
+    return QList<qint64>(suspects.cbegin(), suspects.cend());
+}
+
+// Carries the numbering of an AUTOINCREMENT table into the new file, so that a new row never
+// takes the number of a row that was deleted, or of one that was lost and that the damaged
+// original still holds.
+void keepNumbering(sqlite3* db, const QString& table, const Columns& columns, qint64 highest) {
+    int autoincrement = 0;
+    if (highest <= 0 || columns.rowidAlias < 0 ||
+        sqlite3_table_column_metadata(db, "main", table.toUtf8().constData(),
+                                      columns.names.at(columns.rowidAlias).toUtf8().constData(),
+                                      nullptr, nullptr, nullptr, nullptr,
+                                      &autoincrement) != SQLITE_OK ||
+        !autoincrement)
+        return;
+    Statement raise(db, QStringLiteral("UPDATE main.sqlite_sequence SET seq = max(seq, ?) WHERE "
+                                       "name = ?"));
+    sqlite3_bind_int64(raise.handle, 1, highest);
+    bindText(raise.handle, 2, table);
+    if (sqlite3_step(raise.handle) == SQLITE_DONE && sqlite3_changes(db) > 0)
+        return;
+    Statement add(db, QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) VALUES (?, ?)"));
+    bindText(add.handle, 1, table);
+    sqlite3_bind_int64(add.handle, 2, highest);
+    sqlite3_step(add.handle);
+}
+
 // Copies the readable rows of one table: all at once when the table reads cleanly, else row by
 // row through its b-tree, and then from every intact leaf page of the file, so that a damaged
 // page costs only the rows it holds, even when it is one of the pages above the leaves. The
 // ORDER BY keeps SQLite from copying the records undecoded, which would carry a bad record
 // into the new file instead of failing on it. When the damaged file's schema cannot be read,
-// the leaf pages are all there is, read as rows of the new file's table.
+// the leaf pages are all there is, read as rows of the new file's table. A row whose text is
+// not sound, whose record on its leaf page is damaged, or that breaks a check of the table is
+// damaged: it is left out and counted as lost.
 TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& table,
                    bool schemaRead) {
     TableCopy copy;
@@ -253,14 +372,6 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
     const auto keptRows = [&] {
         return single(db, QStringLiteral("SELECT count(*) FROM main.%1").arg(quoted));
     };
-    if (schemaRead &&
-        exec(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM damaged.%1 ORDER BY rowid")
-                     .arg(quoted))) {
-        copy.readWhole = true;
-        copy.kept = keptRows();
-        copy.yielded = copy.kept;
-        return copy;
-    }
     const Columns columns =
         columnsOf(db, schemaRead ? QStringLiteral("damaged") : QStringLiteral("main"), table);
     if (columns.names.isEmpty())
@@ -269,7 +380,7 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
     for (const QString& column : columns.names)
         targets.append(quotedName(column));
     Statement insert(
-        db, QStringLiteral("INSERT OR IGNORE INTO main.%1 (%2) VALUES (%3)")
+        db, QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
                 .arg(quoted, targets.join(QLatin1Char(',')),
                      QStringList(targets.size(), QStringLiteral("?")).join(QLatin1Char(','))));
     if (!insert.handle)
@@ -279,28 +390,49 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
     scan.fields = static_cast<int>(columns.names.size());
     std::optional<QSet<qint64>> listed;
     QList<sqlite3_int64> lookupsFailed;
+    // Rows that were read but are damaged.
+    QSet<qint64> damagedRows;
+    // The highest row number the damaged file gave out, as far as anything tells.
+    qint64 highestNumber = 0;
     if (schemaRead) {
-        // The highest row number: from the table itself when its last page reads, else from
-        // the numbering that AUTOINCREMENT keeps.
-        const sqlite3_int64 highest = qMax(
-            single(db, QStringLiteral("SELECT max(rowid) FROM damaged.%1").arg(quoted)),
-            single(db, QStringLiteral("SELECT seq FROM damaged.sqlite_sequence WHERE name = ?"),
-                   table));
-        listed = rowsListedByAnIndex(db, table);
-        Statement one(
-            db, QStringLiteral("SELECT rowid, * FROM damaged.%1 WHERE rowid = ?").arg(quoted));
-        for (sqlite3_int64 row = 1; one.handle && row <= highest; ++row) {
-            sqlite3_bind_int64(one.handle, 1, row);
-            const int rc = sqlite3_step(one.handle);
-            if (rc == SQLITE_ROW) {
-                ++copy.yielded;
-                for (int i = 0; i < targets.size(); ++i)
-                    sqlite3_bind_value(insert.handle, i + 1, sqlite3_column_value(one.handle, i));
-                writeRow(db, insert.handle, copy);
-            } else if (rc != SQLITE_DONE) {
-                lookupsFailed.append(row);
+        highestNumber = single(
+            db, QStringLiteral("SELECT seq FROM damaged.sqlite_sequence WHERE name = ?"), table);
+        qint64 unsound = 0;
+        RegisterSoundText(db, &unsound);
+        copy.readWhole = exec(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM damaged.%1 "
+                                                 "WHERE sound_text(%2) ORDER BY rowid")
+                                      .arg(quoted, targets.mid(1).join(QLatin1Char(','))));
+        RegisterSoundText(db);
+        if (copy.readWhole) {
+            copy.yielded = keptRows();
+            copy.lost = unsound;
+        } else {
+            // The highest row number: from the table itself when its last page reads, else
+            // from the numbering that AUTOINCREMENT keeps.
+            const sqlite3_int64 highest =
+                qMax(single(db, QStringLiteral("SELECT max(rowid) FROM damaged.%1").arg(quoted)),
+                     highestNumber);
+            listed = rowsListedByAnIndex(db, table);
+            Statement one(
+                db, QStringLiteral("SELECT rowid, * FROM damaged.%1 WHERE rowid = ?").arg(quoted));
+            for (sqlite3_int64 row = 1; one.handle && row <= highest; ++row) {
+                sqlite3_bind_int64(one.handle, 1, row);
+                const int rc = sqlite3_step(one.handle);
+                if (rc == SQLITE_ROW && !soundRow(one.handle)) {
+                    damagedRows.insert(row);
+                } else if (rc == SQLITE_ROW) {
+                    for (int i = 0; i < targets.size(); ++i)
+                        sqlite3_bind_value(insert.handle, i + 1,
+                                           sqlite3_column_value(one.handle, i));
+                    if (writeRow(db, insert.handle, copy) == Written::Refused)
+                        damagedRows.insert(row);
+                    else
+                        ++copy.yielded;
+                } else if (rc != SQLITE_DONE) {
+                    lookupsFailed.append(row);
+                }
+                sqlite3_reset(one.handle);
             }
-            sqlite3_reset(one.handle);
         }
         scan.otherPages = pagesOfOtherTrees(db, table);
         scan.ownRoot = static_cast<quint32>(
@@ -311,12 +443,13 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
     // Rows that only the leaf pages gave and that no index vouches for.
     qint64 unlisted = 0;
     ReadLeafRows(damaged, scan, [&](const LeafRow& found) {
-        // A page the file no longer uses can still hold rows that were deleted.
-        if (listed && !listed->contains(found.rowid))
-            return;
         // SQLite stores the alias of the row number as NULL in the record.
         if (columns.rowidAlias >= 0 &&
             found.values.at(columns.rowidAlias).kind != StoredValue::Null)
+            return;
+        highestNumber = qMax(highestNumber, found.rowid);
+        // A page the file no longer uses can still hold rows that were deleted.
+        if (copy.readWhole || (listed && !listed->contains(found.rowid)))
             return;
         sqlite3_bind_int64(insert.handle, 1, found.rowid);
         for (int i = 0; i < found.values.size(); ++i) {
@@ -325,7 +458,10 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
             else
                 bindStored(insert.handle, i + 2, found.values.at(i), found.textEncoding);
         }
-        if (writeRow(db, insert.handle, copy) && !listed)
+        const Written written = writeRow(db, insert.handle, copy);
+        if (written == Written::Refused)
+            damagedRows.insert(found.rowid);
+        else if (written == Written::Row && !listed)
             ++unlisted;
     });
 
@@ -336,13 +472,35 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
         sqlite3_reset(present.handle);
         return absent;
     };
+    if (schemaRead) {
+        const QList<qint64> leftOut =
+            leaveOutDamagedRecords(db, damaged, quoted, columns.rowidAlias, scan, missing);
+        copy.yielded -= leftOut.size();
+        if (copy.readWhole)
+            copy.lost += leftOut.size();
+        damagedRows.unite(QSet<qint64>(leftOut.cbegin(), leftOut.cend()));
+    }
+    for (const qint64 row : std::as_const(scan.unreadableRows))
+        highestNumber = qMax(highestNumber, row);
+    for (const qint64 row : std::as_const(damagedRows))
+        highestNumber = qMax(highestNumber, row);
+    if (listed) {
+        for (const qint64 row : std::as_const(*listed))
+            highestNumber = qMax(highestNumber, row);
+    }
+    keepNumbering(db, table, columns, highestNumber);
+    copy.kept = keptRows();
+    if (copy.readWhole)
+        return copy;
+
     // Rows known to have been there: those an index lists, else those whose cell could be read
-    // but not their record, and the cells that could not be read at all. A look-up that failed
-    // tells nothing of the kind, for it fails as well for a row deleted long ago that would
-    // have lain on a damaged page.
-    const QSet<qint64> known =
+    // but not their record, and the cells that could not be read at all; and the damaged rows.
+    // A look-up that failed tells nothing of the kind, for it fails as well for a row deleted
+    // long ago that would have lain on a damaged page.
+    QSet<qint64> known =
         listed ? *listed : QSet<qint64>(scan.unreadableRows.cbegin(), scan.unreadableRows.cend());
-    for (const qint64 row : known)
+    known.unite(damagedRows);
+    for (const qint64 row : std::as_const(known))
         copy.lost += missing(row) ? 1 : 0;
     if (!listed)
         copy.lost += scan.unreadableCells;
@@ -353,7 +511,6 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
     copy.mayBeMissing = !listed && (scan.pagesLost || lookupLost);
     // Free pages that cannot be told from live ones may hold rows deleted before the damage.
     copy.deletedMayBeBack = !listed && !scan.freePagesKnown && unlisted > 0;
-    copy.kept = keptRows();
     return copy;
 }
 

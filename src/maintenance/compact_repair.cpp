@@ -49,6 +49,16 @@ int rowCount(const QString& file) {
     return rows->Fields(QStringLiteral("Rows")).toInt();
 }
 
+// The copy must read whole before it takes the data file's place. It is checked, never repaired:
+// rows it carries over as the data file holds them, a damaged one included, are the repair's
+// to deal with, and a compaction loses none of them.
+void checkCopy(const QString& copy) {
+    Connection check(copy, true);
+    const ResultRows result = check.query(QStringLiteral("PRAGMA integrity_check"));
+    if (result.rows.size() != 1 || result.rows.first().first().toString() != QLatin1String("ok"))
+        EngineErrors::raise(errCorrupt, copy);
+}
+
 // Compacts the data file into the temporary copy, checks the copy and puts it in the data
 // file's place in one rename. The data file is never deleted: on any failure it stays as it was.
 // Returns 0, or the system's reason when the copy took the data file's place but the folder
@@ -71,7 +81,7 @@ int compact(const QString& base) {
         DBEngine().CompactDatabase(data, copy, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"),
                                    34, QStringLiteral(";pwd=") + WorkgroupPassword());
         ForgetCollationUpgradeFailure(copy);
-        DBEngine().RepairDatabase(copy);
+        checkCopy(copy);
         const int before = rowCount(data);
         const int after = rowCount(copy);
         DBEngine().Workspaces(0).Close();

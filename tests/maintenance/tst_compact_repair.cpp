@@ -804,6 +804,13 @@ private slots:
                 nullptr, nullptr, nullptr);
             sqlite3_close(db);
             QCOMPARE(rc, SQLITE_OK);
+            // A compaction carries the damaged row over as it is: it loses nothing, and leaves
+            // the row to the repair.
+            QString compacted;
+            QVERIFY2(CompactDatabaseFile(QStringLiteral("Zivazuzazo"), compacted),
+                     qPrintable(compacted));
+            QCOMPARE(folder.rows().size(), 300);
+            QCOMPARE(leftBeside(folder), QStringList());
         }
         QString message;
         const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);

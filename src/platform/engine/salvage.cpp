@@ -4,8 +4,10 @@
 #include "platform/app/passing_file.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
+#include "platform/engine/damaged_records.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/leaf_pages.h"
+#include "platform/engine/sqlite_statement.h"
 #include "platform/engine/stored_text.h"
 
 #include <QDateTime>
@@ -71,22 +73,6 @@ QString giveKeptName(const QString& passing, const QString& path) {
 QString quotedName(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
            QLatin1Char('"');
-}
-
-struct Statement {
-    sqlite3_stmt* handle = nullptr;
-    Statement(sqlite3* db, const QString& sql) {
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &handle, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(handle); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-};
-
-void bindText(sqlite3_stmt* statement, int index, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    sqlite3_bind_text(statement, index, bytes.constData(), static_cast<int>(bytes.size()),
-                      SQLITE_TRANSIENT);
 }
 
 qint64 single(sqlite3* db, const QString& sql, const QString& parameter = QString()) {
@@ -249,90 +235,6 @@ void bindStored(sqlite3_stmt* statement, int index, const StoredValue& value, in
     }
 }
 
-// Whether every text of a row read through SQLite is sound: SQLite reads a row whose last
-// overflow page was lost without a complaint, with zeros or broken characters in its text.
-bool soundRow(sqlite3_stmt* row) {
-    for (int i = 0; i < sqlite3_column_count(row); ++i) {
-        if (sqlite3_column_type(row, i) != SQLITE_TEXT)
-            continue;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, i));
-        if (!IsSoundText(QByteArrayView(text, sqlite3_column_bytes(row, i)), SQLITE_UTF8))
-            return false;
-    }
-    return true;
-}
-
-bool sameValue(sqlite3_stmt* row, int column, const StoredValue& value) {
-    const int type = sqlite3_column_type(row, column);
-    switch (value.kind) {
-    case StoredValue::Null:
-        return type == SQLITE_NULL;
-    case StoredValue::Integer:
-        // A real without a fraction is stored as an integer.
-        return type == SQLITE_INTEGER
-                   ? sqlite3_column_int64(row, column) == value.integer
-                   : type == SQLITE_FLOAT &&
-                         sqlite3_column_double(row, column) == double(value.integer);
-    case StoredValue::Real:
-        return type == SQLITE_FLOAT && sqlite3_column_double(row, column) == value.real;
-    case StoredValue::Text: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-        return type == SQLITE_TEXT &&
-               QByteArrayView(text, sqlite3_column_bytes(row, column)) == value.bytes;
-    }
-    case StoredValue::Blob: {
-        const auto* blob = static_cast<const char*>(sqlite3_column_blob(row, column));
-        return type == SQLITE_BLOB &&
-               QByteArrayView(blob, sqlite3_column_bytes(row, column)) == value.bytes;
-    }
-    }
-    return false;
-}
-
-// Whether the new file's row of found's number, read by kept, holds found's values.
-bool sameRow(sqlite3_stmt* kept, const LeafRow& found, int rowidAlias) {
-    sqlite3_bind_int64(kept, 1, found.rowid);
-    bool same = sqlite3_step(kept) == SQLITE_ROW &&
-                sqlite3_column_count(kept) == static_cast<int>(found.values.size());
-    for (int i = 0; same && i < found.values.size(); ++i)
-        same = i == rowidAlias || sameValue(kept, i, found.values.at(i));
-    sqlite3_reset(kept);
-    return same;
-}
-
-// Leaves out of the new file the rows that the table's b-tree gave but whose record on the leaf
-// pages is damaged (scan.unreadableRows): SQLite never looks at the end of a row's overflow
-// chain, so a row whose last overflow page was overwritten comes back changed. A page the file
-// no longer uses may hold an older record under the same number: a row is kept when the leaf
-// pages also hold it sound, value for value. Returns the numbers of the rows left out.
-QList<qint64> leaveOutDamagedRecords(sqlite3* db, const HeldFileReader& damaged,
-                                     const QString& quoted, int rowidAlias, const LeafScan& scan,
-                                     const std::function<bool(qint64)>& missing) {
-    QSet<qint64> suspects;
-    for (const qint64 row : scan.unreadableRows) {
-        if (!missing(row))
-            suspects.insert(row);
-    }
-    if (suspects.isEmpty())
-        return {};
-    Statement kept(db, QStringLiteral("SELECT * FROM main.%1 WHERE rowid = ?").arg(quoted));
-    LeafScan again;
-    again.otherPages = scan.otherPages;
-    again.ownRoot = scan.ownRoot;
-    again.fields = scan.fields;
-    ReadLeafRows(damaged, again, [&](const LeafRow& found) {
-        if (suspects.contains(found.rowid) && sameRow(kept.handle, found, rowidAlias))
-            suspects.remove(found.rowid);
-    });
-    Statement remove(db, QStringLiteral("DELETE FROM main.%1 WHERE rowid = ?").arg(quoted));
-    for (const qint64 row : std::as_const(suspects)) {
-        sqlite3_bind_int64(remove.handle, 1, row);
-        sqlite3_step(remove.handle);
-        sqlite3_reset(remove.handle);
-    }
-    return QList<qint64>(suspects.cbegin(), suspects.cend());
-}
-
 // Carries the numbering of an AUTOINCREMENT table into the new file, so that a new row never
 // takes the number of a row that was deleted, or of one that was lost and that the damaged
 // original still holds.
@@ -418,7 +320,7 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
             for (sqlite3_int64 row = 1; one.handle && row <= highest; ++row) {
                 sqlite3_bind_int64(one.handle, 1, row);
                 const int rc = sqlite3_step(one.handle);
-                if (rc == SQLITE_ROW && !soundRow(one.handle)) {
+                if (rc == SQLITE_ROW && !SoundRow(one.handle)) {
                     damagedRows.insert(row);
                 } else if (rc == SQLITE_ROW) {
                     for (int i = 0; i < targets.size(); ++i)
@@ -474,7 +376,7 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
     };
     if (schemaRead) {
         const QList<qint64> leftOut =
-            leaveOutDamagedRecords(db, damaged, quoted, columns.rowidAlias, scan, missing);
+            LeaveOutDamagedRecords(db, damaged, quoted, columns.rowidAlias, scan, missing);
         copy.yielded -= leftOut.size();
         if (copy.readWhole)
             copy.lost += leftOut.size();

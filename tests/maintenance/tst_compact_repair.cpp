@@ -1843,6 +1843,7 @@ private slots:
         }
         QCOMPARE(leftBeside(folder), QStringList());
     }
+
     // Where the system cannot refuse to overwrite in a rename (exFAT, network shares), the
     // damaged original still gets its kept name, never over another file, so that the next
     // repair is not refused: two repairs in a row keep both originals byte for byte.
@@ -1852,6 +1853,10 @@ private slots:
         QTest::newRow("with second names") << QStringList{noNoReplace};
         QTest::newRow("without second names")
             << QStringList{noNoReplace, QStringLiteral("link,linkat:error=EPERM")};
+        // As on an exFAT stick, whose files keep the modes it was mounted with.
+        QTest::newRow("without second names, modes or access lists") << QStringList{
+            noNoReplace, QStringLiteral("link,linkat:error=EPERM"),
+            QStringLiteral("fchmod:error=EPERM"), QStringLiteral("fsetxattr:error=EOPNOTSUPP")};
     }
 
     void keptNameWhereRenamesCannotRefuseToOverwrite() {

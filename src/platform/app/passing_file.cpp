@@ -109,17 +109,19 @@ PassingFile PassingFile::create(const QString& path, const QString& like, unsign
     if (fd < 0 && !noNamelessFiles(errno))
         return PassingFile(-1, errno, path, true);
     if (fd >= 0) {
-        int error = hold(fd) ? giveAccess(fd, like) : errno;
-        if (error == 0) {
-            const QByteArray nameless = "/proc/self/fd/" + QByteArray::number(fd);
-            if (::linkat(AT_FDCWD, nameless.constData(), AT_FDCWD, name.constData(),
-                         AT_SYMLINK_FOLLOW) == 0)
-                return PassingFile(fd, 0, path, true);
-            error = errno;
-        }
-        ::close(fd);
-        if (!noNamelessFiles(error))
+        const int error = hold(fd) ? giveAccess(fd, like) : errno;
+        if (error != 0) {
+            ::close(fd);
             return PassingFile(-1, error, path, true);
+        }
+        const QByteArray nameless = "/proc/self/fd/" + QByteArray::number(fd);
+        if (::linkat(AT_FDCWD, nameless.constData(), AT_FDCWD, name.constData(),
+                     AT_SYMLINK_FOLLOW) == 0)
+            return PassingFile(fd, 0, path, true);
+        const int refused = errno;
+        ::close(fd);
+        if (!noNamelessFiles(refused))
+            return PassingFile(-1, refused, path, true);
     }
     // Else the file is born under a name of its own and takes its passing name once it is held
     // and has its access. A clean-up that found it before then took it for a leftover and

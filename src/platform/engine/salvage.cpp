@@ -70,11 +70,6 @@ QString giveKeptName(const QString& passing, const QString& path) {
     return QString();
 }
 
-QString quotedName(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
-}
-
 qint64 single(sqlite3* db, const QString& sql, const QString& parameter = QString()) {
     Statement query(db, sql);
     if (!parameter.isNull())

@@ -16,6 +16,12 @@ struct Statement {
     Statement& operator=(const Statement&) = delete;
 };
 
+// A name of a table or column as SQL quotes it.
+inline QString quotedName(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
 inline void bindText(sqlite3_stmt* statement, int index, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     sqlite3_bind_text(statement, index, bytes.constData(), static_cast<int>(bytes.size()),

@@ -1,6 +1,7 @@
 #include "platform/engine/stored_text.h"
 
 #include "platform/engine/connection.h"
+#include "platform/engine/sqlite_statement.h"
 
 #include <QStringList>
 #include <sqlite3.h>
@@ -85,24 +86,35 @@ void soundTextFunction(sqlite3_context* context, int count, sqlite3_value** valu
     sqlite3_result_int(context, 1);
 }
 
-QString quotedName(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
-}
-
 QStringList column(sqlite3* db, const QString& sql, const QString& parameter = QString()) {
     QStringList values;
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &query, nullptr);
-    const QByteArray bound = parameter.toUtf8();
+    const Statement query(db, sql);
     if (!parameter.isNull())
-        sqlite3_bind_text(query, 1, bound.constData(), static_cast<int>(bound.size()),
-                          SQLITE_STATIC);
-    while (query && sqlite3_step(query) == SQLITE_ROW)
+        bindText(query.handle, 1, parameter);
+    while (query.handle && sqlite3_step(query.handle) == SQLITE_ROW)
         values.append(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query, 0))));
-    sqlite3_finalize(query);
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query.handle, 0))));
     return values;
+}
+
+bool holdsDamagedText(sqlite3* db) {
+    const QStringList tables =
+        column(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                  "substr(name, 1, 7) <> 'sqlite_'"));
+    for (const QString& table : tables) {
+        QStringList columns;
+        for (const QString& name :
+             column(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), table))
+            columns.append(quotedName(name));
+        if (columns.isEmpty())
+            continue;
+        const Statement query(db,
+                              QStringLiteral("SELECT 1 FROM %1 WHERE NOT sound_text(%2) LIMIT 1")
+                                  .arg(quotedName(table), columns.join(QLatin1Char(','))));
+        if (!query.handle || sqlite3_step(query.handle) != SQLITE_DONE)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -132,29 +144,7 @@ bool HoldsDamagedText(const QString& path) {
     if (!damaged) {
         RegisterCatalogueFunctions(db);
         RegisterSoundText(db);
-    }
-    const QStringList tables =
-        damaged ? QStringList()
-                : column(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                            "AND substr(name, 1, 7) <> 'sqlite_'"));
-    for (const QString& table : tables) {
-        QStringList columns;
-        for (const QString& name :
-             column(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), table))
-            columns.append(quotedName(name));
-        if (columns.isEmpty())
-            continue;
-        sqlite3_stmt* query = nullptr;
-        sqlite3_prepare_v2(db,
-                           QStringLiteral("SELECT 1 FROM %1 WHERE NOT sound_text(%2) LIMIT 1")
-                               .arg(quotedName(table), columns.join(QLatin1Char(',')))
-                               .toUtf8()
-                               .constData(),
-                           -1, &query, nullptr);
-        damaged = !query || sqlite3_step(query) != SQLITE_DONE;
-        sqlite3_finalize(query);
-        if (damaged)
-            break;
+        damaged = holdsDamagedText(db);
     }
     sqlite3_close_v2(db);
     return damaged;

@@ -1,6 +1,9 @@
 #include "entry_dialogs/comments_box.h"
 
+#include "platform/ui/zero_free_text.h"
+
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextCursor>
 
 namespace {
@@ -41,7 +44,7 @@ QString CommentsBox::selectedText() const {
 
 void CommentsBox::replaceSelection(const QString& text) {
     QTextCursor cursor = textCursor();
-    cursor.insertText(withLf(text));
+    cursor.insertText(withLf(WithoutZeroCharacters(text)));
     setTextCursor(cursor);
 }
 
@@ -56,4 +59,10 @@ void CommentsBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+// A paste or a drop brings plain text only, and no zero characters.
+void CommentsBox::insertFromMimeData(const QMimeData* source) {
+    if (source->hasText())
+        replaceSelection(source->text());
 }

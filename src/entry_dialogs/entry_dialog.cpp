@@ -8,6 +8,7 @@
 #include "platform/ui/pictures.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/zero_free_text.h"
 #include "shell/window_helpers.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ EntryDialog::EntryDialog(const Frame& frame)
         placeLabel(new QLabel(row.caption, mClient), row.label, row.labelLeft, row.labelTop,
                    row.labelWidth, kRowHeight, row.boxLeft);
         auto* box = new QLineEdit(mClient);
+        DropZeroCharacters(box);
         place(box, qPrintable(QLatin1Char('m') + row.level), row.boxLeft, row.boxTop, kBoxWidth,
               kRowHeight);
         *boxes[levels.indexOf(row.level)] = box;

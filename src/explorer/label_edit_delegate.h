@@ -15,6 +15,8 @@ public:
 
     LabelEditDelegate(Finished finished, QObject* parent);
 
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
 

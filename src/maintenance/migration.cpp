@@ -54,18 +54,31 @@ void addEntry(const NodeRecord& record, bool& inserted) {
     }
 }
 
+// A text of the source without the zero characters that pad it, as an old program padded fields
+// of a fixed width: they are no part of the name or comment, and nothing shows them.
+QString unpadded(const QVariant& value) {
+    QString text = value.toString();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QChar(0))
+        --end;
+    qsizetype start = 0;
+    while (start < end && text.at(start) == QChar(0))
+        ++start;
+    return text.mid(start, end - start);
+}
+
 // Adds the entries of one source row. Its values are all read first, so a row that cannot be
 // read adds nothing. Every row starts from an empty record, so nothing of an earlier row is
 // carried into it; a Null or empty name ends the row at the level above it.
 void migrateRow(const Recordset& row, QString& previousOwner) {
     std::array<QString, 5> names;
     for (qsizetype level = 0; level < 5; ++level)
-        names[level] = row.Fields(EntryLevels().at(level)).toString();
-    const QString active = row.Fields(QStringLiteral("Active_Document")).toString();
+        names[level] = unpadded(row.Fields(EntryLevels().at(level)));
+    const QString active = unpadded(row.Fields(QStringLiteral("Active_Document")));
     // Only the day counts: the date is written out and read back.
     const QDate date =
         ParseDocumentDate(FormatDocumentDate(row.Fields(QStringLiteral("Document_Date"))));
-    const QString comments = row.Fields(QStringLiteral("Comments")).toString();
+    const QString comments = unpadded(row.Fields(QStringLiteral("Comments")));
     const QString& owner = names[0];
     if (owner.isEmpty())
         return;

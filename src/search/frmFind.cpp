@@ -8,6 +8,7 @@
 #include "platform/ui/pictures.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/zero_free_text.h"
 #include "search/date_picker.h"
 #include "search/result_list_model.h"
 #include "search/search_kinds.h"
@@ -138,6 +139,7 @@ void frmFind::buildControls() {
     Label3 = place(new QLabel(QStringLiteral("&Named:"), Frame1), "Label3", 240, 1320, 855, 285);
     mlocate = place(new QLineEdit(QStringLiteral("*"), Frame1), "mlocate", 1200, 1320, 4215, 285);
     mlocate->setMaxLength(25);
+    DropZeroCharacters(mlocate);
     Label3->setBuddy(mlocate);
     optPatternMatching[1] = place(new QRadioButton(QStringLiteral("&Use Pattern Matching"), Frame1),
                                   "optPatternMatching_1", 1200, 1800, 1935, 195);

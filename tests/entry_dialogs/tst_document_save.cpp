@@ -6,6 +6,7 @@
 #include "support/temporary_registry.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLocale>
 
 namespace {
@@ -211,6 +212,43 @@ private slots:
         QCOMPARE(row.at(2).toDate(), QDate(2004, 2, 1));
         QCOMPARE(row.at(3).toString(), storedComments);
         QCOMPARE(gNewNodeKey, QString());
+    }
+
+    // Some programs leave zero characters in what they copy: the boxes take the rest of it.
+    void aPastedZeroIsDropped_data() {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("Ctrl+V in the box") << false;
+        QTest::newRow("Edit > Paste") << true;
+    }
+
+    void aPastedZeroIsDropped() {
+        QFETCH(bool, byMenu);
+        ProgramFolder folder;
+        TemporaryRegistry registry;
+        SetRegString(ProgramKey(), QStringLiteral("AddMoreData"), QStringLiteral("false"));
+        folder.addTree({kFolder.join(QLatin1Char('/'))});
+        frmAddDocument dialog;
+        openForAdd(dialog, QString(), QStringLiteral("02/01/2004"), true, QString());
+        showActive(dialog);
+        const QChar zero(0);
+        const auto paste = [&](QWidget* box, const QString& text) {
+            box->setFocus();
+            QGuiApplication::clipboard()->setText(text);
+            if (byMenu)
+                dialog.mnuPaste->trigger();
+            else
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        };
+        paste(dialog.mDocument, QStringLiteral("Fe%1b%1").arg(zero));
+        QCOMPARE(dialog.mDocument->text(), QStringLiteral("Feb"));
+        paste(dialog.mComments, QStringLiteral("due%1 in May").arg(zero));
+        QCOMPARE(dialog.mComments->text(), QStringLiteral("due in May"));
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.cmdSave_Click();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(folder.value(QStringLiteral("SELECT hex(Document) || ' ' || hex(Comments) FROM "
+                                             "records WHERE Document IS NOT NULL")),
+                 QVariant(QStringLiteral("466562 64756520696E204D6179")));
     }
 
     // A duplicate resets the date to today and ticks the flag; names and comments stay.

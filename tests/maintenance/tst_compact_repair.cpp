@@ -23,12 +23,14 @@
 #include <QTest>
 #include <QtEndian>
 #include <acl/libacl.h>
+#include <algorithm>
 #include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/acl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -222,14 +224,19 @@ QStringList leftBeside(const ProgramFolder& folder) {
     return files;
 }
 
-// Every row of a data file, each as its Counter and stored values, in Counter order.
+// Every row of a data file, each as its Counter and stored values, their bytes in hexadecimal,
+// in Counter order.
 QStringList storedRows(const QString& data) {
     Connection db(data, true);
     QStringList rows;
+    QStringList columns{QStringLiteral("Counter")};
+    for (const char* column : {"Folder_Owner", "File_Cabinet", "Hanging_Folder", "Comments",
+                               "Document_Link", "Document_Link_Directory", "Document_Link_Type"})
+        columns.append(QStringLiteral("CASE WHEN %1 IS NULL THEN NULL ELSE hex(%1) END")
+                           .arg(QLatin1String(column)));
     for (const QVariantList& row :
-         db.query(QStringLiteral("SELECT Counter, Folder_Owner, File_Cabinet, Hanging_Folder, "
-                                 "Comments, Document_Link, Document_Link_Directory, "
-                                 "Document_Link_Type FROM records ORDER BY Counter"))
+         db.query(QStringLiteral("SELECT %1 FROM records ORDER BY Counter")
+                      .arg(columns.join(QStringLiteral(", "))))
              .rows) {
         QStringList values;
         for (const QVariant& value : row)
@@ -307,11 +314,13 @@ qint64 varint(const QByteArray& bytes, qint64& at) {
 
 // The pages of the overflow chain of the row numbered rowid in a file of pages of pageSize
 // bytes, as the file format lays them out: the row's cell on its table leaf page, the part of
-// its record that stays there, then the chain's pages each naming the next.
-QList<qint64> overflowChainOf(const QByteArray& file, qint64 pageSize, qint64 rowid) {
+// its record that stays there, then the chain's pages each naming the next. Only the pages of
+// leaves are searched when given: a free page may still hold an older copy of the row.
+QList<qint64> overflowChainOf(const QByteArray& file, qint64 pageSize, qint64 rowid,
+                              qint64* leaf = nullptr, const QSet<qint64>& leaves = {}) {
     QList<qint64> chain;
     for (qint64 start = pageSize; start + pageSize <= file.size(); start += pageSize) {
-        if (file.at(start) != 0x0D)
+        if (file.at(start) != 0x0D || (!leaves.isEmpty() && !leaves.contains(start / pageSize + 1)))
             continue;
         const int cells = qFromBigEndian<quint16>(file.constData() + start + 3);
         for (int cell = 0; cell < cells; ++cell) {
@@ -319,6 +328,8 @@ QList<qint64> overflowChainOf(const QByteArray& file, qint64 pageSize, qint64 ro
             const qint64 size = varint(file, at);
             if (varint(file, at) != rowid)
                 continue;
+            if (leaf)
+                *leaf = start / pageSize + 1;
             const qint64 most = pageSize - 35;
             const qint64 least = (pageSize - 12) * 32 / 255 - 23;
             const qint64 spread = least + (size - least) % (pageSize - 4);
@@ -344,8 +355,11 @@ struct TruthCatalogue {
     qint64 pageSize = 4096;
     QStringList written;
     QStringList live;
-    QList<qint64> roots;     // of the table and of its index
-    QList<qint64> chainEnds; // the last pages of the live rows' overflow chains
+    QList<qint64> roots;                      // of the table and of its index
+    QList<qint64> chainEnds;                  // the last pages of the live rows' overflow chains
+    QHash<QString, QList<qint64>> pagesOfRow; // a live row's leaf page and overflow pages
+    QList<qint64> numberingPages; // of the schema and of the numbering that AUTOINCREMENT keeps
+    qint64 lastNumber = 0;        // the highest Counter ever given, deleted rows' too
 };
 
 TruthCatalogue makeTruthCatalogue(bool longRows) {
@@ -363,6 +377,14 @@ TruthCatalogue makeTruthCatalogue(bool longRows) {
             "SELECT 'Owner ' || (i / 100), 'Cabinet ' || (i / 10), 'Hanging folder ' || i, "
             "substr(printf('%.255c', 'c'), 1, (i * 37) % 256) FROM n"));
     }
+    // Sound rows with text that no damage explains away: Latin-1 that another program wrote,
+    // and zero characters that a box once took.
+    folder.sql(QStringLiteral(
+        "UPDATE records SET Comments = CASE Counter % 30 WHEN 7 THEN "
+        "CAST(x'436166e9206372e86d6520e0206c27e974616765' AS TEXT) "
+        "WHEN 17 THEN CAST(x'506169640020696e2066756c6c' AS TEXT) "
+        "ELSE CAST(substr(CAST(Comments AS BLOB), 1, 9) || x'00' || "
+        "substr(CAST(Comments AS BLOB), 10) AS TEXT) END WHERE Counter % 30 IN (7, 17, 27)"));
     made.written = storedRows(folder.dataFile());
     folder.sql(longRows ? QStringLiteral("DELETE FROM records WHERE Counter % 7 = 3")
                         : QStringLiteral("DELETE FROM records WHERE Counter BETWEEN 400 AND 520 "
@@ -375,12 +397,31 @@ TruthCatalogue makeTruthCatalogue(bool longRows) {
                 .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
                        {QLatin1String(name)})
                 .toLongLong());
+    QSet<qint64> leaves;
+    {
+        Connection db(folder.dataFile(), true);
+        for (const QVariantList& row :
+             db.query(QStringLiteral("SELECT pageno FROM dbstat WHERE name IN ('sqlite_schema', "
+                                     "'sqlite_master', 'sqlite_sequence')"))
+                 .rows)
+            made.numberingPages.append(row.first().toLongLong());
+        for (const QVariantList& row :
+             db.query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'records' AND "
+                                     "pagetype = 'leaf'"))
+                 .rows)
+            leaves.insert(row.first().toLongLong());
+    }
+    for (const QString& row : std::as_const(made.written))
+        made.lastNumber = qMax(made.lastNumber, row.section(QLatin1Char('|'), 0, 0).toLongLong());
     made.file = fileContents(folder.dataFile());
     for (const QString& row : std::as_const(made.live)) {
-        const QList<qint64> chain = overflowChainOf(
-            made.file, made.pageSize, row.section(QLatin1Char('|'), 0, 0).toLongLong());
+        qint64 leaf = 0;
+        const QList<qint64> chain =
+            overflowChainOf(made.file, made.pageSize,
+                            row.section(QLatin1Char('|'), 0, 0).toLongLong(), &leaf, leaves);
         if (!chain.isEmpty())
             made.chainEnds.append(chain.last());
+        made.pagesOfRow.insert(row, QList<qint64>{leaf} + chain);
     }
     return made;
 }
@@ -769,15 +810,13 @@ private slots:
     }
 
     // A row that reads but cannot be what the program wrote, its text too long for its column,
-    // holding a zero or a broken character, is a damaged row too.
+    // is a damaged row too.
     void damageCostsOnlyTheRowsItHolds_data() {
         QTest::addColumn<bool>("wholePage");
         QTest::addColumn<QString>("comments"); // of the row, written past the table's checks
         QTest::newRow("one bad record") << false << "";
         QTest::newRow("a damaged page in the middle") << true << "";
         QTest::newRow("a text too long for its column") << false << "printf('%.256c', 'c')";
-        QTest::newRow("a text with a zero") << false << "CAST(x'610062' AS TEXT)";
-        QTest::newRow("a text with a broken character") << false << "CAST(x'61ff62' AS TEXT)";
     }
 
     void damageCostsOnlyTheRowsItHolds() {
@@ -830,6 +869,87 @@ private slots:
         QCOMPARE(folder.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
                                              "'index' AND name = 'records_path'")),
                  QVariant(1));
+    }
+
+    // Text that another program wrote with plain SQL, in Latin-1, or that a box once took with a
+    // zero character in it, is what the file holds, not damage: the repair of a sound file
+    // leaves it alone and says nothing was lost, and a repair of damage elsewhere copies the row
+    // byte for byte, whichever way it reads it.
+    void oddButSoundTextComesBackByteForByte_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("damage"); // "", "leaf" or "root"
+        const QList<std::tuple<const char*, const char*, QByteArray>> texts{
+            {"a Latin-1 comment", "Comments", QByteArray("Caf\xe9 cr\xe8me \xe0 l'\xe9tage")},
+            {"a zero in a comment", "Comments", QByteArray("Paid\0in full", 12)},
+            {"a zero in a Document name", "Document", QByteArray("Letter\0 2", 9)},
+        };
+        for (const auto& [name, column, bytes] : texts) {
+            QTest::addRow("%s, a sound file", name) << column << bytes << "";
+            QTest::addRow("%s, a leaf page damaged elsewhere", name) << column << bytes << "leaf";
+            QTest::addRow("%s, the table's root page damaged", name) << column << bytes << "root";
+        }
+    }
+
+    void oddButSoundTextComesBackByteForByte() {
+        QFETCH(QString, column);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, damage);
+        ProgramFolder folder;
+        addOwners(folder, 300);
+        const QString data = folder.dataFile();
+        {
+            sqlite3* db = nullptr;
+            QCOMPARE(
+                sqlite3_open_v2(data.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                SQLITE_OK);
+            RegisterCatalogueFunctions(db);
+            sqlite3_stmt* update = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(db,
+                                        QStringLiteral("UPDATE records SET %1 = ? WHERE "
+                                                       "Folder_Owner = 'Owner 10'")
+                                            .arg(column)
+                                            .toUtf8()
+                                            .constData(),
+                                        -1, &update, nullptr),
+                     SQLITE_OK);
+            sqlite3_bind_text(update, 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+            const int rc = sqlite3_step(update);
+            sqlite3_finalize(update);
+            sqlite3_close(db);
+            QCOMPARE(rc, SQLITE_DONE);
+        }
+        const QString stored =
+            QStringLiteral("SELECT hex(%1) FROM records WHERE Counter = 11").arg(column);
+        QCOMPARE(folder.value(stored).toString(), QString::fromLatin1(bytes.toHex().toUpper()));
+        if (damage == QLatin1String("leaf"))
+            damageRow(data, true);
+        if (damage == QLatin1String("root"))
+            damagePage(data,
+                       folder
+                           .value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
+                                                 "'records'"))
+                           .toLongLong());
+
+        QString message;
+        QVERIFY2(RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message),
+                 qPrintable(message));
+        QCOMPARE(folder.value(stored).toString(), QString::fromLatin1(bytes.toHex().toUpper()));
+        const int rows = folder.rows().size();
+        if (damage.isEmpty()) {
+            QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
+            QCOMPARE(rows, 300);
+            QVERIFY(keptDamagedFile(folder).isEmpty());
+        } else if (damage == QLatin1String("leaf")) {
+            QVERIFY(rows < 300);
+            QCOMPARE(message, repairedWithNotes({QStringLiteral("%1 row(s) could not be "
+                                                                "recovered.")
+                                                     .arg(300 - rows)},
+                                                keptDamagedFile(folder)));
+        } else {
+            QCOMPARE(rows, 300);
+            QCOMPARE(message, QStringLiteral("Database successfully repaired and compacted."));
+        }
     }
 
     // Rows whose leaf page is intact come back whichever page is damaged, whether its bytes were
@@ -893,6 +1013,13 @@ private slots:
             << "highest rows" << '\x5a' << 300 << QString() << true << lost << 3;
         QTest::newRow("the leaf page of the highest rows and the page of the numbering")
             << "highest rows and numbering" << '\x5a' << 300 << QString() << true << lost << 3;
+        // Damage that costs no row: what counts the rows and numbers them goes on from the rows.
+        QTest::newRow("the index's root page")
+            << "index" << '\x5a' << 300 << QString() << true << QString() << 3;
+        QTest::newRow("the page of the numbering")
+            << "numbering" << '\x5a' << 300 << QString() << true << QString() << 3;
+        QTest::newRow("the list of free pages, rows deleted earlier")
+            << "freelist" << '\x5a' << 300 << some << true << QString() << 3;
     }
 
     void damagedPage() {
@@ -939,6 +1066,13 @@ private slots:
                            1);
         if (page.endsWith(QLatin1String("numbering")))
             damaged.append(rootOf("sqlite_sequence"));
+        if (page == QLatin1String("index"))
+            damaged.append(rootOf("records_path"));
+        if (page == QLatin1String("freelist")) {
+            const qint64 trunk = qFromBigEndian<quint32>(intact.constData() + 32);
+            QVERIFY(trunk > 0);
+            damaged.append(trunk);
+        }
         for (const qint64 number : std::as_const(damaged))
             damagePage(data, number, 4096,
                        number == brokenPage && page.endsWith(QLatin1String("zeroed leaf")) ? '\0'
@@ -1203,9 +1337,17 @@ private slots:
             QVERIFY2(truth.live.contains(row) || deletedMayBeBack,
                      qPrintable(QStringLiteral("deleted: ") + row));
         }
+        const auto intact = [&](qint64 page) {
+            return !pages.contains(page) && (keptPages == 0 || page <= keptPages);
+        };
         qsizetype missing = 0;
-        for (const QString& row : truth.live)
+        for (const QString& row : truth.live) {
             missing += after.contains(row) ? 0 : 1;
+            // A row whose pages the damage left alone is no loss of it.
+            const QList<qint64> own = truth.pagesOfRow.value(row);
+            QVERIFY2(after.contains(row) || !std::all_of(own.cbegin(), own.cend(), intact),
+                     qPrintable(QStringLiteral("sound row dropped: ") + row));
+        }
         static const QRegularExpression lost(
             QStringLiteral("\r\n(\\d+) row\\(s\\) could not be recovered\\.\r\n"));
         const QRegularExpressionMatch counted = lost.match(message);
@@ -1219,6 +1361,20 @@ private slots:
         }
         QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
                  QVariant(QStringLiteral("ok")));
+        // A new entry never takes the number of a row given before, where the file still holds
+        // the numbering and the schema that finds it; else it follows the rows that came back.
+        qint64 highestBack = 0;
+        for (const QString& row : after)
+            highestBack = qMax(highestBack, row.section(QLatin1Char('|'), 0, 0).toLongLong());
+        folder.addRow(QStringLiteral("Added after the repair"));
+        const qint64 added = folder
+                                 .value(QStringLiteral("SELECT Counter FROM records WHERE "
+                                                       "Folder_Owner = 'Added after the repair'"))
+                                 .toLongLong();
+        if (std::all_of(truth.numberingPages.cbegin(), truth.numberingPages.cend(), intact))
+            QCOMPARE(added, truth.lastNumber + 1);
+        else
+            QVERIFY2(added > highestBack, qPrintable(QString::number(added)));
     }
 
     // A file cut short gives back the rows of the pages it still has, and says that more may

@@ -206,6 +206,31 @@ private slots:
             QVariant(QStringLiteral("''NULL''")));
     }
 
+    // An old program padded its fields of a fixed width with zero characters: they come in as
+    // blanks do when a name is typed, trimmed away, and a name of nothing but padding is none.
+    void zeroPaddingIsTrimmed() {
+        ProgramFolder folder;
+        Version2Source source;
+        const QChar zero(0);
+        source.add(QStringLiteral("Smith%1%1/%1Taxes/2003%1/Receipts/Letter%1%1").arg(zero),
+                   QStringLiteral("NO") + zero, QDate(2003, 5, 6),
+                   QStringLiteral("Paid in full") + QString(3, zero));
+        source.add(QStringLiteral("Jones/") + QString(4, zero) + QStringLiteral("/Deeds"));
+        ScriptedMessages boxes;
+        bool tryAgain = false;
+        bool ok = false;
+        MigrateVersion2Data(source.folder(), tryAgain, ok);
+        QVERIFY(ok);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(folder.rows(), (QStringList{"Smith", "Smith/Taxes", "Smith/Taxes/2003",
+                                             "Smith/Taxes/2003/Receipts",
+                                             "Smith/Taxes/2003/Receipts/Letter", "Jones"}));
+        QCOMPARE(folder.value(QStringLiteral("SELECT hex(Document) || ' ' || hex(Active_Document) "
+                                             "|| ' ' || hex(Comments) FROM records WHERE "
+                                             "Document IS NOT NULL")),
+                 QVariant(QStringLiteral("4C6574746572 4E4F 5061696420696E2066756C6C")));
+    }
+
     void overLongNameStopsOnlyItsOwnRow() {
         ProgramFolder folder;
         Version2Source source;

@@ -1,7 +1,6 @@
 #include "platform/engine/damaged_records.h"
 
 #include "platform/engine/sqlite_statement.h"
-#include "platform/engine/stored_text.h"
 
 #include <QByteArrayView>
 #include <QSet>
@@ -47,17 +46,6 @@ bool sameRow(sqlite3_stmt* kept, const LeafRow& found, int rowidAlias) {
 }
 
 } // namespace
-
-bool SoundRow(sqlite3_stmt* row) {
-    for (int i = 0; i < sqlite3_column_count(row); ++i) {
-        if (sqlite3_column_type(row, i) != SQLITE_TEXT)
-            continue;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, i));
-        if (!IsSoundText(QByteArrayView(text, sqlite3_column_bytes(row, i)), SQLITE_UTF8))
-            return false;
-    }
-    return true;
-}
 
 QList<qint64> LeaveOutDamagedRecords(sqlite3* db, const HeldFileReader& damaged,
                                      const QString& quoted, int rowidAlias, const LeafScan& scan,

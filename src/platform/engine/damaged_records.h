@@ -8,10 +8,6 @@
 #include <functional>
 #include <sqlite3.h>
 
-// Whether every text of a row read through SQLite is sound: SQLite reads a row whose last
-// overflow page was lost without a complaint, with zeros or broken characters in its text.
-bool SoundRow(sqlite3_stmt* row);
-
 // Leaves out of the new file the rows that the table's b-tree gave but whose record on the leaf
 // pages is damaged (scan.unreadableRows): SQLite never looks at the end of a row's overflow
 // chain, so a row whose last overflow page was overwritten comes back changed. A page the file

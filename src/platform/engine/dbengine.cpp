@@ -4,8 +4,9 @@
 #include "platform/app/passing_file.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/held_file_reader.h"
+#include "platform/engine/leaf_pages.h"
 #include "platform/engine/salvage.h"
-#include "platform/engine/stored_text.h"
 #include "platform/engine/workgroup.h"
 
 #include <QCryptographicHash>
@@ -99,14 +100,21 @@ void DatabaseEngine::RepairDatabase(const QString& given, SalvageOutcome& outcom
     try {
         bool sound = false;
         {
+            // Closed after the connection: closing a descriptor of the file gives up the
+            // connection's locks too.
+            HeldFileReader bytes;
             Connection file(path, false);
+            // The check and the reading of the pages see one state of the file: no writer
+            // changes it while the read transaction lasts.
+            file.begin();
             const ResultRows check = file.query(QStringLiteral("PRAGMA integrity_check"));
             sound = check.rows.size() == 1 &&
                     check.rows.first().first().toString() == QLatin1String("ok");
+            // A lost write of a row's last overflow page leaves the chain looking whole to the
+            // check: only the page's zeros, where the row's text ends, tell.
+            sound = sound && bytes.open(path) && !HoldsDamagedOverflowChain(bytes);
+            file.commit();
         }
-        // A lost write of a row's last overflow page leaves the chain looking whole to the
-        // check: only the zeros it left in the row's text tell.
-        sound = sound && !HoldsDamagedText(path);
         // A repaired file deserves a new try at its conversion, as a rebuilt one gets, also
         // when nothing else in it needed a repair.
         if (sound) {

@@ -1,7 +1,5 @@
 #include "platform/engine/leaf_pages.h"
 
-#include "platform/engine/stored_text.h"
-
 #include <cstring>
 #include <optional>
 #include <sqlite3.h>
@@ -178,14 +176,20 @@ public:
         return pages;
     }
 
+    // Whether a payload of size bytes runs over overflow pages.
+    bool overflows(qint64 size) const { return size > mUsable - 35; }
+
     // The payload of the cell whose payload begins at bytes[at]: its part on the page, then
     // its overflow chain. False when either runs out of the page or the file, or when the last
     // page of the chain does not end it: a page overwritten by anything else holds no part of
-    // the row, whatever it gives in its place.
-    bool payload(const QByteArray& bytes, qsizetype at, qint64 size, QByteArray& out) {
+    // the row, whatever it gives in its place. tailLost tells whether the chain's last page
+    // reads as nothing but zeros, as a write of it that never reached the disk leaves it.
+    bool payload(const QByteArray& bytes, qsizetype at, qint64 size, QByteArray& out,
+                 bool& tailLost) {
+        tailLost = false;
         const qint64 maxLocal = mUsable - 35;
         qint64 local = size;
-        if (size > maxLocal) {
+        if (overflows(size)) {
             const qint64 minLocal = (qint64(mUsable - 12) * 32 / 255) - 23;
             const qint64 spread = minLocal + (size - minLocal) % (mUsable - 4);
             local = spread <= maxLocal ? spread : minLocal;
@@ -205,6 +209,7 @@ public:
                 return false;
             out.append(overflow.constData() + 4, qMin<qint64>(mUsable - 4, size - out.size()));
             next = be32(overflow.constData());
+            tailLost = out.size() == size && overflow.count('\0') == overflow.size();
         }
         return next == 0;
     }
@@ -219,11 +224,14 @@ public:
     int encoding() const { return mEncoding; }
 
 private:
-    // The page size at which the most of the file's pages read as b-tree pages; a smaller size
-    // wins a tie, for every page of it also starts a page twice its size.
+    // The page size at which the most of the file's pages read as b-tree pages. Counted, not
+    // weighed by the pages of each size: a page of twice the size starts at every other page,
+    // so damage to the pages in between would make it win, and the rows of every other page
+    // would go unread. A smaller size wins a tie, for every page of it also starts a page twice
+    // its size.
     bool guessPageSize() {
         const qint64 size = mFile.size();
-        double best = 0;
+        qint64 best = 0;
         for (int candidate = 512; candidate <= 65536; candidate *= 2) {
             const qint64 pages = size / candidate;
             if (pages < 2)
@@ -233,9 +241,8 @@ private:
                 plausible +=
                     plausiblePage(mFile.read((number - 1) * candidate, candidate), candidate) ? 1
                                                                                               : 0;
-            const double share = double(plausible) / double(pages - 1);
-            if (plausible > 0 && share > best) {
-                best = share;
+            if (plausible > best) {
+                best = plausible;
                 mPageSize = candidate;
             }
         }
@@ -256,10 +263,14 @@ private:
 
 enum class Decoded { Row, OtherTable, Malformed };
 
-// Decodes a record of exactly fields values: a record of another number of values belongs to
-// another table, one that breaks the format or holds text that is not sound in the file's
-// encoding is malformed.
-Decoded decodeRecord(const QByteArray& record, int fields, int encoding,
+// Decodes a record of exactly fields values, or of any number when fields is 0: a record of
+// another number of values belongs to another table, one that breaks the format is malformed.
+// So is a record whose last overflow page was lost (tailLost) when its last bytes then read as
+// text that ends in a zero character, which is what a write of that page that never reached the
+// disk leaves. Text may hold zeros elsewhere, and any bytes at all, as other programs write it:
+// only its very end, on a page of nothing but zeros, tells. A record that ends in a number
+// tells nothing.
+Decoded decodeRecord(const QByteArray& record, int fields, bool tailLost, int encoding,
                      QList<StoredValue>& values) {
     qint64 headerSize = 0;
     int at = readVarint(record, 0, record.size(), headerSize);
@@ -274,10 +285,12 @@ Decoded decodeRecord(const QByteArray& record, int fields, int encoding,
         types.append(type);
         at += used;
     }
-    if (types.size() != fields)
+    if (fields != 0 && types.size() != fields)
         return Decoded::OtherTable;
     values.clear();
     qint64 body = headerSize;
+    // The last value that takes bytes of the record: what lies on its last page.
+    qsizetype last = -1;
     for (const qint64 type : types) {
         static constexpr int kIntegerSizes[] = {0, 1, 2, 3, 4, 6, 8};
         StoredValue value;
@@ -310,13 +323,19 @@ Decoded decodeRecord(const QByteArray& record, int fields, int encoding,
         } else if (type >= 12) {
             value.kind = type % 2 == 0 ? StoredValue::Blob : StoredValue::Text;
             value.bytes = QByteArray(data, size);
-            if (value.kind == StoredValue::Text && !IsSoundText(value.bytes, encoding))
-                return Decoded::Malformed;
         }
         values.append(value);
+        if (size > 0)
+            last = values.size() - 1;
         body += size;
     }
-    return body == record.size() ? Decoded::Row : Decoded::Malformed;
+    if (body != record.size())
+        return Decoded::Malformed;
+    const qsizetype unit = encoding == SQLITE_UTF8 ? 1 : 2;
+    const bool endsInZero = last >= 0 && values.at(last).kind == StoredValue::Text &&
+                            values.at(last).bytes.size() >= unit &&
+                            values.at(last).bytes.right(unit).count('\0') == unit;
+    return tailLost && endsInZero ? Decoded::Malformed : Decoded::Row;
 }
 
 } // namespace
@@ -367,10 +386,13 @@ bool ReadLeafRows(const HeldFileReader& damaged, LeafScan& scan,
                 ++scan.unreadableCells;
                 continue;
             }
+            if (scan.overflowingOnly && !file.overflows(size))
+                continue;
             QByteArray record;
+            bool tailLost = false;
             const Decoded decoded =
-                file.payload(bytes, at + sizeBytes + rowidBytes, size, record)
-                    ? decodeRecord(record, scan.fields, file.encoding(), row.values)
+                file.payload(bytes, at + sizeBytes + rowidBytes, size, record, tailLost)
+                    ? decodeRecord(record, scan.fields, tailLost, file.encoding(), row.values)
                     : Decoded::Malformed;
             if (decoded == Decoded::Malformed)
                 scan.unreadableRows.append(row.rowid);
@@ -389,6 +411,12 @@ bool ReadLeafRows(const HeldFileReader& damaged, LeafScan& scan,
         unreadablePage || file.expectedPages() > file.pageCount() || zeroed > unlistedFree;
     scan.freePagesKnown = freelistComplete || (file.headerRead() && zeroed >= unlistedFree);
     return true;
+}
+
+bool HoldsDamagedOverflowChain(const HeldFileReader& file) {
+    LeafScan scan;
+    scan.overflowingOnly = true;
+    return ReadLeafRows(file, scan, [](const LeafRow&) {}) && !scan.unreadableRows.isEmpty();
 }
 
 int HeaderUserVersion(const HeldFileReader& file) {

@@ -8,7 +8,6 @@
 #include "platform/engine/errors.h"
 #include "platform/engine/leaf_pages.h"
 #include "platform/engine/sqlite_statement.h"
-#include "platform/engine/stored_text.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -81,7 +80,7 @@ qint64 single(sqlite3* db, const QString& sql, const QString& parameter = QStrin
 
 // What the damaged file still gives of one table, and what the new file holds of it.
 struct TableCopy {
-    qint64 yielded = 0;            // sound rows read through the table's own b-tree
+    qint64 yielded = 0;            // rows read through the table's own b-tree
     bool readWhole = false;        // the table read from end to end without a failure
     qint64 lost = 0;               // rows known to have been there that did not come back,
                                    // damaged ones among them
@@ -254,16 +253,29 @@ void keepNumbering(sqlite3* db, const QString& table, const Columns& columns, qi
     sqlite3_step(add.handle);
 }
 
+// The numbering that AUTOINCREMENT keeps for table in the damaged file at path, read even where
+// SQLite refuses the file's schema: a file cut short still has it, but its schema names pages
+// that the file no longer holds. 0 when it cannot be read.
+qint64 numberingOf(const QString& path, const QString& table) {
+    RawDatabase file;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &file.db, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK ||
+        !exec(file.db, QStringLiteral("PRAGMA writable_schema = ON")))
+        return 0;
+    return single(file.db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), table);
+}
+
 // Copies the readable rows of one table: all at once when the table reads cleanly, else row by
 // row through its b-tree, and then from every intact leaf page of the file, so that a damaged
 // page costs only the rows it holds, even when it is one of the pages above the leaves. The
 // ORDER BY keeps SQLite from copying the records undecoded, which would carry a bad record
 // into the new file instead of failing on it. When the damaged file's schema cannot be read,
-// the leaf pages are all there is, read as rows of the new file's table. A row whose text is
-// not sound, whose record on its leaf page is damaged, or that breaks a check of the table is
-// damaged: it is left out and counted as lost.
-TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& table,
-                   bool schemaRead) {
+// the leaf pages are all there is, read as rows of the new file's table. A row whose record on
+// its leaf page is damaged, or that breaks a check of the table, is damaged: it is left out and
+// counted as lost. Every other row is copied as the file holds it, byte for byte, whatever its
+// text holds.
+TableCopy copyRows(sqlite3* db, const QString& path, const HeldFileReader& damaged,
+                   const QString& table, bool schemaRead) {
     TableCopy copy;
     const QString quoted = quotedName(table);
     const auto keptRows = [&] {
@@ -290,19 +302,17 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
     // Rows that were read but are damaged.
     QSet<qint64> damagedRows;
     // The highest row number the damaged file gave out, as far as anything tells.
-    qint64 highestNumber = 0;
+    qint64 highestNumber =
+        schemaRead
+            ? single(db, QStringLiteral("SELECT seq FROM damaged.sqlite_sequence WHERE name = ?"),
+                     table)
+            : numberingOf(path, table);
     if (schemaRead) {
-        highestNumber = single(
-            db, QStringLiteral("SELECT seq FROM damaged.sqlite_sequence WHERE name = ?"), table);
-        qint64 unsound = 0;
-        RegisterSoundText(db, &unsound);
         copy.readWhole = exec(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM damaged.%1 "
-                                                 "WHERE sound_text(%2) ORDER BY rowid")
-                                      .arg(quoted, targets.mid(1).join(QLatin1Char(','))));
-        RegisterSoundText(db);
+                                                 "ORDER BY rowid")
+                                      .arg(quoted));
         if (copy.readWhole) {
             copy.yielded = keptRows();
-            copy.lost = unsound;
         } else {
             // The highest row number: from the table itself when its last page reads, else
             // from the numbering that AUTOINCREMENT keeps.
@@ -315,9 +325,7 @@ TableCopy copyRows(sqlite3* db, const HeldFileReader& damaged, const QString& ta
             for (sqlite3_int64 row = 1; one.handle && row <= highest; ++row) {
                 sqlite3_bind_int64(one.handle, 1, row);
                 const int rc = sqlite3_step(one.handle);
-                if (rc == SQLITE_ROW && !SoundRow(one.handle)) {
-                    damagedRows.insert(row);
-                } else if (rc == SQLITE_ROW) {
+                if (rc == SQLITE_ROW) {
                     for (int i = 0; i < targets.size(); ++i)
                         sqlite3_bind_value(insert.handle, i + 1,
                                            sqlite3_column_value(one.handle, i));
@@ -552,7 +560,7 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
         created = created && !tables.isEmpty();
         if (created) {
             for (const auto& [table, sql] : tables) {
-                const TableCopy copy = copyRows(fresh.db, damaged, table, schemaRead);
+                const TableCopy copy = copyRows(fresh.db, path, damaged, table, schemaRead);
                 // A new file that holds less than the damaged one still gives is no repair.
                 QString shortfall;
                 if (!copy.writeFailure.isEmpty())

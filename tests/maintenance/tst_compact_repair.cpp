@@ -1020,6 +1020,11 @@ private slots:
             << "numbering" << '\x5a' << 300 << QString() << true << QString() << 3;
         QTest::newRow("the list of free pages, rows deleted earlier")
             << "freelist" << '\x5a' << 300 << some << true << QString() << 3;
+        // SQLite refuses a file shorter than its header says: the numbering is read past that.
+        QTest::newRow("the file cut short")
+            << "cut" << '\0' << 300 << QString() << true << missing << 3;
+        QTest::newRow("the file cut short, the highest rows deleted earlier")
+            << "cut" << '\0' << 300 << highest << true << missing << 3;
     }
 
     void damagedPage() {
@@ -1077,6 +1082,15 @@ private slots:
             damagePage(data, number, 4096,
                        number == brokenPage && page.endsWith(QLatin1String("zeroed leaf")) ? '\0'
                                                                                            : fill);
+        if (page == QLatin1String("cut")) {
+            const qint64 cutAt = recordOf(intact, QStringLiteral("Owner 200"),
+                                          QStringLiteral("Cabinet with a long name 200")) /
+                                     4096 +
+                                 1;
+            QVERIFY(QFile::resize(data, (cutAt - 1) * 4096));
+            for (qint64 number = cutAt; number <= intact.size() / 4096; ++number)
+                damaged.append(number);
+        }
         if (page == QLatin1String("header")) {
             QFile file(data);
             QVERIFY(file.open(QIODevice::ReadWrite));

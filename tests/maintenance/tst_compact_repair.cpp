@@ -1436,6 +1436,9 @@ private slots:
         QTest::addColumn<bool>("latin");
         QTest::addColumn<QString>("chainEnd");
         QTest::addColumn<QString>("note");
+        // A sound file of long rows passes the scan of its overflow pages: it is left as it is.
+        QTest::newRow("nothing") << false << false << '\x5a' << true << false << ""
+                                 << "";
         QTest::newRow("the table's root page") << true << false << '\x5a' << false << false << ""
                                                << "";
         QTest::newRow("the root pages of the table and the index")
@@ -1519,6 +1522,8 @@ private slots:
         QCOMPARE(message, note.isEmpty()
                               ? QStringLiteral("Database successfully repaired and compacted.")
                               : repairedWithNotes({note}, keptDamagedFile(folder)));
+        if (!tableDamaged && !indexDamaged && chainEnd.isEmpty())
+            QVERIFY(keptDamagedFile(folder).isEmpty());
         Connection db(data, true);
         const ResultRows back = db.query(
             QStringLiteral("SELECT Counter, Folder_Owner, File_Cabinet, Comments, Document_Link, "

@@ -17,7 +17,9 @@ class WindowFrames {
 public:
     virtual ~WindowFrames() = default;
     // The frame around the window, once the window system has reported it; before (a window
-    // not yet shown, a window manager that has not framed it yet) nothing.
+    // not yet shown, a window manager that has not framed it yet) nothing. No margins at all
+    // for a window that is on the screen without a frame. While a window manager is still
+    // building a frame, the window system may report it as a frame of no size.
     virtual std::optional<QMargins> reported(const QWidget* window) = 0;
 };
 
@@ -27,8 +29,9 @@ WindowFrames& windowFrames();
 // The available area of the primary screen; empty when there is no screen.
 QRect AvailableScreenArea();
 
-// The frame around the window: the reported one, or before it is known an allowance of a title
-// bar and a border as the style draws them (none for a frameless window).
+// The frame around the window: the reported one, or before it is known (a frame of no size is
+// not known yet) an allowance of a title bar and a border as the style draws them (none for a
+// frameless window).
 QMargins WindowFrameMargins(const QWidget* window);
 
 // The window's outer rectangle, its frame included.

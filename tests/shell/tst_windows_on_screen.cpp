@@ -44,6 +44,12 @@ bool onTheScreen(const QWidget& window, const QMargins& frame = kFrame) {
     return availableArea().contains(frameOf(window, frame));
 }
 
+// The window's frame has the middle of the screen's available area, give or take a pixel.
+bool centred(const QWidget& window, const QMargins& frame) {
+    const QPoint off = frameOf(window, frame).center() - availableArea().center();
+    return qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1;
+}
+
 QString placeOf(const QWidget& window, const QMargins& margins = kFrame) {
     const QRect frame = frameOf(window, margins);
     return QStringLiteral("%1 at %2,%3 %4x%5 on %6x%7")
@@ -172,9 +178,9 @@ private slots:
         QCOMPARE(shown, 1);
     }
 
-    // Every opening of an entry dialog lies on the screen with Save, Help and Cancel in sight as
-    // it opens: the document dialog at its first opening, again after Cancel, and after each
-    // other entry dialog, and each of those. Without a window manager, whose windows have no
+    // Every opening of an entry dialog lies centred on the screen with Save, Help and Cancel in
+    // sight as it opens: the document dialog at its first opening, again after Cancel, and after
+    // each other entry dialog, and each of those. Without a window manager, whose windows have no
     // frame; under one that frames a window as it is shown; and under one that shows a window in
     // a frame not yet of any size, which takes its size a moment later.
     void everyOpeningOfTheEntryDialogs_data() {
@@ -204,6 +210,7 @@ private slots:
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             QTRY_VERIFY2(onTheScreen(dialog, frame), qPrintable(placeOf(dialog, frame)));
+            QTRY_VERIFY2(centred(dialog, frame), qPrintable(placeOf(dialog, frame)));
             const QWidget* inSight = dialog.findChild<QScrollArea*>()->viewport();
             for (const QPushButton* button : {dialog.cmdSave, dialog.cmdHelp, dialog.cmdCancel}) {
                 const QRect place(button->mapTo(inSight, QPoint(0, 0)), button->size());

@@ -49,6 +49,14 @@ bool frameless(const QWidget* window) {
            window->windowType() == Qt::ToolTip || window->windowType() == Qt::SplashScreen;
 }
 
+// What stands for a frame not yet known: a title bar and a border as the style draws them.
+QMargins allowance(const QWidget* window) {
+    const QStyle* style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QMargins(border, titleBar + border, border, border);
+}
+
 // Gives the window the size it wants, or as much of it as area leaves it with its frame.
 void fitSize(QWidget* window, const QRect& area, const QSize& wanted) {
     const QMargins frame = WindowFrameMargins(window);
@@ -117,8 +125,13 @@ public:
             if (mWatchedHandle)
                 mWatchedHandle->removeEventFilter(this);
             deleteLater();
+            // The window was placed with the allowance around it: its frame takes the middle
+            // that the allowance was given, so that a window centred stays centred.
+            const QPoint middle = mWindow->geometry().marginsAdded(allowance(mWindow)).center();
             fitSize(mWindow, mArea, mWanted);
-            MoveFrameTo(mWindow, PlaceWithin(FrameRect(mWindow), mArea));
+            QRect outer = FrameRect(mWindow);
+            outer.moveCenter(middle);
+            MoveFrameTo(mWindow, PlaceWithin(outer, mArea));
         }
         return QObject::eventFilter(watched, event);
     }
@@ -162,10 +175,7 @@ QMargins WindowFrameMargins(const QWidget* window) {
         return QMargins();
     if (const std::optional<QMargins> reported = knownFrame(window))
         return *reported;
-    const QStyle* style = window->style();
-    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
-    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    return QMargins(border, titleBar + border, border, border);
+    return allowance(window);
 }
 
 QRect FrameRect(const QWidget* window) {

@@ -43,8 +43,9 @@ void MoveFrameTo(QWidget* window, const QPoint& place);
 // A window larger than area, its frame included, is made smaller to fit it: its minimum size
 // gives way, and only a side that does not fit shrinks; the other grows by a scroll bar's width
 // where area has room, for what is cut off scrolls. A window whose frame is not yet known
-// is fitted again from the size it had before this first fit, and moved back within area, once
-// its frame is reported: a frame smaller than the allowance gives it back the room it took.
+// is fitted again from the size it had before this first fit once its frame is reported, its
+// frame around the middle that the allowance had and within area: a frame smaller than the
+// allowance gives it back the room it took, and a window centred stays centred.
 void FitWindowWithin(QWidget* window, const QRect& area);
 
 // The top-left corner that puts a frame of outer's size as near outer's own place as it can

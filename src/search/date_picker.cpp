@@ -18,9 +18,16 @@ QString widened(QChar letter, qsizetype length) {
     return QString(length, letter);
 }
 
-bool isSeparator(const QKeyEvent* event) {
+bool isDigit(const QKeyEvent* event) {
     const QString text = event->text();
-    return text.size() == 1 && text.at(0).isPrint() && !text.at(0).isLetterOrNumber();
+    return text.size() == 1 && text.at(0).isDigit();
+}
+
+// A key that writes into the field: a character, or one that deletes.
+bool edits(const QKeyEvent* event) {
+    const QString text = event->text();
+    return (text.size() == 1 && text.at(0).isPrint()) || event->key() == Qt::Key_Backspace ||
+           event->key() == Qt::Key_Delete;
 }
 
 } // namespace
@@ -28,6 +35,7 @@ bool isSeparator(const QKeyEvent* event) {
 DatePicker::DatePicker(const QDate& date, QWidget* parent)
     : QDateEdit(date, parent) {
     setDisplayFormat(DisplayFormat(locale()));
+    mSeparators = FieldSeparators(displayFormat());
     setCalendarPopup(true);
     lineEdit()->installEventFilter(this);
 }
@@ -55,36 +63,72 @@ QString DatePicker::DisplayFormat(const QLocale& locale) {
     return result;
 }
 
-void DatePicker::keyPressEvent(QKeyEvent* event) {
-    if (takesSecondDayDigit(event)) {
-        event->accept();
-        return;
+QStringList DatePicker::FieldSeparators(const QString& format) {
+    QStringList separators{QString()};
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            const qsizetype end = format.indexOf(u'\'', i + 1);
+            const qsizetype stop = end < 0 ? format.size() : end;
+            separators.last() += format.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        if (c == u'd' || c == u'M' || c == u'y') {
+            while (i < format.size() && format.at(i) == c)
+                ++i;
+            separators.append(QString());
+            continue;
+        }
+        separators.last() += c;
+        ++i;
     }
-    if (mFieldCompleted && isSeparator(event)) {
-        mFieldCompleted = false;
+    return separators;
+}
+
+void DatePicker::keyPressEvent(QKeyEvent* event) {
+    if (takesSecondDayDigit(event) || passesOverSeparator(event)) {
         event->accept();
         return;
     }
     const int field = currentSectionIndex();
     const bool inDay = currentSection() == DaySection;
-    if (inDay)
+    const bool dayDigit = inDay && isDigit(event);
+    const bool firstDayDigit = dayDigit && !mDayBegun;
+    // Moving through the fields leaves a day typed before as it is; typing into the day does not.
+    if (inDay && edits(event))
         mTypedDay = 0;
     mTyping = true;
     QDateEdit::keyPressEvent(event);
     mTyping = false;
+    const bool movedOn = currentSectionIndex() == field + 1;
     const QString text = event->text();
-    mFieldCompleted =
-        text.size() == 1 && text.at(0).isLetterOrNumber() && currentSectionIndex() != field;
-    if (inDay && mFieldCompleted)
+    const QString separator = mSeparators.value(field + 1);
+    if (movedOn && text.size() == 1 && text.at(0).isLetterOrNumber())
+        mSeparatorRest = separator;
+    else if (movedOn && text.size() == 1 && separator.contains(text))
+        mSeparatorRest = separator.mid(separator.indexOf(text) + 1);
+    mDayBegun = dayDigit && !movedOn;
+    if (firstDayDigit)
         mDayFirstDigit = firstDigitEndedEarly(text.at(0));
     restoreTypedDay();
+}
+
+bool DatePicker::passesOverSeparator(const QKeyEvent* event) {
+    const QString rest = std::exchange(mSeparatorRest, QString());
+    if (rest.isEmpty() || event->text() != rest.left(1))
+        return false;
+    mSeparatorRest = rest.mid(1);
+    return true;
 }
 
 int DatePicker::firstDigitEndedEarly(QChar digit) const {
     // The edit ends a day at its first digit when the month shown has no day of two digits that
     // begins with it, as a 3 in February; a day of 30 or 31 may still be meant.
     const int tens = digit.digitValue() * 10;
-    return tens > 0 && tens <= 31 && tens > date().daysInMonth() ? digit.digitValue() : 0;
+    const bool ended = date().day() == digit.digitValue() && tens > date().daysInMonth();
+    return ended && tens <= 31 ? digit.digitValue() : 0;
 }
 
 bool DatePicker::takesSecondDayDigit(const QKeyEvent* event) {
@@ -100,20 +144,27 @@ bool DatePicker::takesSecondDayDigit(const QKeyEvent* event) {
     const int shownDays = date().daysInMonth();
     mTypedDay = day > shownDays ? day : 0;
     showDay(std::min(day, shownDays));
-    mFieldCompleted = true;
+    // The day is typed to its end: what follows it in the text is behind the cursor.
+    for (int field = 0; field < sectionCount(); ++field) {
+        if (sectionAt(field) == DaySection)
+            mSeparatorRest = mSeparators.value(field + 1);
+    }
+    mDayBegun = false;
     return true;
 }
 
 void DatePicker::focusInEvent(QFocusEvent* event) {
-    mFieldCompleted = false;
+    mSeparatorRest.clear();
     mTypedDay = 0;
     mDayFirstDigit = 0;
+    mDayBegun = false;
     QDateEdit::focusInEvent(event);
 }
 
 void DatePicker::stepBy(int steps) {
     mTypedDay = 0;
     mDayFirstDigit = 0;
+    mDayBegun = false;
     QDateEdit::stepBy(steps);
 }
 
@@ -176,9 +227,13 @@ void DatePicker::showDay(int day) {
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event) {
-    // A digit typed after a click is no longer the second of a day typed before it.
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
+    // A digit typed after a click is no longer the second of a day typed before it, nor does it
+    // go on with a field typed before.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
+        mSeparatorRest.clear();
         mDayFirstDigit = 0;
+        mDayBegun = false;
+    }
     // The text field places the cursor only after this filter has seen the click, so the field
     // under the cursor is selected once the click is through. Digits typed at a cursor inside a
     // field would otherwise be refused as too many for it.
@@ -186,10 +241,8 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!lineEdit()->hasSelectedText()) {
-                    mFieldCompleted = false;
+                if (!lineEdit()->hasSelectedText())
                     setSelectedSection(currentSection());
-                }
             },
             Qt::QueuedConnection);
     return QDateEdit::eventFilter(watched, event);

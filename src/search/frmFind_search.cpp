@@ -80,6 +80,10 @@ void frmFind::cmdRun_Click() {
         QDate end;
         const SearchKind* searchKind = FindSearchKind(kind);
         if (searchKind && searchKind->dates) {
+            // A picker that still has the focus may show typing that is no date yet: it shows
+            // the date it holds again, so that the search runs on the dates in sight.
+            DTStart->interpretText();
+            DTEnd->interpretText();
             start = DTStart->date();
             end = DTEnd->date();
             if (start > end) {

@@ -5,6 +5,7 @@
 #include "record_store/node_record.h"
 #include "support/scripted_messages.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
@@ -47,6 +48,13 @@ QString typedDate(const QString& locale, int day, int month, int year) {
         return two(month) + QLatin1Char('/') + two(day) + QLatin1Char('/') + QString::number(year);
     if (locale == QLatin1String("de_DE"))
         return two(day) + QLatin1Char('.') + two(month) + QLatin1Char('.') + QString::number(year);
+    if (locale == QLatin1String("sv_SE"))
+        return QString::number(year) + QLatin1Char('-') + two(month) + QLatin1Char('-') + two(day);
+    if (locale == QLatin1String("ja_JP") || locale == QLatin1String("zh_CN"))
+        return QString::number(year) + QLatin1Char('/') + two(month) + QLatin1Char('/') + two(day);
+    if (locale == QLatin1String("hu_HU") || locale == QLatin1String("ko_KR"))
+        return QString::number(year) + QStringLiteral(". ") + two(month) + QStringLiteral(". ") +
+               two(day) + QLatin1Char('.');
     return two(day) + QLatin1Char(' ') + QLocale::c().monthName(month, QLocale::ShortFormat) +
            QLatin1Char(' ') + QString::number(year);
 }
@@ -80,6 +88,21 @@ int fieldOf(const QDateEdit* picker, QDateTimeEdit::Section section) {
             return field;
     }
     return -1;
+}
+
+// Moves from the field the picker has selected to another with Tab or Shift+Tab.
+void tabToField(QDateEdit* picker, int field) {
+    while (picker->currentSectionIndex() < field)
+        QTest::keyClick(picker, Qt::Key_Tab);
+    while (picker->currentSectionIndex() > field)
+        QTest::keyClick(picker, Qt::Key_Backtab, Qt::ShiftModifier);
+}
+
+// Tabs on until the focus leaves the picker, which it does from its last field.
+void tabOutOf(QDateEdit* picker) {
+    for (int field = 0; field <= picker->sectionCount() && picker->hasFocus(); ++field)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!picker->hasFocus());
 }
 
 } // namespace
@@ -365,6 +388,28 @@ private slots:
             << "de_DE" << kDesignDate << "31.03.2024" << false << marchEnd;
         QTest::newRow("de_DE, 31 Mar, clicked into")
             << "de_DE" << kDesignDate << "31.03.2024" << true << marchEnd;
+        // Without separators over February: the 3 of a typed 03 is the day's second digit, so
+        // the digit after it is the next field's.
+        QTest::newRow("en_US, 02031999 over 29 Feb")
+            << "en_US" << leapDay << "02031999" << true << QDate(1999, 2, 3);
+        QTest::newRow("de_DE, 03021999 over 29 Feb")
+            << "de_DE" << leapDay << "03021999" << true << QDate(1999, 2, 3);
+        QTest::newRow("sv_SE, 19990203 over 29 Feb")
+            << "sv_SE" << leapDay << "19990203" << true << QDate(1999, 2, 3);
+        // Typed exactly as the picker shows it, separators of more than one character too.
+        const QDate may17(2023, 5, 17);
+        QTest::newRow("hu_HU, as shown")
+            << "hu_HU" << kDesignDate << "2023. 05. 17." << false << may17;
+        QTest::newRow("hu_HU, as shown, clicked into")
+            << "hu_HU" << kDesignDate << "2023. 05. 17." << true << may17;
+        QTest::newRow("ko_KR, as shown")
+            << "ko_KR" << kDesignDate << "2023. 05. 17." << false << may17;
+        QTest::newRow("en_US, as shown")
+            << "en_US" << kDesignDate << "05/17/2023" << false << may17;
+        QTest::newRow("sv_SE, as shown")
+            << "sv_SE" << kDesignDate << "2023-05-17" << false << may17;
+        QTest::newRow("sv_SE, as shown, clicked into")
+            << "sv_SE" << kDesignDate << "2023-05-17" << true << may17;
 
         // Typed over a date typed before, after a click into the first field, as after a search.
         struct Typed {
@@ -459,6 +504,141 @@ private slots:
         QTest::keyClick(picker, Qt::Key_Up);
         QCOMPARE(picker->date(), stepped);
         QCOMPARE(picker->findChild<QLineEdit*>()->text(), typedDate(locale, stepped));
+    }
+
+    // A day typed before its month stands once the month allows it, whatever the order of the
+    // fields: the 30th typed while the picker shows February is the 30th of the April typed
+    // next. The user reaches the fields with Tab and Shift+Tab, from the first field that
+    // tabbing into the picker selects, or with a click.
+    void keepsADayTypedBeforeItsMonth_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("clicked");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QDate>("date");
+        // Day first, month first, and the day last.
+        for (const char* locale : {"de_DE", "en_US", "sv_SE", "hu_HU", "ko_KR", "ja_JP", "zh_CN"}) {
+            for (const bool clicked : {false, true}) {
+                const char* how = clicked ? "clicks" : "Tab";
+                QTest::addRow("%s, 30 then April, %s", locale, how) << locale << clicked << "30"
+                                                                    << "04" << QDate(2024, 4, 30);
+                QTest::addRow("%s, 31 then March, %s", locale, how) << locale << clicked << "31"
+                                                                    << "03" << QDate(2024, 3, 31);
+            }
+        }
+        QTest::newRow("sv_SE, 31 then April, Tab") << "sv_SE" << false << "31"
+                                                   << "04" << QDate(2024, 4, 30);
+    }
+
+    void keepsADayTypedBeforeItsMonth() {
+        QFETCH(QString, locale);
+        QFETCH(bool, clicked);
+        QFETCH(QString, day);
+        QFETCH(QString, month);
+        QFETCH(QDate, date);
+        const LocaleScope scope(locale);
+        FindWindowUnderTest find;
+        openOnTheDateRange(find);
+        QDateEdit* picker = find.window->DTStart;
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(picker, typedDate(locale, QDate(2024, 2, 29)));
+        QCOMPARE(picker->date(), QDate(2024, 2, 29));
+        // The user comes back to the picker, which selects its first field.
+        find.window->mlocate->setFocus(Qt::TabFocusReason);
+        picker->setFocus(Qt::TabFocusReason);
+        for (const auto& [section, typed] :
+             {std::pair{QDateTimeEdit::DaySection, day}, {QDateTimeEdit::MonthSection, month}}) {
+            if (clicked)
+                clickField(picker, fieldOf(picker, section));
+            else
+                tabToField(picker, fieldOf(picker, section));
+            QCOMPARE(picker->currentSection(), section);
+            QTest::keyClicks(picker, typed);
+        }
+        QCOMPARE(picker->date(), date);
+        QCOMPARE(picker->findChild<QLineEdit*>()->text(), typedDate(locale, date));
+    }
+
+    // Once the focus leaves a picker, or the Find button's key runs the search from it, the
+    // picker shows the date it holds, whatever was typed into it, and the search runs on that
+    // date: here the end of the range, from 1 January 1999.
+    void showsTheDateItHoldsOnceLeft_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("tabbedOut");
+        QTest::addColumn<QDate>("held");
+        QTest::addColumn<QStringList>("found");
+        const QStringList leapDay{QStringLiteral("Blacksmith")};
+        const QStringList none;
+        for (const bool tabbedOut : {true, false}) {
+            const char* how = tabbedOut ? "Tab" : "Alt+F";
+            QTest::addRow("en_US, a day ended early, then a short year, %s", how)
+                << "en_US"
+                << "0231999" << tabbedOut << QDate(2004, 2, 29) << leapDay;
+            QTest::addRow("en_US, a day ended early, %s", how)
+                << "en_US"
+                << "023" << tabbedOut << QDate(2004, 2, 3) << none;
+            QTest::addRow("en_US, a day ended early, then its second digit, %s", how)
+                << "en_US"
+                << "0230" << tabbedOut << QDate(2004, 2, 29) << leapDay;
+            QTest::addRow("de_DE, a day ended early, %s", how)
+                << "de_DE"
+                << "3" << tabbedOut << QDate(2004, 2, 3) << none;
+            QTest::addRow("de_DE, a half typed year, %s", how)
+                << "de_DE"
+                << "0102200" << tabbedOut << QDate(2004, 2, 1) << none;
+            QTest::addRow("sv_SE, a half typed year, %s", how)
+                << "sv_SE"
+                << "20" << tabbedOut << QDate(2004, 2, 29) << leapDay;
+            QTest::addRow("sv_SE, a half typed day, %s", how)
+                << "sv_SE"
+                << "2004031" << tabbedOut << QDate(2004, 3, 1) << QStringList{"Blacksmith", "Smi"};
+            QTest::addRow("hu_HU, a half typed year, %s", how)
+                << "hu_HU"
+                << "199" << tabbedOut << QDate(2004, 2, 29) << leapDay;
+            QTest::addRow("hu_HU, a day ended early, %s", how)
+                << "hu_HU"
+                << "2004. 02. 3" << tabbedOut << QDate(2004, 2, 3) << none;
+        }
+    }
+
+    void showsTheDateItHoldsOnceLeft() {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(bool, tabbedOut);
+        QFETCH(QDate, held);
+        QFETCH(QStringList, found);
+        const LocaleScope scope(locale);
+        FindWindowUnderTest find;
+        openOnTheDateRange(find);
+        frmFind& window = *find.window;
+        find.typeText(QStringLiteral("*"));
+        for (const auto& [picker, date] :
+             {std::pair{window.DTStart, QDate(1999, 1, 1)}, {window.DTEnd, QDate(2004, 2, 29)}}) {
+            picker->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(picker, typedDate(locale, date));
+            QCOMPARE(picker->date(), date);
+        }
+        window.mlocate->setFocus(Qt::TabFocusReason);
+        window.DTEnd->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(window.DTEnd, typed);
+        if (tabbedOut) {
+            tabOutOf(window.DTEnd);
+            QCOMPARE(window.DTEnd->findChild<QLineEdit*>()->text(), typedDate(locale, held));
+            find.pressFind();
+        } else {
+            // The button answers its key with a click a moment later, the focus left where it is.
+            QTest::keyClick(window.DTEnd, Qt::Key_F, Qt::AltModifier);
+            QTRY_VERIFY(!window.lblObjectCount->text().isEmpty());
+            QVERIFY(window.DTEnd->hasFocus());
+        }
+        QCOMPARE(window.DTEnd->findChild<QLineEdit*>()->text(), typedDate(locale, held));
+        QCOMPARE(window.DTEnd->date(), held);
+        QStringList names;
+        for (int row = 0; row < find.rowCount(); ++row)
+            names.append(find.rowText(row).section(QLatin1Char('\\'), 4, 4));
+        names.sort();
+        QCOMPARE(names, found);
     }
 
     // A day that the picker ended at its first digit, a 3 while it shows February, is the 3rd

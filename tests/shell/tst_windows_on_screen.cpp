@@ -1,6 +1,7 @@
 // Runs on a screen of 1280 x 900 pixels at a scale factor of 2 (see tests/shell/CMakeLists.txt):
-// 640 x 450 for the windows, smaller than most of them were drawn for. A window manager frames
-// every window once it is shown, with a title bar taller than the style draws one.
+// 640 x 450 for the windows, smaller than most of them were drawn for. The screen has no window
+// manager of its own; a stand-in frames every window once it is shown, with a title bar taller
+// than the style draws one, unless a test says otherwise.
 #include "entry_dialogs/frmAddDocument.h"
 #include "platform/help/help.h"
 #include "platform/help/help_viewer.h"
@@ -41,6 +42,12 @@ QRect frameOf(const QWidget& window, const QMargins& frame = kFrame) {
 // The window, its frame included, lies on the screen's available area.
 bool onTheScreen(const QWidget& window, const QMargins& frame = kFrame) {
     return availableArea().contains(frameOf(window, frame));
+}
+
+// The window's frame has the middle of the screen's available area, give or take a pixel.
+bool centred(const QWidget& window, const QMargins& frame) {
+    const QPoint off = frameOf(window, frame).center() - availableArea().center();
+    return qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1;
 }
 
 QString placeOf(const QWidget& window, const QMargins& margins = kFrame) {
@@ -169,6 +176,74 @@ private slots:
             fixture.window->findChild<QAction*>(command)->trigger();
         }
         QCOMPARE(shown, 1);
+    }
+
+    // Every opening of an entry dialog lies centred on the screen with Save, Help and Cancel in
+    // sight as it opens: the document dialog at its first opening, again after Cancel, and after
+    // each other entry dialog, and each of those. Without a window manager, whose windows have no
+    // frame; under one that frames a window as it is shown; and under one that shows a window in
+    // a frame not yet of any size, which takes its size a moment later.
+    void everyOpeningOfTheEntryDialogs_data() {
+        QTest::addColumn<bool>("windowManager");
+        QTest::addColumn<bool>("framesLate");
+        QTest::newRow("no window manager") << false << false;
+        QTest::newRow("a window manager that frames at once") << true << false;
+        QTest::newRow("a window manager that frames late") << true << true;
+    }
+
+    void everyOpeningOfTheEntryDialogs() {
+        QFETCH(bool, windowManager);
+        QFETCH(bool, framesLate);
+        mFrames.reset();
+        const QMargins frame = windowManager ? kWindowManagerFrame : QMargins();
+        if (windowManager)
+            mFrames = std::make_unique<ReportedFrames>(
+                kWindowManagerFrame,
+                framesLate ? ReportedFrames::Framing::Late : ReportedFrames::Framing::AtOnce);
+        PrintFixture fixture;
+        fixture.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+        QStringList opened;
+        fixture.modal.script = [&opened, &frame](QDialog& shownDialog) {
+            auto& dialog = dynamic_cast<EntryDialog&>(shownDialog);
+            opened.append(dialog.objectName());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QTRY_VERIFY2(onTheScreen(dialog, frame), qPrintable(placeOf(dialog, frame)));
+            QTRY_VERIFY2(centred(dialog, frame), qPrintable(placeOf(dialog, frame)));
+            const QWidget* inSight = dialog.findChild<QScrollArea*>()->viewport();
+            for (const QPushButton* button : {dialog.cmdSave, dialog.cmdHelp, dialog.cmdCancel}) {
+                const QRect place(button->mapTo(inSight, QPoint(0, 0)), button->size());
+                QVERIFY2(inSight->rect().contains(place),
+                         qPrintable(dialog.objectName() + QLatin1Char(' ') + button->objectName()));
+            }
+            QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
+        };
+        const auto newDocument = [&fixture] {
+            fixture.click(kFolder);
+            fixture.window->mnuNewDocument->trigger();
+        };
+        newDocument();
+        newDocument();
+        for (const auto& [node, command] : {std::pair{QStringLiteral("db"), "mnuNewFolderOwner"},
+                                            {kOwner, "mnuNewFileCabinet"},
+                                            {kCabinet, "mnuNewHangingFolder"},
+                                            {kHanging, "mnuNewFileFolder"}}) {
+            fixture.click(node);
+            fixture.window->findChild<QAction*>(QLatin1String(command))->trigger();
+            newDocument();
+        }
+        // Modify: a double click on the first document of the list.
+        fixture.click(kFolder);
+        QTreeWidget* list = fixture.window->ListView1;
+        const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+        newDocument();
+        QCOMPARE(opened, (QStringList{"frmAddDocument", "frmAddDocument", "frmAddFolderOwner",
+                                      "frmAddDocument", "frmAddFileCabinet", "frmAddDocument",
+                                      "frmAddHangingFolder", "frmAddDocument", "frmAddFileFolder",
+                                      "frmAddDocument", "frmAddDocument", "frmAddDocument"}));
     }
 
     // With a large font the document dialog's menu bar makes it taller than the screen: it is

@@ -11,18 +11,17 @@
 
 namespace {
 
-// The frame as Qt knows it from the platform: the difference between the outer and the inner
-// rectangle, known only once the window manager has framed the window.
+// The frame as the platform knows it. A window manager frames a window before the window is
+// exposed, so a window exposed without a frame has none: there is no window manager, or one
+// that draws no frames.
 class PlatformFrames : public WindowFrames {
 public:
     std::optional<QMargins> reported(const QWidget* window) override {
-        if (!window->windowHandle() || !window->windowHandle()->handle())
+        const QWindow* handle = window->windowHandle();
+        if (!handle || !handle->handle())
             return std::nullopt;
-        const QRect outer = window->frameGeometry();
-        const QRect inner = window->geometry();
-        const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
-                               outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        if (margins.isNull())
+        const QMargins margins = handle->frameMargins();
+        if (margins.isNull() && !handle->isExposed())
             return std::nullopt;
         return margins;
     }
@@ -34,10 +33,28 @@ WindowFrames*& installedFrames() {
     return frames;
 }
 
+// The frame reported around the window, unless the window system reports one still being built
+// around a window just shown: a frame of no size, whose far sides lie inside the window.
+std::optional<QMargins> knownFrame(const QWidget* window) {
+    const std::optional<QMargins> frame = windowFrames().reported(window);
+    if (frame &&
+        (frame->left() < 0 || frame->top() < 0 || frame->right() < 0 || frame->bottom() < 0))
+        return std::nullopt;
+    return frame;
+}
+
 bool frameless(const QWidget* window) {
     const Qt::WindowFlags flags = window->windowFlags();
     return (flags & Qt::FramelessWindowHint) || window->windowType() == Qt::Popup ||
            window->windowType() == Qt::ToolTip || window->windowType() == Qt::SplashScreen;
+}
+
+// What stands for a frame not yet known: a title bar and a border as the style draws them.
+QMargins allowance(const QWidget* window) {
+    const QStyle* style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QMargins(border, titleBar + border, border, border);
 }
 
 // Gives the window the size it wants, or as much of it as area leaves it with its frame.
@@ -102,14 +119,19 @@ public:
             mWatchedHandle = handle;
             handle->installEventFilter(this);
         }
-        if (mWindow->isVisible() && windowFrames().reported(mWindow)) {
+        if (mWindow->isVisible() && knownFrame(mWindow)) {
             // Once: the refit below moves and resizes the window again.
             mWindow->removeEventFilter(this);
             if (mWatchedHandle)
                 mWatchedHandle->removeEventFilter(this);
             deleteLater();
+            // The window was placed with the allowance around it: its frame takes the middle
+            // that the allowance was given, so that a window centred stays centred.
+            const QPoint middle = mWindow->geometry().marginsAdded(allowance(mWindow)).center();
             fitSize(mWindow, mArea, mWanted);
-            MoveFrameTo(mWindow, PlaceWithin(FrameRect(mWindow), mArea));
+            QRect outer = FrameRect(mWindow);
+            outer.moveCenter(middle);
+            MoveFrameTo(mWindow, PlaceWithin(outer, mArea));
         }
         return QObject::eventFilter(watched, event);
     }
@@ -151,12 +173,9 @@ QRect AvailableScreenArea() {
 QMargins WindowFrameMargins(const QWidget* window) {
     if (frameless(window))
         return QMargins();
-    if (const std::optional<QMargins> reported = windowFrames().reported(window))
+    if (const std::optional<QMargins> reported = knownFrame(window))
         return *reported;
-    const QStyle* style = window->style();
-    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
-    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    return QMargins(border, titleBar + border, border, border);
+    return allowance(window);
 }
 
 QRect FrameRect(const QWidget* window) {
@@ -173,7 +192,7 @@ void FitWindowWithin(QWidget* window, const QRect& area) {
     if (!window || area.isEmpty())
         return;
     const QSize size = window->size();
-    if (!windowFrames().reported(window))
+    if (!knownFrame(window))
         refitWhenFramed(window, area, size);
     fitSize(window, area, size);
 }

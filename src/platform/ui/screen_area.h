@@ -17,7 +17,9 @@ class WindowFrames {
 public:
     virtual ~WindowFrames() = default;
     // The frame around the window, once the window system has reported it; before (a window
-    // not yet shown, a window manager that has not framed it yet) nothing.
+    // not yet shown, a window manager that has not framed it yet) nothing. No margins at all
+    // for a window that is on the screen without a frame. While a window manager is still
+    // building a frame, the window system may report it as a frame of no size.
     virtual std::optional<QMargins> reported(const QWidget* window) = 0;
 };
 
@@ -27,8 +29,9 @@ WindowFrames& windowFrames();
 // The available area of the primary screen; empty when there is no screen.
 QRect AvailableScreenArea();
 
-// The frame around the window: the reported one, or before it is known an allowance of a title
-// bar and a border as the style draws them (none for a frameless window).
+// The frame around the window: the reported one, or before it is known (a frame of no size is
+// not known yet) an allowance of a title bar and a border as the style draws them (none for a
+// frameless window).
 QMargins WindowFrameMargins(const QWidget* window);
 
 // The window's outer rectangle, its frame included.
@@ -40,8 +43,9 @@ void MoveFrameTo(QWidget* window, const QPoint& place);
 // A window larger than area, its frame included, is made smaller to fit it: its minimum size
 // gives way, and only a side that does not fit shrinks; the other grows by a scroll bar's width
 // where area has room, for what is cut off scrolls. A window whose frame is not yet known
-// is fitted again from the size it had before this first fit, and moved back within area, once
-// its frame is reported: a frame smaller than the allowance gives it back the room it took.
+// is fitted again from the size it had before this first fit once its frame is reported, its
+// frame around the middle that the allowance had and within area: a frame smaller than the
+// allowance gives it back the room it took, and a window centred stays centred.
 void FitWindowWithin(QWidget* window, const QRect& area);
 
 // The top-left corner that puts a frame of outer's size as near outer's own place as it can

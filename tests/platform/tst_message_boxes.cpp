@@ -1,0 +1,106 @@
+#include "platform/ui/msgbox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
+
+namespace {
+
+// Where a character of the box's text lies in its label: the middle of its line, at its left
+// edge, as the label lays the text out.
+QPoint placeOfCharacter(QLabel* label, int position) {
+    const QTextDocument* document = label->findChild<QTextDocument*>();
+    const QTextBlock block = document->findBlock(position);
+    const QTextLayout* layout = block.layout();
+    const QTextLine line = layout->lineForTextPosition(position - block.position());
+    const QPointF inLabel =
+        layout->position() +
+        QPointF(line.cursorToX(position - block.position()), line.y() + line.height() / 2);
+    return label->contentsRect().topLeft() + inLabel.toPoint() + QPoint(1, 0);
+}
+
+} // namespace
+
+class TestMessageBoxes : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Ctrl+C on a box as it opened, with nothing selected in it, copies the box's whole text, a
+    // line break between its lines; with a part of the text selected by the mouse, only that
+    // part.
+    void theCopyKeyCopiesTheBoxOrTheSelection_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("copied");
+        const QStringList none;
+        const QStringList name{QStringLiteral("zivazuzazo--Ver 3.1.3.mdb")};
+        QTest::newRow("nothing selected")
+            << none << -1 << -1
+            << "The backup database filename is: zivazuzazo--Ver 3.1.3.mdb\n\nIt is located in: "
+               "/srv/filing";
+        QTest::newRow("a selection") << none << 33 << 58 << "zivazuzazo--Ver 3.1.3.mdb";
+        QTest::newRow("nothing selected, a name kept whole")
+            << name << -1 << -1
+            << "The backup database filename is: zivazuzazo--Ver 3.1.3.mdb\n\nIt is located in: "
+               "/srv/filing";
+        QTest::newRow("a selection, a name kept whole")
+            << name << 33 << 58 << "zivazuzazo--Ver 3.1.3.mdb";
+    }
+
+    void theCopyKeyCopiesTheBoxOrTheSelection() {
+        QFETCH(QStringList, names);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, copied);
+        QApplication::clipboard()->setText(QStringLiteral("earlier"));
+        bool read = false;
+        QString keyWentTo;
+        QTimer reader;
+        reader.setInterval(10);
+        connect(&reader, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            reader.stop();
+            box->activateWindow();
+            read = QTest::qWaitForWindowActive(box);
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+            if (from >= 0) {
+                // The user drags the mouse over the part of the text.
+                QTest::mousePress(label, Qt::LeftButton, {}, placeOfCharacter(label, from));
+                QTest::mouseMove(label, placeOfCharacter(label, to));
+                QTest::mouseRelease(label, Qt::LeftButton, {}, placeOfCharacter(label, to));
+                if (QApplication::focusWidget())
+                    target = QApplication::focusWidget();
+            }
+            keyWentTo = target->objectName();
+            QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+            box->buttons().constFirst()->click();
+        });
+        reader.start();
+        MessageBoxRequest request;
+        request.prompt = QStringLiteral("The backup database filename is: zivazuzazo--Ver "
+                                        "3.1.3.mdb\r\n\r\nIt is located in: /srv/filing");
+        request.buttons = vbOKOnly + vbInformation;
+        request.title = QStringLiteral("Backup");
+        request.wholeNames = names;
+        QCOMPARE(screenMessageService()->show(request), int(vbOK));
+        QVERIFY(read);
+        // The label that shows the text takes the focus with the drag, and with it the key.
+        if (from >= 0)
+            QCOMPARE(keyWentTo, QStringLiteral("qt_msgbox_label"));
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+    }
+};
+
+QTEST_MAIN(TestMessageBoxes)
+#include "tst_message_boxes.moc"

@@ -12,6 +12,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "shell/file_helpers.h"
+#include "shell/passing_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,18 +23,12 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString partialOf(const QString& destination) {
-    const QFileInfo target(destination);
-    return target.absolutePath() + QStringLiteral("/~") + target.fileName() +
-           QStringLiteral(".tmp");
-}
-
 // Copies source to the passing copy of destination, made anew with the source's access and held
 // until it takes its place; one that holds nothing when the copy failed, which then leaves
 // nothing behind. failure, when given, takes the reason of a copy that failed.
 PassingFile copyToPartial(const QString& source, const QString& destination,
                           RuntimeError* failure = nullptr) {
-    const QString partial = partialOf(destination);
+    const QString partial = PassingNames::CopyOf(destination);
     PassingFile::RemoveLeftover(partial);
     PassingFile held = PassingFile::create(partial, source);
     try {
@@ -109,15 +104,17 @@ bool copyPair(const QString& dataSource, const QString& dataTarget, const QStrin
     return done;
 }
 
-// The part of a backup name between its base and its extension.
-const QString kStampedVersion =
-    QStringLiteral("(--Ver \\d+\\.\\d+(?:\\.\\d+)?--\\d\\d-\\d\\d-\\d{4}--\\d\\d-\\d\\d-\\d\\d)");
-
-QRegularExpression leftoverName(const QString& base, const QString& extension,
-                                const QString& ending) {
+// A backup of base and extension set aside while the new one takes its name.
+QRegularExpression asideName(const QString& base, const QString& extension) {
     return QRegularExpression(QStringLiteral("^~") + QRegularExpression::escape(base) +
-                              kStampedVersion + QRegularExpression::escape(extension) + ending +
-                              QStringLiteral("$"));
+                              PassingNames::kStampedVersion +
+                              QRegularExpression::escape(extension) + QStringLiteral("\\.old$"));
+}
+
+// The passing copy of a backup of base and extension, or a file that goes with it.
+QRegularExpression partialName(const QString& base, const QString& extension) {
+    return QRegularExpression(QLatin1Char('^') + PassingNames::CopyPattern(base, extension) +
+                              PassingFile::kCompanions + QLatin1Char('$'));
 }
 
 // A backup of these files that was killed part way left its passing copies in folder, and
@@ -126,13 +123,10 @@ QRegularExpression leftoverName(const QString& base, const QString& extension,
 // names that a backup gives are touched.
 void settleInterruptedBackups(const QString& folder, const QString& dbBase,
                               const QString& sysBase) {
-    const QString partial = QStringLiteral("\\.tmp") + PassingFile::kCompanions;
-    const QString aside = QStringLiteral("\\.old");
-    const QRegularExpression dataPartial = leftoverName(dbBase, QStringLiteral(".mdb"), partial);
-    const QRegularExpression workgroupPartial =
-        leftoverName(sysBase, QStringLiteral(".mdw"), partial);
-    const QRegularExpression dataAside = leftoverName(dbBase, QStringLiteral(".mdb"), aside);
-    const QRegularExpression workgroupAside = leftoverName(sysBase, QStringLiteral(".mdw"), aside);
+    const QRegularExpression dataPartial = partialName(dbBase, QStringLiteral(".mdb"));
+    const QRegularExpression workgroupPartial = partialName(sysBase, QStringLiteral(".mdw"));
+    const QRegularExpression dataAside = asideName(dbBase, QStringLiteral(".mdb"));
+    const QRegularExpression workgroupAside = asideName(sysBase, QStringLiteral(".mdw"));
     QDir dir(folder);
     // Decided for every earlier file before any of them moves: a data backup put back is no
     // new one.

@@ -9,10 +9,10 @@
 #include "platform/engine/errors.h"
 #include "record_store/database_access.h"
 #include "record_store/records_schema.h"
+#include "shell/passing_names.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 
 namespace {
@@ -26,11 +26,6 @@ QString fileOf(const QString& base, const QString& suffix) {
 // The data file: the file itself where the program folder holds a link to it.
 QString dataFileOf(const QString& base) {
     return DurableFiles::LinkedFile(fileOf(base, QStringLiteral(".mdb")));
-}
-
-// The compaction's copy lies beside the data file, so that it takes its place in one rename.
-QString temporaryCopyOf(const QString& data, const QString& base) {
-    return QFileInfo(data).absolutePath() + QStringLiteral("/~") + base + QStringLiteral(".new");
 }
 
 // Points the engine at the base's workgroup file with the built-in account, in a fresh session,
@@ -65,7 +60,8 @@ void checkCopy(const QString& copy) {
 // could not be flushed after the rename.
 int compact(const QString& base) {
     const QString data = dataFileOf(base);
-    const QString copy = temporaryCopyOf(data, base);
+    // The copy lies beside the data file, so that it takes its place in one rename.
+    const QString copy = PassingNames::CompactionCopyOf(data, base);
     PassingFile::RemoveLeftover(copy);
     try {
         // A change another program has begun would go on in the file the rename replaces, and

@@ -7,6 +7,7 @@
 #include "platform/engine/salvage.h"
 #include "platform/ui/msgbox.h"
 #include "shell/frmSplash.h"
+#include "shell/passing_names.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,9 +44,10 @@ void RemoveLeftoversOfKilledJobs(const QString& folder) {
     // The repair's own: its new file, and a second name of the data file it had not yet replaced.
     RemoveSalvageLeftovers(dataFile);
     static const QRegularExpression kLeftovers(
-        QStringLiteral("^(~Zivazuzazo\\.new|~zivazuzazo--Ver "
-                       "\\d+\\.\\d+(\\.\\d+)?--\\d\\d-\\d\\d-\\d{4}--\\d\\d-\\d\\d-\\d\\d\\.md[bw]"
-                       "\\.tmp)") +
+        QStringLiteral("^(%1|%2|%3)")
+            .arg(PassingNames::CompactionCopyPattern(QStringLiteral("Zivazuzazo")),
+                 PassingNames::CopyPattern(QStringLiteral("zivazuzazo"), QStringLiteral(".mdb")),
+                 PassingNames::CopyPattern(QStringLiteral("zivazuzazo"), QStringLiteral(".mdw"))) +
         PassingFile::kCompanions + QLatin1Char('$'));
     QStringList places{folder, QFileInfo(dataFile).absolutePath()};
     places.removeDuplicates();

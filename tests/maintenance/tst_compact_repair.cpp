@@ -1967,6 +1967,68 @@ private slots:
         }
     }
 
+    // A passing name that stands for another file by the time the job places or drops its file
+    // (someone removed the job's file and wrote one of their own there) is that file's: the job
+    // leaves it and its journal alone, and the data file as it was.
+    void aPassingNameTakenByAnotherFileIsLeftAlone_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("passing");
+        QTest::addColumn<QString>("heldUpAt"); // the file whose second name holds up the job
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the compaction's copy, dropped")
+            << "compact"
+            << "~Zivazuzazo.new"
+            << "~Zivazuzazo.new" << EngineErrors::description(errDatabaseExists);
+        QTest::newRow("the repair's new file, placed") << "repair"
+                                                       << "Zivazuzazo.mdb.salvage"
+                                                       << "Zivazuzazo.mdb.damaged"
+                                                       << "The repaired copy could not be put in "
+                                                          "place: No such file or directory.";
+    }
+
+    void aPassingNameTakenByAnotherFileIsLeftAlone() {
+        QFETCH(QString, action);
+        QFETCH(QString, passing);
+        QFETCH(QString, heldUpAt);
+        QFETCH(QString, reason);
+        ProgramFolder folder;
+        const bool repair = action == QLatin1String("repair");
+        fillWithFreePages(folder, repair);
+        const QByteArray before = fileContents(folder.dataFile());
+        const QString path = folder.path() + QLatin1Char('/') + passing;
+        const QString heldUpPath = folder.path() + QLatin1Char('/') + heldUpAt;
+        QProcess child;
+        if (!startTraced(child, folder, action, {QStringLiteral("link,linkat:delay_exit=1000000")},
+                         {heldUpPath}))
+            QSKIP("strace is not installed.");
+        bool heldUp = false;
+        while (!heldUp && child.state() != QProcess::NotRunning) {
+            heldUp = QFileInfo::exists(heldUpPath);
+            if (!heldUp)
+                child.waitForFinished(2);
+        }
+        if (heldUp) {
+            QVERIFY(QFile::remove(path));
+            writeFile(path, "another file");
+            writeFile(path + QStringLiteral("-journal"), "another file's journal");
+        }
+        child.waitForFinished(120000);
+        if (QString::fromLocal8Bit(child.readAllStandardError())
+                .contains(QStringLiteral("ptrace"), Qt::CaseInsensitive))
+            QSKIP("Tracing a child process is not possible here.");
+        QVERIFY(heldUp);
+        const QString message = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(child.exitCode(), 1);
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY(fileContents(folder.dataFile()) == before);
+        QCOMPARE(fileContents(path), QByteArray("another file"));
+        QCOMPARE(fileContents(path + QStringLiteral("-journal")),
+                 QByteArray("another file's journal"));
+        QCOMPARE(leftBeside(folder),
+                 (QStringList{QFileInfo(path).fileName(),
+                              QFileInfo(path).fileName() + QStringLiteral("-journal")}));
+    }
+
     // A passing file that a killed job of another user left, private to that user or with the
     // data file's access, is no obstacle to this user's job: it goes, and the job goes through.
     void leftoverOfAnotherUserGoes_data() {

@@ -218,8 +218,10 @@ void PassingFile::remove() {
     if (mFd < 0 || mKept)
         return;
     mKept = true;
-    if (named())
-        ::unlink(QFile::encodeName(mPath).constData());
+    // A name that stands for another file now, and its journal, are that file's.
+    if (!named())
+        return;
+    ::unlink(QFile::encodeName(mPath).constData());
     ::unlink(QFile::encodeName(journalOf(mPath)).constData());
 }
 

@@ -425,6 +425,45 @@ private slots:
         }
     }
 
+    // On a file system that gives every file the modes it was mounted with, whether its driver
+    // refuses a change of them or has no such call, a backup and the start-up's copy before an
+    // update go through, and replace an earlier file of their names.
+    void copiesOntoAFileSystemThatKeepsItsOwnModes_data() {
+        QTest::addColumn<bool>("startUp");
+        QTest::addColumn<QString>("error");
+        for (const char* error : {"EPERM", "ENOSYS", "EOPNOTSUPP"}) {
+            QTest::addRow("backup, %s", error) << false << error;
+            QTest::addRow("start-up's copy, %s", error) << true << error;
+        }
+    }
+
+    void copiesOntoAFileSystemThatKeepsItsOwnModes() {
+        QFETCH(bool, startUp);
+        QFETCH(QString, error);
+        if (!canTrace())
+            QSKIP("strace is missing or may not trace a child process here.");
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        QTemporaryDir target;
+        writeEarlierPair(target.path());
+        const QString calls = QStringLiteral("fchmod,fchown");
+        const QString tampering = QStringLiteral("error=") + error;
+        if (startUp) {
+            const QString copy = target.filePath(kDataName);
+            QCOMPARE(runTraced(calls, tampering, QString(),
+                               {QStringLiteral("--copy"), folder.dataFile(), copy}),
+                     QStringLiteral("copied"));
+            QCOMPARE(paths(copy), QStringList{QStringLiteral("Smith/")});
+            return;
+        }
+        const QString shown =
+            runTraced(calls, tampering, QString(), {folder.path(), target.path(), kEarlierAccess});
+        QVERIFY2(shown.startsWith(QStringLiteral("The backup database filenames")),
+                 qPrintable(shown));
+        QCOMPARE(files(target.path()), (QStringList{kDataName, kWorkgroupName}));
+        QCOMPARE(paths(target.filePath(kDataName)), QStringList{QStringLiteral("Smith/")});
+    }
+
     // The start-up's copy of the data file before an update replaces an earlier copy of its
     // name only once the new copy is on the disk.
     void unflushedStartUpCopyKeepsTheEarlierCopy() {

@@ -1846,17 +1846,26 @@ private slots:
 
     // Where the system cannot refuse to overwrite in a rename (exFAT, network shares), the
     // damaged original still gets its kept name, never over another file, so that the next
-    // repair is not refused: two repairs in a row keep both originals byte for byte.
+    // repair is not refused: two repairs in a row keep both originals byte for byte. A file
+    // system that keeps its own modes, whether its driver refuses a change of them or has no
+    // such call, stops no step of the repair or of its compaction.
     void keptNameWhereRenamesCannotRefuseToOverwrite_data() {
         QTest::addColumn<QStringList>("injections");
         const QString noNoReplace = QStringLiteral("renameat2:error=EINVAL");
+        const QString noLinks = QStringLiteral("link,linkat:error=EPERM");
         QTest::newRow("with second names") << QStringList{noNoReplace};
-        QTest::newRow("without second names")
-            << QStringList{noNoReplace, QStringLiteral("link,linkat:error=EPERM")};
+        QTest::newRow("without second names") << QStringList{noNoReplace, noLinks};
         // As on an exFAT stick, whose files keep the modes it was mounted with.
-        QTest::newRow("without second names, modes or access lists") << QStringList{
-            noNoReplace, QStringLiteral("link,linkat:error=EPERM"),
-            QStringLiteral("fchmod:error=EPERM"), QStringLiteral("fsetxattr:error=EOPNOTSUPP")};
+        QTest::newRow("without second names, modes or access lists")
+            << QStringList{noNoReplace, noLinks, QStringLiteral("fchmod:error=EPERM"),
+                           QStringLiteral("fsetxattr:error=EOPNOTSUPP")};
+        for (const char* error : {"ENOSYS", "EOPNOTSUPP"}) {
+            QTest::addRow("without second names, access lists, or calls to change modes (%s)",
+                          error)
+                << QStringList{noNoReplace, noLinks,
+                               QStringLiteral("fchmod,fchown:error=%1").arg(QLatin1String(error)),
+                               QStringLiteral("fsetxattr:error=EOPNOTSUPP")};
+        }
     }
 
     void keptNameWhereRenamesCannotRefuseToOverwrite() {

@@ -11,4 +11,9 @@ namespace FileAccess {
 // could not be given.
 int TakeAccessOf(int fd, const QString& original);
 
+// Whether error, from a change of the mode or owner of a file of this user's own, is that of a
+// file system that gives every file the modes it was mounted with (FAT and exFAT sticks, whose
+// drivers refuse the change or have no such call): the file keeps them, and the job goes on.
+bool KeepsItsOwnModes(int error);
+
 } // namespace FileAccess

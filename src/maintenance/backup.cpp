@@ -33,7 +33,7 @@ PassingFile copyToPartial(const QString& source, const QString& destination,
     PassingFile held = PassingFile::create(partial, source);
     try {
         if (!held.held())
-            EngineErrors::raiseCannotOpen(partial, held.error());
+            EngineErrors::raiseNotMade(held);
         DBEngine().CopyDatabase(source, partial);
     } catch (const RuntimeError& error) {
         if (failure)

@@ -73,7 +73,7 @@ int compact(const QString& base) {
         // Goes, with its journal, unless it takes the data file's place.
         PassingFile held = PassingFile::create(copy, data);
         if (!held.held())
-            EngineErrors::raiseCannotOpen(copy, held.error());
+            EngineErrors::raiseNotMade(held);
         DBEngine().CompactDatabase(data, copy, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"),
                                    34, QStringLiteral(";pwd=") + WorkgroupPassword());
         ForgetCollationUpgradeFailure(copy);

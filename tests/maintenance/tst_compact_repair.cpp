@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -212,6 +213,37 @@ TracedRun runTraced(const ProgramFolder& folder, const QString& action,
     run.exitCode = child.exitCode();
     run.message = QString::fromUtf8(child.readAllStandardOutput());
     return run;
+}
+
+// The job that strace started under tracer.
+qint64 tracedJob(const QProcess& tracer) {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(tracer.processId()));
+    if (!children.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray first = children.readAll().simplified().split(' ').first();
+    return first.isEmpty() ? -1 : first.toLongLong();
+}
+
+// The descriptors through which the process pid holds a file (a lock it took with flock), each
+// with whether it is open for writing.
+QMap<int, bool> heldDescriptors(qint64 pid) {
+    QMap<int, bool> held;
+    const QDir fdinfo(QStringLiteral("/proc/%1/fdinfo").arg(pid));
+    for (const QString& fd : fdinfo.entryList(QDir::Files)) {
+        QFile info(fdinfo.filePath(fd));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        int flags = -1;
+        bool holds = false;
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            if (line.startsWith("flags:"))
+                flags = line.mid(6).trimmed().toInt(nullptr, 8);
+            holds = holds || (line.startsWith("lock:") && line.contains("FLOCK"));
+        }
+        if (holds)
+            held.insert(fd.toInt(), (flags & O_ACCMODE) != O_RDONLY);
+    }
+    return held;
 }
 
 // The files of the program folder but the installed ones.
@@ -464,32 +496,72 @@ private slots:
         QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/~Zivazuzazo.new")));
     }
 
-    // The compacted or repaired file is flushed to the disk before it replaces the data file:
-    // when the disk cannot flush it, the data file stays as it was.
-    void unflushedFileDoesNotReplaceTheDataFile_data() {
+    // A step of a compaction or a repair that the system fails leaves the data file as it was,
+    // byte for byte, and nothing beside it; the user is told the system's reason. The compacted
+    // or repaired file is flushed to the disk before it replaces the data file. A hold that the
+    // system refuses (a network share that carries out holds as byte-range locks, a server
+    // without locks) names the file that could not be held. A copy that loses a write, or whose
+    // folder refuses it, never takes the data file's place.
+    void failedStepLeavesTheDataFileAsItWas_data() {
         QTest::addColumn<QString>("action");
-        QTest::newRow("compaction") << "compact";
-        QTest::newRow("repair") << "repair";
+        QTest::addColumn<QString>("injection");
+        QTest::addColumn<QString>("only"); // the file whose calls fail, or all
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("held"); // the file that could not be held
+        QTest::newRow("compaction, the copy not flushed")
+            << "compact"
+            << "fsync:error=EIO" << QString() << "Input/output error" << QString();
+        QTest::newRow("repair, the new file not flushed")
+            << "repair"
+            << "fsync:error=EIO" << QString() << "Input/output error" << QString();
+        for (const auto& [errorName, reason] : {std::pair{"EBADF", "Bad file descriptor"},
+                                                std::pair{"ENOLCK", "No locks available"}}) {
+            QTest::addRow("compaction, the hold refused with %s", errorName)
+                << "compact" << QStringLiteral("flock:error=%1").arg(QLatin1String(errorName))
+                << QString() << reason << "~Zivazuzazo.new";
+            QTest::addRow("repair, the hold refused with %s", errorName)
+                << "repair" << QStringLiteral("flock:error=%1").arg(QLatin1String(errorName))
+                << QString() << reason << "Zivazuzazo.mdb";
+        }
+        QTest::newRow("compaction, a write of the copy lost") << "compact"
+                                                              << "pwrite64:error=EIO"
+                                                              << "~Zivazuzazo.new"
+                                                              << "disk I/O error" << QString();
+        QTest::newRow("compaction, the folder refuses the copy")
+            << "compact"
+            << "openat:error=EACCES"
+            << "."
+            << "Permission denied" << QString();
     }
 
-    void unflushedFileDoesNotReplaceTheDataFile() {
+    void failedStepLeavesTheDataFileAsItWas() {
         QFETCH(QString, action);
+        QFETCH(QString, injection);
+        QFETCH(QString, only);
+        QFETCH(QString, reason);
+        QFETCH(QString, held);
         ProgramFolder folder;
         const bool repair = action == QLatin1String("repair");
         fillWithFreePages(folder, repair);
         const QByteArray before = fileContents(folder.dataFile());
-
-        const TracedRun run = runTraced(folder, action, {QStringLiteral("fsync:error=EIO")});
+        const QStringList paths =
+            only.isEmpty() ? QStringList()
+                           : QStringList{QDir::cleanPath(folder.path() + QLatin1Char('/') + only)};
+        const TracedRun run = runTraced(folder, action, {injection}, paths);
         if (!run.traced)
             QSKIP("Tracing a child process is not possible here.");
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.message.contains(QStringLiteral("Input/output error")),
-                 qPrintable(run.message));
+        QVERIFY2(run.message.contains(reason), qPrintable(run.message));
         QVERIFY2(run.message.startsWith(repair ? QStringLiteral("Repairing the database was not "
                                                                 "successful.\r\n")
                                                : QStringLiteral("Compacting the database was not "
                                                                 "successful.")),
                  qPrintable(run.message));
+        if (!held.isEmpty()) {
+            const QString named = QStringLiteral("Cannot hold the file '%1/%2': %3.")
+                                      .arg(folder.path(), held, reason);
+            QVERIFY2(run.message.contains(named), qPrintable(run.message));
+        }
         QVERIFY(fileContents(folder.dataFile()) == before);
         QCOMPARE(leftBeside(folder), QStringList());
     }
@@ -1898,7 +1970,8 @@ private slots:
     // the program in another session that cleans up while the job is paused right there passes
     // over it, and the job ends as it would have, with the damaged original kept byte for byte.
     // Where the file system makes no second names, the repair's files are made and named
-    // otherwise, and held as well.
+    // otherwise, and held as well. Each hold is taken through a descriptor open for writing, as
+    // a network share that carries out holds as byte-range locks needs.
     void aStartDuringAJobPassesOverItsFiles_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("passing");
@@ -1952,8 +2025,11 @@ private slots:
             if (!seen)
                 child.waitForFinished(2);
         }
-        if (seen)
+        QMap<int, bool> held;
+        if (seen) {
+            held = heldDescriptors(tracedJob(child));
             RemoveLeftoversOfKilledJobs(folder.path());
+        }
         const bool passedOver = QFileInfo::exists(path);
         child.waitForFinished(120000);
         if (QString::fromLocal8Bit(child.readAllStandardError())
@@ -1961,6 +2037,8 @@ private slots:
             QSKIP("Tracing a child process is not possible here.");
         QVERIFY(seen);
         QVERIFY(passedOver);
+        QVERIFY(!held.isEmpty());
+        QVERIFY2(!held.values().contains(false), qPrintable(passing));
         const QString message = QString::fromUtf8(child.readAllStandardOutput());
         QVERIFY2(child.exitCode() == 0, qPrintable(message));
         QVERIFY(fileContents(folder.dataFile()) != before);

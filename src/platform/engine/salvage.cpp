@@ -496,17 +496,18 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
     HeldFileReader damaged;
     RawDatabase writers;
     holdWriters(writers, path);
-    damaged.open(path);
     // A file that the user may not change is not replaced either.
     EngineErrors::raiseUnlessWritable(path);
+    if (!damaged.open(path))
+        EngineErrors::raiseCannotOpen(path, errno);
     // The damaged file is held too, so that its second name is held from birth, and no other
     // rebuild of the same file runs beside this one.
     if (const int error = damaged.hold())
-        EngineErrors::raiseCannotOpen(path, error);
+        EngineErrors::raiseCannotHold(path, error);
     // Goes, with its journal, unless it takes the damaged file's place.
     PassingFile newFile = PassingFile::create(salvaged, path);
     if (!newFile.held())
-        EngineErrors::raiseCannotOpen(salvaged, newFile.error());
+        EngineErrors::raiseNotMade(newFile);
     {
         RawDatabase fresh;
         const int opened = sqlite3_open_v2(salvaged.toUtf8().constData(), &fresh.db,

@@ -7,6 +7,7 @@
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/salvage.h"
 #include "record_store/database_access.h"
 #include "record_store/records_schema.h"
 #include "shell/passing_names.h"
@@ -62,13 +63,14 @@ int compact(const QString& base) {
     const QString data = dataFileOf(base);
     // The copy lies beside the data file, so that it takes its place in one rename.
     const QString copy = PassingNames::CompactionCopyOf(data, base);
-    PassingFile::RemoveLeftover(copy);
     try {
         // A change another program has begun would go on in the file the rename replaces, and
         // be lost: no one else may write from the copy until the copy is in place.
         Connection writers(data, false);
-        // A file that the user may not change is not replaced either.
+        // A file that the user may not change is not replaced either, and what a killed job
+        // left beside it is only for a user who may to clear away.
         EngineErrors::raiseUnlessWritable(data);
+        PassingFile::RemoveLeftover(copy);
         writers.execute(QStringLiteral("BEGIN IMMEDIATE"));
         // Goes, with its journal, unless it takes the data file's place.
         PassingFile held = PassingFile::create(copy, data);
@@ -144,7 +146,7 @@ QString salvageNotes(const SalvageOutcome& salvage) {
     if (notes.isEmpty() && !salvage.keptNameRefused)
         return QString();
     notes.append(QStringLiteral("The damaged original is kept as ") +
-                 QDir::toNativeSeparators(salvage.keptFile) + QLatin1Char('.'));
+                 QDir::toNativeSeparators(KeptOriginalNow(salvage)) + QLatin1Char('.'));
     return kCrLf + notes.join(kCrLf);
 }
 

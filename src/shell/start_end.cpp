@@ -2,6 +2,7 @@
 
 #include "platform/app/app.h"
 #include "platform/app/durable_files.h"
+#include "platform/app/file_access.h"
 #include "platform/app/passing_file.h"
 #include "platform/desktop/whole_file.h"
 #include "platform/engine/salvage.h"
@@ -41,6 +42,10 @@ void RemoveLeftoversOfKilledJobs(const QString& folder) {
     if (folder.isEmpty())
         return;
     const QString dataFile = DurableFiles::LinkedFile(folder + QStringLiteral("/Zivazuzazo.mdb"));
+    // A job's passing files carry the data file's access: a user who may not use the data file
+    // cannot tell whether a job holds them, and leaves them alone.
+    if (!FileAccess::MayUse(dataFile))
+        return;
     // The repair's own: its new file, and a second name of the data file it had not yet replaced.
     RemoveSalvageLeftovers(dataFile);
     static const QRegularExpression kLeftovers(

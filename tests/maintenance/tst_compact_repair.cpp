@@ -2116,6 +2116,99 @@ private slots:
                               QFileInfo(path).fileName() + QStringLiteral("-journal")}));
     }
 
+    // A start of the program by a user who may write the program folder but not read the data
+    // file cannot tell whether a job holds the files beside it, which carry the data file's
+    // access: it leaves them alone, and the job goes through. The repair's box names its kept
+    // original as it is on the disk when the box shows, also where a start of a user who may
+    // use the data file gave it its kept name since the repair let it go.
+    void aStartOfAnotherUserDuringAJob_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("injections");
+        QTest::addColumn<QStringList>("only");
+        QTest::addColumn<QString>("there"); // the job is held up once this file is there
+        QTest::addColumn<QString>("gone");  // and this one is not
+        QTest::addColumn<bool>("mayRead");  // the user of the start may use the data file
+        const QString pause = QStringLiteral(":delay_enter=1500000");
+        QTest::newRow("a repair held up before its rename")
+            << "repair" << QStringList{QStringLiteral("rename") + pause}
+            << QStringList{"Zivazuzazo.mdb.salvage"} << "Zivazuzazo.mdb.damaged" << QString()
+            << false;
+        QTest::newRow("a repair held up before the kept name")
+            << "repair" << QStringList{QStringLiteral("renameat2") + pause}
+            << QStringList{"Zivazuzazo.mdb.damaged"} << "Zivazuzazo.mdb.damaged"
+            << "Zivazuzazo.mdb.salvage" << false;
+        QTest::newRow("a compaction held up")
+            << "compact" << QStringList{QStringLiteral("linkat:delay_exit=1500000")}
+            << QStringList{"~Zivazuzazo.new"} << "~Zivazuzazo.new" << QString() << false;
+        QTest::newRow("a repair whose kept name was refused, its compaction held up")
+            << "repair"
+            << QStringList{QStringLiteral("renameat2:error=EIO"),
+                           QStringLiteral("linkat:delay_exit=1500000")}
+            << QStringList{"Zivazuzazo.mdb.damaged", "~Zivazuzazo.new"} << "~Zivazuzazo.new"
+            << QString() << true;
+    }
+
+    void aStartOfAnotherUserDuringAJob() {
+        QFETCH(QString, action);
+        QFETCH(QStringList, injections);
+        QFETCH(QStringList, only);
+        QFETCH(QString, there);
+        QFETCH(QString, gone);
+        QFETCH(bool, mayRead);
+        if (!FileAccessAs::possible())
+            QSKIP("Files of other users need administrator rights.");
+        ProgramFolder folder;
+        const bool repair = action == QLatin1String("repair");
+        fillWithFreePages(folder, repair);
+        // The other user may write the folder, but not read the data file.
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder.dataFile()).constData(), 0600) == 0);
+        const auto cleanup =
+            qScopeGuard([&folder] { ::chmod(QFile::encodeName(folder.path()).constData(), 0700); });
+        const QByteArray before = fileContents(folder.dataFile());
+        QStringList paths;
+        for (const QString& name : std::as_const(only))
+            paths.append(folder.path() + QLatin1Char('/') + name);
+        const QString thereNow = folder.path() + QLatin1Char('/') + there;
+        const QString goneNow =
+            gone.isEmpty() ? QString() : folder.path() + QLatin1Char('/') + gone;
+        QProcess child;
+        if (!startTraced(child, folder, action, injections, paths))
+            QSKIP("strace is not installed.");
+        bool heldUp = false;
+        while (!heldUp && child.state() != QProcess::NotRunning) {
+            heldUp =
+                QFileInfo::exists(thereNow) && (goneNow.isEmpty() || !QFileInfo::exists(goneNow));
+            if (!heldUp)
+                child.waitForFinished(2);
+        }
+        if (heldUp) {
+            const FileAccessAs user(mayRead ? ::geteuid() : kNobody);
+            RemoveLeftoversOfKilledJobs(folder.path());
+        }
+        child.waitForFinished(120000);
+        if (QString::fromLocal8Bit(child.readAllStandardError())
+                .contains(QStringLiteral("ptrace"), Qt::CaseInsensitive))
+            QSKIP("Tracing a child process is not possible here.");
+        QVERIFY(heldUp);
+        const QString message = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(child.exitCode() == 0, qPrintable(message));
+        QVERIFY(fileContents(folder.dataFile()) != before);
+        if (!repair) {
+            QCOMPARE(message, QStringLiteral("Database successfully compacted."));
+            QCOMPARE(leftBeside(folder), QStringList());
+            return;
+        }
+        const QString note = QStringLiteral("The damaged original is kept as ");
+        const qsizetype at = message.indexOf(note);
+        QVERIFY2(at >= 0, qPrintable(message));
+        const QString named =
+            message.mid(at + note.size()).section(QStringLiteral("\r\n"), 0, 0).chopped(1);
+        QVERIFY2(QFileInfo::exists(named), qPrintable(message));
+        QVERIFY(fileContents(named) == before);
+        QCOMPARE(leftBeside(folder), QStringList{QFileInfo(named).fileName()});
+    }
+
     // A passing file that a killed job of another user left, private to that user or with the
     // data file's access, is no obstacle to this user's job: it goes, and the job goes through.
     void leftoverOfAnotherUserGoes_data() {

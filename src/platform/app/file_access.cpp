@@ -3,6 +3,7 @@
 #include <QFile>
 #include <acl/libacl.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +45,10 @@ bool unsupported(int error) {
 
 bool KeepsItsOwnModes(int error) {
     return error == EPERM || unsupported(error);
+}
+
+bool MayUse(const QString& path) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK, AT_EACCESS) == 0;
 }
 
 int TakeAccessOf(int fd, const QString& original) {

@@ -16,4 +16,8 @@ int TakeAccessOf(int fd, const QString& original);
 // drivers refuse the change or have no such call): the file keeps them, and the job goes on.
 bool KeepsItsOwnModes(int error);
 
+// Whether this user may read and write the file at path: a job's passing files beside it carry
+// its access, so only such a user can tell whether a job holds them, and may clean them up.
+bool MayUse(const QString& path);
+
 } // namespace FileAccess

@@ -1,6 +1,7 @@
 #include "platform/engine/salvage.h"
 
 #include "platform/app/durable_files.h"
+#include "platform/app/file_access.h"
 #include "platform/app/passing_file.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
@@ -463,6 +464,8 @@ void holdWriters(RawDatabase& writers, const QString& path) {
 
 void RemoveSalvageLeftovers(const QString& given) {
     const QString path = DurableFiles::LinkedFile(given);
+    if (!FileAccess::MayUse(path))
+        return;
     PassingFile::RemoveLeftover(path + QStringLiteral(".salvage"));
     PassingFile::RemoveLeftover(copyNameOf(path));
     const QString passing = passingNameOf(path);
@@ -662,6 +665,9 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
     const QString kept = giveKeptName(passing, path);
     outcome.keptNameRefused = kept.isEmpty();
     outcome.keptFile = outcome.keptNameRefused ? passing : kept;
+    struct stat original {};
+    if (::fstat(damaged.fd(), &original) == 0)
+        outcome.keptAs = {quint64(original.st_dev), quint64(original.st_ino)};
     // Should this flush fail, a power cut costs only the kept name, not the file.
     DurableFiles::FlushFolder(damagedFile.absolutePath());
     return outcome;

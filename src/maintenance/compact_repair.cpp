@@ -67,8 +67,8 @@ int compact(const QString& base) {
         // A change another program has begun would go on in the file the rename replaces, and
         // be lost: no one else may write from the copy until the copy is in place.
         Connection writers(data, false);
-        // A file that the user may not change is not replaced either, and what a killed job
-        // left beside it is only for a user who may to clear away.
+        // A file that the user may not change is not replaced either; only a user who may
+        // change it clears away what a killed job left beside it.
         EngineErrors::raiseUnlessWritable(data);
         PassingFile::RemoveLeftover(copy);
         writers.execute(QStringLiteral("BEGIN IMMEDIATE"));

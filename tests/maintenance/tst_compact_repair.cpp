@@ -1516,10 +1516,17 @@ private slots:
     }
 
     // Where the file system makes no second name of a file, the damaged original is kept as a
-    // copy of it, byte for byte.
+    // copy of it, byte for byte, also one of several megabytes.
+    void damagedOriginalIsKeptAsACopy_data() {
+        QTest::addColumn<int>("owners");
+        QTest::newRow("a small file") << 300;
+        QTest::newRow("a file of several megabytes") << 60000;
+    }
+
     void damagedOriginalIsKeptAsACopy() {
+        QFETCH(int, owners);
         ProgramFolder folder;
-        addOwners(folder, 300);
+        addOwners(folder, owners);
         damageRow(folder.dataFile(), true);
         const QByteArray damaged = fileContents(folder.dataFile());
         struct stat original {};
@@ -1536,6 +1543,7 @@ private slots:
         struct stat copy {};
         QCOMPARE(::stat(QFile::encodeName(kept).constData(), &copy), 0);
         QVERIFY(copy.st_ino != original.st_ino);
+        QVERIFY(owners < 60000 || copy.st_size > 3 * 1024 * 1024);
     }
 
     // A disk too full for the repaired copy fails the repair with the system's reason and
@@ -1918,33 +1926,41 @@ private slots:
 
     // Where the system cannot refuse to overwrite in a rename (exFAT, network shares), the
     // damaged original still gets its kept name, never over another file, so that the next
-    // repair is not refused: two repairs in a row keep both originals byte for byte. A file
-    // system that keeps its own modes, whether its driver refuses a change of them or has no
-    // such call, stops no step of the repair or of its compaction.
+    // repair is not refused: two repairs in a row keep both originals byte for byte, also where
+    // kept originals of the second repair's second are there already. A file system that keeps
+    // its own modes, whether its driver refuses a change of them or has no such call, stops no
+    // step of the repair or of its compaction.
     void keptNameWhereRenamesCannotRefuseToOverwrite_data() {
         QTest::addColumn<QStringList>("injections");
+        QTest::addColumn<bool>("sameSecond");
         const QString noNoReplace = QStringLiteral("renameat2:error=EINVAL");
         const QString noLinks = QStringLiteral("link,linkat:error=EPERM");
-        QTest::newRow("with second names") << QStringList{noNoReplace};
-        QTest::newRow("without second names") << QStringList{noNoReplace, noLinks};
+        QTest::newRow("with second names") << QStringList{noNoReplace} << false;
+        QTest::newRow("without second names") << QStringList{noNoReplace, noLinks} << false;
+        QTest::newRow("without second names, in the second of earlier kept originals")
+            << QStringList{noNoReplace, noLinks} << true;
         // As on an exFAT stick, whose files keep the modes it was mounted with.
         QTest::newRow("without second names, modes or access lists")
             << QStringList{noNoReplace, noLinks, QStringLiteral("fchmod:error=EPERM"),
-                           QStringLiteral("fsetxattr:error=EOPNOTSUPP")};
+                           QStringLiteral("fsetxattr:error=EOPNOTSUPP")}
+            << false;
         for (const char* error : {"ENOSYS", "EOPNOTSUPP"}) {
             QTest::addRow("without second names, access lists, or calls to change modes (%s)",
                           error)
                 << QStringList{noNoReplace, noLinks,
                                QStringLiteral("fchmod,fchown:error=%1").arg(QLatin1String(error)),
-                               QStringLiteral("fsetxattr:error=EOPNOTSUPP")};
+                               QStringLiteral("fsetxattr:error=EOPNOTSUPP")}
+                << false;
         }
     }
 
     void keptNameWhereRenamesCannotRefuseToOverwrite() {
         QFETCH(QStringList, injections);
+        QFETCH(bool, sameSecond);
         ProgramFolder folder;
         addOwners(folder, 300);
         QList<QByteArray> originals;
+        QMap<QString, QByteArray> earlier;
         for (int repair = 0; repair < 2; ++repair) {
             damagePage(folder.dataFile(),
                        folder
@@ -1952,13 +1968,29 @@ private slots:
                                                  "name = 'records'"))
                            .toLongLong());
             originals.append(fileContents(folder.dataFile()));
+            // Kept originals of every second that the repair may fall in.
+            const QDateTime now = QDateTime::currentDateTime();
+            for (int second = 0; sameSecond && repair == 1 && second < 60; ++second) {
+                const QString name =
+                    QStringLiteral("Zivazuzazo--damaged--%1.mdb")
+                        .arg(now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss")));
+                // The first repair's own may be of this second already.
+                if (QFileInfo::exists(folder.path() + QLatin1Char('/') + name))
+                    continue;
+                earlier.insert(name, "an earlier kept original " + name.toUtf8());
+                writeFile(folder.path() + QLatin1Char('/') + name, earlier.value(name));
+            }
             const TracedRun run = runTraced(folder, QStringLiteral("repair"), injections);
             if (!run.traced)
                 QSKIP("Tracing a child process is not possible here.");
             QCOMPARE(run.message, QStringLiteral("Database successfully repaired and compacted."));
             QCOMPARE(folder.rows().size(), 300);
         }
-        const QStringList left = leftBeside(folder);
+        QStringList left = leftBeside(folder);
+        for (auto file = earlier.cbegin(); file != earlier.cend(); ++file) {
+            QVERIFY(left.removeOne(file.key()));
+            QCOMPARE(fileContents(folder.path() + QLatin1Char('/') + file.key()), file.value());
+        }
         QCOMPARE(left.size(), 2);
         for (const QString& name : left) {
             QVERIFY2(name.startsWith(QStringLiteral("Zivazuzazo--damaged--")), qPrintable(name));
@@ -1971,34 +2003,42 @@ private slots:
     // over it, and the job ends as it would have, with the damaged original kept byte for byte.
     // Where the file system makes no second names, the repair's files are made and named
     // otherwise, and held as well. Each hold is taken through a descriptor open for writing, as
-    // a network share that carries out holds as byte-range locks needs.
+    // a network share that carries out holds as byte-range locks needs. A file born under a name
+    // of its own that a start finds before it is held goes, and the job makes it anew.
     void aStartDuringAJobPassesOverItsFiles_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("passing");
         QTest::addColumn<bool>("links");
+        QTest::addColumn<bool>("born");
         QTest::newRow("the compaction's copy") << "compact"
-                                               << "~Zivazuzazo.new" << true;
-        QTest::newRow("the compaction's copy, without second names") << "compact"
-                                                                     << "~Zivazuzazo.new" << false;
+                                               << "~Zivazuzazo.new" << true << false;
+        QTest::newRow("the compaction's copy, without second names")
+            << "compact"
+            << "~Zivazuzazo.new" << false << false;
         QTest::newRow("the repair's new file") << "repair"
-                                               << "Zivazuzazo.mdb.salvage" << true;
-        QTest::newRow("the damaged file's second name") << "repair"
-                                                        << "Zivazuzazo.mdb.damaged" << true;
+                                               << "Zivazuzazo.mdb.salvage" << true << false;
+        QTest::newRow("the damaged file's second name")
+            << "repair"
+            << "Zivazuzazo.mdb.damaged" << true << false;
         QTest::newRow("the repair's new file, without second names")
             << "repair"
-            << "Zivazuzazo.mdb.salvage" << false;
+            << "Zivazuzazo.mdb.salvage" << false << false;
         QTest::newRow("the damaged file's copy, being written")
             << "repair"
-            << "Zivazuzazo.mdb.damaged-copy" << false;
+            << "Zivazuzazo.mdb.damaged-copy" << false << false;
         QTest::newRow("the damaged file's copy, under the second name")
             << "repair"
-            << "Zivazuzazo.mdb.damaged" << false;
+            << "Zivazuzazo.mdb.damaged" << false << false;
+        QTest::newRow("the compaction's copy at its birth, without second names")
+            << "compact"
+            << "~Zivazuzazo.new-birth" << false << true;
     }
 
     void aStartDuringAJobPassesOverItsFiles() {
         QFETCH(QString, action);
         QFETCH(QString, passing);
         QFETCH(bool, links);
+        QFETCH(bool, born);
         ProgramFolder folder;
         const bool repair = action == QLatin1String("repair");
         fillWithFreePages(folder, repair);
@@ -2012,6 +2052,8 @@ private slots:
               QStringLiteral("Zivazuzazo.mdb.damaged"),
               QStringLiteral("Zivazuzazo.mdb.damaged-copy")})
             names.append(folder.path() + QLatin1Char('/') + name);
+        if (born)
+            names.append(path);
         const QString pause = QStringLiteral("openat,renameat2,rename:delay_exit=500000");
         const QStringList injections =
             links ? QStringList{QStringLiteral("link,linkat,") + pause}
@@ -2036,8 +2078,8 @@ private slots:
                 .contains(QStringLiteral("ptrace"), Qt::CaseInsensitive))
             QSKIP("Tracing a child process is not possible here.");
         QVERIFY(seen);
-        QVERIFY(passedOver);
-        QVERIFY(!held.isEmpty());
+        QCOMPARE(passedOver, !born);
+        QVERIFY(born || !held.isEmpty());
         QVERIFY2(!held.values().contains(false), qPrintable(passing));
         const QString message = QString::fromUtf8(child.readAllStandardOutput());
         QVERIFY2(child.exitCode() == 0, qPrintable(message));
@@ -2052,6 +2094,44 @@ private slots:
             QCOMPARE(folder.rows().size(), 239);
             QCOMPARE(leftBeside(folder), QStringList());
         }
+    }
+
+    // Where the file system makes no file without a name, each passing file is born under a
+    // name of its own, and the job goes through as anywhere else.
+    void aJobWhereFilesWithoutANameAreRefused_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refused"); // the folder's openings that make a nameless file
+        QTest::newRow("compaction") << "compact"
+                                    << "when=1";
+        QTest::newRow("repair and its compaction") << "repair"
+                                                   << "when=1+3";
+    }
+
+    void aJobWhereFilesWithoutANameAreRefused() {
+        QFETCH(QString, action);
+        QFETCH(QString, refused);
+        ProgramFolder folder;
+        const bool repair = action == QLatin1String("repair");
+        fillWithFreePages(folder, repair);
+        const QByteArray before = fileContents(folder.dataFile());
+        const TracedRun run =
+            runTraced(folder, action, {QStringLiteral("openat:error=EOPNOTSUPP:") + refused},
+                      {folder.path()});
+        if (!run.traced)
+            QSKIP("Tracing a child process is not possible here.");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.message));
+        QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
+                 QVariant(QStringLiteral("ok")));
+        if (!repair) {
+            QCOMPARE(run.message, QStringLiteral("Database successfully compacted."));
+            QCOMPARE(folder.rows().size(), 239);
+            QCOMPARE(leftBeside(folder), QStringList());
+            return;
+        }
+        const QString kept = keptDamagedFile(folder);
+        QVERIFY2(!kept.isEmpty(), qPrintable(run.message));
+        QVERIFY(fileContents(kept) == before);
+        QCOMPARE(leftBeside(folder), QStringList{QFileInfo(kept).fileName()});
     }
 
     // A passing name that stands for another file by the time the job places or drops its file

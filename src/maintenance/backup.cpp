@@ -4,6 +4,7 @@
 #include "maintenance/file_lookup.h"
 #include "platform/app/app.h"
 #include "platform/app/durable_files.h"
+#include "platform/app/file_access.h"
 #include "platform/app/passing_file.h"
 #include "platform/app/runtime_error.h"
 #include "platform/desktop/desktop.h"
@@ -29,7 +30,10 @@ const QString kCrLf = QStringLiteral("\r\n");
 PassingFile copyToPartial(const QString& source, const QString& destination,
                           RuntimeError* failure = nullptr) {
     const QString partial = PassingNames::CopyOf(destination);
-    PassingFile::RemoveLeftover(partial);
+    // It carries the source's access: only a user who may read the source can tell whether a
+    // backup running now holds what has its name.
+    if (FileAccess::MayRead(source))
+        PassingFile::RemoveLeftover(partial);
     PassingFile held = PassingFile::create(partial, source);
     try {
         if (!held.held())
@@ -120,9 +124,10 @@ QRegularExpression partialName(const QString& base, const QString& extension) {
 // A backup of these files that was killed part way left its passing copies in folder, and
 // perhaps an earlier pair set aside. The passing copies go; the earlier pair goes only when
 // the new data backup, placed last, is complete, and otherwise takes its names again. Only
-// names that a backup gives are touched.
-void settleInterruptedBackups(const QString& folder, const QString& dbBase,
-                              const QString& sysBase) {
+// names that a backup gives are touched, and passing copies only by a user who may read the
+// file they copy (dataFile, workgroupFile), as they carry its access.
+void settleInterruptedBackups(const QString& folder, const QString& dbBase, const QString& sysBase,
+                              const QString& dataFile, const QString& workgroupFile) {
     const QRegularExpression dataPartial = partialName(dbBase, QStringLiteral(".mdb"));
     const QRegularExpression workgroupPartial = partialName(sysBase, QStringLiteral(".mdw"));
     const QRegularExpression dataAside = asideName(dbBase, QStringLiteral(".mdb"));
@@ -133,8 +138,10 @@ void settleInterruptedBackups(const QString& folder, const QString& dbBase,
     QStringList done;
     QStringList undone;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (dataPartial.match(name).hasMatch() || workgroupPartial.match(name).hasMatch()) {
-            PassingFile::RemoveLeftover(dir.filePath(PassingFile::OwnerOf(name)));
+        const bool ofData = dataPartial.match(name).hasMatch();
+        if (ofData || workgroupPartial.match(name).hasMatch()) {
+            if (FileAccess::MayRead(ofData ? dataFile : workgroupFile))
+                PassingFile::RemoveLeftover(dir.filePath(PassingFile::OwnerOf(name)));
             continue;
         }
         QRegularExpressionMatch earlier = dataAside.match(name);
@@ -185,7 +192,7 @@ void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget*
     const QString dataBackup = BackupFileName(dbBase, QStringLiteral(".mdb"), lastAccess);
     const QString workgroupBackup = BackupFileName(sysBase, QStringLiteral(".mdw"), lastAccess);
 
-    settleInterruptedBackups(target, dbBase, sysBase);
+    settleInterruptedBackups(target, dbBase, sysBase, dataFile, workgroupFile);
     const bool copied = copyPair(dataFile, QDir(target).filePath(dataBackup), workgroupFile,
                                  QDir(target).filePath(workgroupBackup));
     SetMousePointer(owner, vbDefault);

@@ -41,6 +41,10 @@ bool unsupported(int error) {
     return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
+bool mayAccess(const QString& path, int mode) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
 } // namespace
 
 bool KeepsItsOwnModes(int error) {
@@ -48,7 +52,11 @@ bool KeepsItsOwnModes(int error) {
 }
 
 bool MayUse(const QString& path) {
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK, AT_EACCESS) == 0;
+    return mayAccess(path, R_OK | W_OK);
+}
+
+bool MayRead(const QString& path) {
+    return mayAccess(path, R_OK);
 }
 
 int TakeAccessOf(int fd, const QString& original) {

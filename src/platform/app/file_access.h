@@ -19,5 +19,8 @@ bool KeepsItsOwnModes(int error);
 // Whether this user may read and write the file at path: a job's passing files beside it carry
 // its access, so only such a user can tell whether a job holds them, and may clean them up.
 bool MayUse(const QString& path);
+// Whether this user may read the file at path: enough to tell whether a job holds a copy of it
+// that carries its access.
+bool MayRead(const QString& path);
 
 } // namespace FileAccess

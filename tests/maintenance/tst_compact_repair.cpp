@@ -523,10 +523,18 @@ private slots:
                 << "repair" << QStringLiteral("flock:error=%1").arg(QLatin1String(errorName))
                 << QString() << reason << "Zivazuzazo.mdb";
         }
-        QTest::newRow("compaction, a write of the copy lost") << "compact"
-                                                              << "pwrite64:error=EIO"
-                                                              << "~Zivazuzazo.new"
-                                                              << "disk I/O error" << QString();
+        QTest::newRow("compaction, a write of the copy failed") << "compact"
+                                                                << "pwrite64:error=EIO"
+                                                                << "~Zivazuzazo.new"
+                                                                << "disk I/O error" << QString();
+        // The write of a page is skipped while the system says it was made: the copy misses it.
+        QTest::newRow("compaction, a write of the copy lost")
+            << "compact"
+            << "pwrite64:retval=4096:when=2"
+            << "~Zivazuzazo.new"
+            << "~Zivazuzazo.new'. It may not be a database that your application recognizes, or "
+               "the file may be corrupt."
+            << QString();
         QTest::newRow("compaction, the folder refuses the copy")
             << "compact"
             << "openat:error=EACCES"

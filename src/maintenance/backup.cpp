@@ -4,6 +4,7 @@
 #include "maintenance/file_lookup.h"
 #include "platform/app/app.h"
 #include "platform/app/durable_files.h"
+#include "platform/app/file_access.h"
 #include "platform/app/passing_file.h"
 #include "platform/app/runtime_error.h"
 #include "platform/desktop/desktop.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "shell/file_helpers.h"
+#include "shell/passing_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,23 +24,20 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString partialOf(const QString& destination) {
-    const QFileInfo target(destination);
-    return target.absolutePath() + QStringLiteral("/~") + target.fileName() +
-           QStringLiteral(".tmp");
-}
-
 // Copies source to the passing copy of destination, made anew with the source's access and held
 // until it takes its place; one that holds nothing when the copy failed, which then leaves
 // nothing behind. failure, when given, takes the reason of a copy that failed.
 PassingFile copyToPartial(const QString& source, const QString& destination,
                           RuntimeError* failure = nullptr) {
-    const QString partial = partialOf(destination);
-    PassingFile::RemoveLeftover(partial);
+    const QString partial = PassingNames::CopyOf(destination);
+    // It carries the source's access: only a user who may read the source can tell whether a
+    // backup running now holds what has its name.
+    if (FileAccess::MayRead(source))
+        PassingFile::RemoveLeftover(partial);
     PassingFile held = PassingFile::create(partial, source);
     try {
         if (!held.held())
-            EngineErrors::raiseCannotOpen(partial, held.error());
+            EngineErrors::raiseNotMade(held);
         DBEngine().CopyDatabase(source, partial);
     } catch (const RuntimeError& error) {
         if (failure)
@@ -109,38 +108,40 @@ bool copyPair(const QString& dataSource, const QString& dataTarget, const QStrin
     return done;
 }
 
-// The part of a backup name between its base and its extension.
-const QString kStampedVersion =
-    QStringLiteral("(--Ver \\d+\\.\\d+(?:\\.\\d+)?--\\d\\d-\\d\\d-\\d{4}--\\d\\d-\\d\\d-\\d\\d)");
-
-QRegularExpression leftoverName(const QString& base, const QString& extension,
-                                const QString& ending) {
+// A backup of base and extension set aside while the new one takes its name.
+QRegularExpression asideName(const QString& base, const QString& extension) {
     return QRegularExpression(QStringLiteral("^~") + QRegularExpression::escape(base) +
-                              kStampedVersion + QRegularExpression::escape(extension) + ending +
-                              QStringLiteral("$"));
+                              PassingNames::kStampedVersion +
+                              QRegularExpression::escape(extension) + QStringLiteral("\\.old$"));
+}
+
+// The passing copy of a backup of base and extension, or a file that goes with it.
+QRegularExpression partialName(const QString& base, const QString& extension) {
+    return QRegularExpression(QLatin1Char('^') + PassingNames::CopyPattern(base, extension) +
+                              PassingFile::kCompanions + QLatin1Char('$'));
 }
 
 // A backup of these files that was killed part way left its passing copies in folder, and
 // perhaps an earlier pair set aside. The passing copies go; the earlier pair goes only when
 // the new data backup, placed last, is complete, and otherwise takes its names again. Only
-// names that a backup gives are touched.
-void settleInterruptedBackups(const QString& folder, const QString& dbBase,
-                              const QString& sysBase) {
-    const QString partial = QStringLiteral("\\.tmp") + PassingFile::kCompanions;
-    const QString aside = QStringLiteral("\\.old");
-    const QRegularExpression dataPartial = leftoverName(dbBase, QStringLiteral(".mdb"), partial);
-    const QRegularExpression workgroupPartial =
-        leftoverName(sysBase, QStringLiteral(".mdw"), partial);
-    const QRegularExpression dataAside = leftoverName(dbBase, QStringLiteral(".mdb"), aside);
-    const QRegularExpression workgroupAside = leftoverName(sysBase, QStringLiteral(".mdw"), aside);
+// names that a backup gives are touched, and passing copies only by a user who may read the
+// file they copy (dataFile, workgroupFile), as they carry its access.
+void settleInterruptedBackups(const QString& folder, const QString& dbBase, const QString& sysBase,
+                              const QString& dataFile, const QString& workgroupFile) {
+    const QRegularExpression dataPartial = partialName(dbBase, QStringLiteral(".mdb"));
+    const QRegularExpression workgroupPartial = partialName(sysBase, QStringLiteral(".mdw"));
+    const QRegularExpression dataAside = asideName(dbBase, QStringLiteral(".mdb"));
+    const QRegularExpression workgroupAside = asideName(sysBase, QStringLiteral(".mdw"));
     QDir dir(folder);
     // Decided for every earlier file before any of them moves: a data backup put back is no
     // new one.
     QStringList done;
     QStringList undone;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (dataPartial.match(name).hasMatch() || workgroupPartial.match(name).hasMatch()) {
-            PassingFile::RemoveLeftover(dir.filePath(PassingFile::OwnerOf(name)));
+        const bool ofData = dataPartial.match(name).hasMatch();
+        if (ofData || workgroupPartial.match(name).hasMatch()) {
+            if (FileAccess::MayRead(ofData ? dataFile : workgroupFile))
+                PassingFile::RemoveLeftover(dir.filePath(PassingFile::OwnerOf(name)));
             continue;
         }
         QRegularExpressionMatch earlier = dataAside.match(name);
@@ -191,7 +192,7 @@ void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget*
     const QString dataBackup = BackupFileName(dbBase, QStringLiteral(".mdb"), lastAccess);
     const QString workgroupBackup = BackupFileName(sysBase, QStringLiteral(".mdw"), lastAccess);
 
-    settleInterruptedBackups(target, dbBase, sysBase);
+    settleInterruptedBackups(target, dbBase, sysBase, dataFile, workgroupFile);
     const bool copied = copyPair(dataFile, QDir(target).filePath(dataBackup), workgroupFile,
                                  QDir(target).filePath(workgroupBackup));
     SetMousePointer(owner, vbDefault);

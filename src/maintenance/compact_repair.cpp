@@ -7,12 +7,13 @@
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/salvage.h"
 #include "record_store/database_access.h"
 #include "record_store/records_schema.h"
+#include "shell/passing_names.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 
 namespace {
@@ -26,11 +27,6 @@ QString fileOf(const QString& base, const QString& suffix) {
 // The data file: the file itself where the program folder holds a link to it.
 QString dataFileOf(const QString& base) {
     return DurableFiles::LinkedFile(fileOf(base, QStringLiteral(".mdb")));
-}
-
-// The compaction's copy lies beside the data file, so that it takes its place in one rename.
-QString temporaryCopyOf(const QString& data, const QString& base) {
-    return QFileInfo(data).absolutePath() + QStringLiteral("/~") + base + QStringLiteral(".new");
 }
 
 // Points the engine at the base's workgroup file with the built-in account, in a fresh session,
@@ -65,19 +61,21 @@ void checkCopy(const QString& copy) {
 // could not be flushed after the rename.
 int compact(const QString& base) {
     const QString data = dataFileOf(base);
-    const QString copy = temporaryCopyOf(data, base);
-    PassingFile::RemoveLeftover(copy);
+    // The copy lies beside the data file, so that it takes its place in one rename.
+    const QString copy = PassingNames::CompactionCopyOf(data, base);
     try {
         // A change another program has begun would go on in the file the rename replaces, and
         // be lost: no one else may write from the copy until the copy is in place.
         Connection writers(data, false);
-        // A file that the user may not change is not replaced either.
+        // A file that the user may not change is not replaced either; only a user who may
+        // change it clears away what a killed job left beside it.
         EngineErrors::raiseUnlessWritable(data);
+        PassingFile::RemoveLeftover(copy);
         writers.execute(QStringLiteral("BEGIN IMMEDIATE"));
         // Goes, with its journal, unless it takes the data file's place.
         PassingFile held = PassingFile::create(copy, data);
         if (!held.held())
-            EngineErrors::raiseCannotOpen(copy, held.error());
+            EngineErrors::raiseNotMade(held);
         DBEngine().CompactDatabase(data, copy, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"),
                                    34, QStringLiteral(";pwd=") + WorkgroupPassword());
         ForgetCollationUpgradeFailure(copy);
@@ -148,7 +146,7 @@ QString salvageNotes(const SalvageOutcome& salvage) {
     if (notes.isEmpty() && !salvage.keptNameRefused)
         return QString();
     notes.append(QStringLiteral("The damaged original is kept as ") +
-                 QDir::toNativeSeparators(salvage.keptFile) + QLatin1Char('.'));
+                 QDir::toNativeSeparators(KeptOriginalNow(salvage)) + QLatin1Char('.'));
     return kCrLf + notes.join(kCrLf);
 }
 

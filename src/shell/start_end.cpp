@@ -2,11 +2,13 @@
 
 #include "platform/app/app.h"
 #include "platform/app/durable_files.h"
+#include "platform/app/file_access.h"
 #include "platform/app/passing_file.h"
 #include "platform/desktop/whole_file.h"
 #include "platform/engine/salvage.h"
 #include "platform/ui/msgbox.h"
 #include "shell/frmSplash.h"
+#include "shell/passing_names.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,12 +42,17 @@ void RemoveLeftoversOfKilledJobs(const QString& folder) {
     if (folder.isEmpty())
         return;
     const QString dataFile = DurableFiles::LinkedFile(folder + QStringLiteral("/Zivazuzazo.mdb"));
+    // A job's passing files carry the data file's access: a user who may not use the data file
+    // cannot tell whether a job holds them, and leaves them alone.
+    if (!FileAccess::MayUse(dataFile))
+        return;
     // The repair's own: its new file, and a second name of the data file it had not yet replaced.
     RemoveSalvageLeftovers(dataFile);
     static const QRegularExpression kLeftovers(
-        QStringLiteral("^(~Zivazuzazo\\.new|~zivazuzazo--Ver "
-                       "\\d+\\.\\d+(\\.\\d+)?--\\d\\d-\\d\\d-\\d{4}--\\d\\d-\\d\\d-\\d\\d\\.md[bw]"
-                       "\\.tmp)") +
+        QStringLiteral("^(%1|%2|%3)")
+            .arg(PassingNames::CompactionCopyPattern(QStringLiteral("Zivazuzazo")),
+                 PassingNames::CopyPattern(QStringLiteral("zivazuzazo"), QStringLiteral(".mdb")),
+                 PassingNames::CopyPattern(QStringLiteral("zivazuzazo"), QStringLiteral(".mdw"))) +
         PassingFile::kCompanions + QLatin1Char('$'));
     QStringList places{folder, QFileInfo(dataFile).absolutePath()};
     places.removeDuplicates();

@@ -1,9 +1,11 @@
 #include "maintenance/backup.h"
 #include "maintenance/backup_names.h"
 #include "platform/app/app.h"
+#include "platform/app/passing_file.h"
 #include "platform/engine/connection.h"
 #include "platform/ui/pointer.h"
 #include "support/fake_desktop.h"
+#include "support/file_access_as.h"
 #include "support/file_contents.h"
 #include "support/file_times.h"
 #include "support/program_folder.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,6 +27,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -423,6 +427,74 @@ private slots:
             Connection workgroup(target.filePath(kWorkgroupName), true);
             QCOMPARE(workgroup.query(QStringLiteral("SELECT name FROM accounts")).rows.size(), 1);
         }
+    }
+
+    // On a file system that gives every file the modes it was mounted with, whether its driver
+    // refuses a change of them or has no such call, a backup and the start-up's copy before an
+    // update go through, and replace an earlier file of their names.
+    void copiesOntoAFileSystemThatKeepsItsOwnModes_data() {
+        QTest::addColumn<bool>("startUp");
+        QTest::addColumn<QString>("error");
+        for (const char* error : {"EPERM", "ENOSYS", "EOPNOTSUPP"}) {
+            QTest::addRow("backup, %s", error) << false << error;
+            QTest::addRow("start-up's copy, %s", error) << true << error;
+        }
+    }
+
+    void copiesOntoAFileSystemThatKeepsItsOwnModes() {
+        QFETCH(bool, startUp);
+        QFETCH(QString, error);
+        if (!canTrace())
+            QSKIP("strace is missing or may not trace a child process here.");
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        QTemporaryDir target;
+        writeEarlierPair(target.path());
+        const QString calls = QStringLiteral("fchmod,fchown");
+        const QString tampering = QStringLiteral("error=") + error;
+        if (startUp) {
+            const QString copy = target.filePath(kDataName);
+            QCOMPARE(runTraced(calls, tampering, QString(),
+                               {QStringLiteral("--copy"), folder.dataFile(), copy}),
+                     QStringLiteral("copied"));
+            QCOMPARE(paths(copy), QStringList{QStringLiteral("Smith/")});
+            return;
+        }
+        const QString shown =
+            runTraced(calls, tampering, QString(), {folder.path(), target.path(), kEarlierAccess});
+        QVERIFY2(shown.startsWith(QStringLiteral("The backup database filenames")),
+                 qPrintable(shown));
+        QCOMPARE(files(target.path()), (QStringList{kDataName, kWorkgroupName}));
+        QCOMPARE(paths(target.filePath(kDataName)), QStringList{QStringLiteral("Smith/")});
+    }
+
+    // A backup's passing copies carry the access of the files they copy: a user who may not
+    // read the data file cannot tell whether another user's backup into the same folder holds
+    // them, and leaves them alone, held or not.
+    void aBackupOfAUserWhoMayNotReadTheDataFileLeavesPassingCopiesAlone() {
+        if (!FileAccessAs::possible())
+            QSKIP("Files of other users need administrator rights.");
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        QVERIFY(::chmod(QFile::encodeName(folder.dataFile()).constData(), 0600) == 0);
+        QTemporaryDir target;
+        QVERIFY(::chmod(QFile::encodeName(target.path()).constData(), 0777) == 0);
+        const QString running =
+            target.filePath(QStringLiteral("~") + kDataName + QStringLiteral(".tmp"));
+        const PassingFile held = PassingFile::create(running, folder.dataFile());
+        QVERIFY(held.held());
+        FakeDesktop desktop;
+        desktop.folderChoice = target.path();
+        lastAccessAt(desktop, folder, QDateTime::fromString(kEarlierAccess, Qt::ISODate));
+        ScriptedMessages boxes;
+        {
+            const FileAccessAs user(kNobody);
+            BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"),
+                                nullptr);
+        }
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt, kNotAble);
+        QCOMPARE(files(target.path()), QStringList{QFileInfo(running).fileName()});
     }
 
     // The start-up's copy of the data file before an update replaces an earlier copy of its

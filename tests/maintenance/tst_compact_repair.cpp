@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -214,6 +215,37 @@ TracedRun runTraced(const ProgramFolder& folder, const QString& action,
     run.exitCode = child.exitCode();
     run.message = QString::fromUtf8(child.readAllStandardOutput());
     return run;
+}
+
+// The job that strace started under tracer.
+qint64 tracedJob(const QProcess& tracer) {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(tracer.processId()));
+    if (!children.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray first = children.readAll().simplified().split(' ').first();
+    return first.isEmpty() ? -1 : first.toLongLong();
+}
+
+// The descriptors through which the process pid holds a file (a lock it took with flock), each
+// with whether it is open for writing.
+QMap<int, bool> heldDescriptors(qint64 pid) {
+    QMap<int, bool> held;
+    const QDir fdinfo(QStringLiteral("/proc/%1/fdinfo").arg(pid));
+    for (const QString& fd : fdinfo.entryList(QDir::Files)) {
+        QFile info(fdinfo.filePath(fd));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        int flags = -1;
+        bool holds = false;
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            if (line.startsWith("flags:"))
+                flags = line.mid(6).trimmed().toInt(nullptr, 8);
+            holds = holds || (line.startsWith("lock:") && line.contains("FLOCK"));
+        }
+        if (holds)
+            held.insert(fd.toInt(), (flags & O_ACCMODE) != O_RDONLY);
+    }
+    return held;
 }
 
 // The files of the program folder but the installed ones.
@@ -505,32 +537,80 @@ private slots:
         QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/~Zivazuzazo.new")));
     }
 
-    // The compacted or repaired file is flushed to the disk before it replaces the data file:
-    // when the disk cannot flush it, the data file stays as it was.
-    void unflushedFileDoesNotReplaceTheDataFile_data() {
+    // A step of a compaction or a repair that the system fails leaves the data file as it was,
+    // byte for byte, and nothing beside it; the user is told the system's reason. The compacted
+    // or repaired file is flushed to the disk before it replaces the data file. A hold that the
+    // system refuses (a network share that carries out holds as byte-range locks, a server
+    // without locks) names the file that could not be held. A copy that loses a write, or whose
+    // folder refuses it, never takes the data file's place.
+    void failedStepLeavesTheDataFileAsItWas_data() {
         QTest::addColumn<QString>("action");
-        QTest::newRow("compaction") << "compact";
-        QTest::newRow("repair") << "repair";
+        QTest::addColumn<QString>("injection");
+        QTest::addColumn<QString>("only"); // the file whose calls fail, or all
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("held"); // the file that could not be held
+        QTest::newRow("compaction, the copy not flushed")
+            << "compact"
+            << "fsync:error=EIO" << QString() << "Input/output error" << QString();
+        QTest::newRow("repair, the new file not flushed")
+            << "repair"
+            << "fsync:error=EIO" << QString() << "Input/output error" << QString();
+        for (const auto& [errorName, reason] : {std::pair{"EBADF", "Bad file descriptor"},
+                                                std::pair{"ENOLCK", "No locks available"}}) {
+            QTest::addRow("compaction, the hold refused with %s", errorName)
+                << "compact" << QStringLiteral("flock:error=%1").arg(QLatin1String(errorName))
+                << QString() << reason << "~Zivazuzazo.new";
+            QTest::addRow("repair, the hold refused with %s", errorName)
+                << "repair" << QStringLiteral("flock:error=%1").arg(QLatin1String(errorName))
+                << QString() << reason << "Zivazuzazo.mdb";
+        }
+        QTest::newRow("compaction, a write of the copy failed") << "compact"
+                                                                << "pwrite64:error=EIO"
+                                                                << "~Zivazuzazo.new"
+                                                                << "disk I/O error" << QString();
+        // The write of a page is skipped while the system says it was made: the copy misses it.
+        QTest::newRow("compaction, a write of the copy lost")
+            << "compact"
+            << "pwrite64:retval=4096:when=2"
+            << "~Zivazuzazo.new"
+            << "~Zivazuzazo.new'. It may not be a database that your application recognizes, or "
+               "the file may be corrupt."
+            << QString();
+        QTest::newRow("compaction, the folder refuses the copy")
+            << "compact"
+            << "openat:error=EACCES"
+            << "."
+            << "Permission denied" << QString();
     }
 
-    void unflushedFileDoesNotReplaceTheDataFile() {
+    void failedStepLeavesTheDataFileAsItWas() {
         QFETCH(QString, action);
+        QFETCH(QString, injection);
+        QFETCH(QString, only);
+        QFETCH(QString, reason);
+        QFETCH(QString, held);
         ProgramFolder folder;
         const bool repair = action == QLatin1String("repair");
         fillWithFreePages(folder, repair);
         const QByteArray before = fileContents(folder.dataFile());
-
-        const TracedRun run = runTraced(folder, action, {QStringLiteral("fsync:error=EIO")});
+        const QStringList paths =
+            only.isEmpty() ? QStringList()
+                           : QStringList{QDir::cleanPath(folder.path() + QLatin1Char('/') + only)};
+        const TracedRun run = runTraced(folder, action, {injection}, paths);
         if (!run.traced)
             QSKIP("Tracing a child process is not possible here.");
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.message.contains(QStringLiteral("Input/output error")),
-                 qPrintable(run.message));
+        QVERIFY2(run.message.contains(reason), qPrintable(run.message));
         QVERIFY2(run.message.startsWith(repair ? QStringLiteral("Repairing the database was not "
                                                                 "successful.\r\n")
                                                : QStringLiteral("Compacting the database was not "
                                                                 "successful.")),
                  qPrintable(run.message));
+        if (!held.isEmpty()) {
+            const QString named = QStringLiteral("Cannot hold the file '%1/%2': %3.")
+                                      .arg(folder.path(), held, reason);
+            QVERIFY2(run.message.contains(named), qPrintable(run.message));
+        }
         QVERIFY(fileContents(folder.dataFile()) == before);
         QCOMPARE(leftBeside(folder), QStringList());
     }
@@ -1619,10 +1699,17 @@ private slots:
     }
 
     // Where the file system makes no second name of a file, the damaged original is kept as a
-    // copy of it, byte for byte.
+    // copy of it, byte for byte, also one of several megabytes.
+    void damagedOriginalIsKeptAsACopy_data() {
+        QTest::addColumn<int>("owners");
+        QTest::newRow("a small file") << 300;
+        QTest::newRow("a file of several megabytes") << 60000;
+    }
+
     void damagedOriginalIsKeptAsACopy() {
+        QFETCH(int, owners);
         ProgramFolder folder;
-        addOwners(folder, 300);
+        addOwners(folder, owners);
         damageRow(folder.dataFile(), true);
         const QByteArray damaged = fileContents(folder.dataFile());
         struct stat original {};
@@ -1639,6 +1726,7 @@ private slots:
         struct stat copy {};
         QCOMPARE(::stat(QFile::encodeName(kept).constData(), &copy), 0);
         QVERIFY(copy.st_ino != original.st_ino);
+        QVERIFY(owners < 60000 || copy.st_size > 3 * 1024 * 1024);
     }
 
     // A disk too full for the repaired copy fails the repair with the system's reason and
@@ -2021,24 +2109,41 @@ private slots:
 
     // Where the system cannot refuse to overwrite in a rename (exFAT, network shares), the
     // damaged original still gets its kept name, never over another file, so that the next
-    // repair is not refused: two repairs in a row keep both originals byte for byte.
+    // repair is not refused: two repairs in a row keep both originals byte for byte, also where
+    // kept originals of the second repair's second are there already. A file system that keeps
+    // its own modes, whether its driver refuses a change of them or has no such call, stops no
+    // step of the repair or of its compaction.
     void keptNameWhereRenamesCannotRefuseToOverwrite_data() {
         QTest::addColumn<QStringList>("injections");
+        QTest::addColumn<bool>("sameSecond");
         const QString noNoReplace = QStringLiteral("renameat2:error=EINVAL");
-        QTest::newRow("with second names") << QStringList{noNoReplace};
-        QTest::newRow("without second names")
-            << QStringList{noNoReplace, QStringLiteral("link,linkat:error=EPERM")};
+        const QString noLinks = QStringLiteral("link,linkat:error=EPERM");
+        QTest::newRow("with second names") << QStringList{noNoReplace} << false;
+        QTest::newRow("without second names") << QStringList{noNoReplace, noLinks} << false;
+        QTest::newRow("without second names, in the second of earlier kept originals")
+            << QStringList{noNoReplace, noLinks} << true;
         // As on an exFAT stick, whose files keep the modes it was mounted with.
-        QTest::newRow("without second names, modes or access lists") << QStringList{
-            noNoReplace, QStringLiteral("link,linkat:error=EPERM"),
-            QStringLiteral("fchmod:error=EPERM"), QStringLiteral("fsetxattr:error=EOPNOTSUPP")};
+        QTest::newRow("without second names, modes or access lists")
+            << QStringList{noNoReplace, noLinks, QStringLiteral("fchmod:error=EPERM"),
+                           QStringLiteral("fsetxattr:error=EOPNOTSUPP")}
+            << false;
+        for (const char* error : {"ENOSYS", "EOPNOTSUPP"}) {
+            QTest::addRow("without second names, access lists, or calls to change modes (%s)",
+                          error)
+                << QStringList{noNoReplace, noLinks,
+                               QStringLiteral("fchmod,fchown:error=%1").arg(QLatin1String(error)),
+                               QStringLiteral("fsetxattr:error=EOPNOTSUPP")}
+                << false;
+        }
     }
 
     void keptNameWhereRenamesCannotRefuseToOverwrite() {
         QFETCH(QStringList, injections);
+        QFETCH(bool, sameSecond);
         ProgramFolder folder;
         addOwners(folder, 300);
         QList<QByteArray> originals;
+        QMap<QString, QByteArray> earlier;
         for (int repair = 0; repair < 2; ++repair) {
             damagePage(folder.dataFile(),
                        folder
@@ -2046,13 +2151,29 @@ private slots:
                                                  "name = 'records'"))
                            .toLongLong());
             originals.append(fileContents(folder.dataFile()));
+            // Kept originals of every second that the repair may fall in.
+            const QDateTime now = QDateTime::currentDateTime();
+            for (int second = 0; sameSecond && repair == 1 && second < 60; ++second) {
+                const QString name =
+                    QStringLiteral("Zivazuzazo--damaged--%1.mdb")
+                        .arg(now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss")));
+                // The first repair's own may be of this second already.
+                if (QFileInfo::exists(folder.path() + QLatin1Char('/') + name))
+                    continue;
+                earlier.insert(name, "an earlier kept original " + name.toUtf8());
+                writeFile(folder.path() + QLatin1Char('/') + name, earlier.value(name));
+            }
             const TracedRun run = runTraced(folder, QStringLiteral("repair"), injections);
             if (!run.traced)
                 QSKIP("Tracing a child process is not possible here.");
             QCOMPARE(run.message, QStringLiteral("Database successfully repaired and compacted."));
             QCOMPARE(folder.rows().size(), 300);
         }
-        const QStringList left = leftBeside(folder);
+        QStringList left = leftBeside(folder);
+        for (auto file = earlier.cbegin(); file != earlier.cend(); ++file) {
+            QVERIFY(left.removeOne(file.key()));
+            QCOMPARE(fileContents(folder.path() + QLatin1Char('/') + file.key()), file.value());
+        }
         QCOMPARE(left.size(), 2);
         for (const QString& name : left) {
             QVERIFY2(name.startsWith(QStringLiteral("Zivazuzazo--damaged--")), qPrintable(name));
@@ -2064,34 +2185,43 @@ private slots:
     // the program in another session that cleans up while the job is paused right there passes
     // over it, and the job ends as it would have, with the damaged original kept byte for byte.
     // Where the file system makes no second names, the repair's files are made and named
-    // otherwise, and held as well.
+    // otherwise, and held as well. Each hold is taken through a descriptor open for writing, as
+    // a network share that carries out holds as byte-range locks needs. A file born under a name
+    // of its own that a start finds before it is held goes, and the job makes it anew.
     void aStartDuringAJobPassesOverItsFiles_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("passing");
         QTest::addColumn<bool>("links");
+        QTest::addColumn<bool>("born");
         QTest::newRow("the compaction's copy") << "compact"
-                                               << "~Zivazuzazo.new" << true;
-        QTest::newRow("the compaction's copy, without second names") << "compact"
-                                                                     << "~Zivazuzazo.new" << false;
+                                               << "~Zivazuzazo.new" << true << false;
+        QTest::newRow("the compaction's copy, without second names")
+            << "compact"
+            << "~Zivazuzazo.new" << false << false;
         QTest::newRow("the repair's new file") << "repair"
-                                               << "Zivazuzazo.mdb.salvage" << true;
-        QTest::newRow("the damaged file's second name") << "repair"
-                                                        << "Zivazuzazo.mdb.damaged" << true;
+                                               << "Zivazuzazo.mdb.salvage" << true << false;
+        QTest::newRow("the damaged file's second name")
+            << "repair"
+            << "Zivazuzazo.mdb.damaged" << true << false;
         QTest::newRow("the repair's new file, without second names")
             << "repair"
-            << "Zivazuzazo.mdb.salvage" << false;
+            << "Zivazuzazo.mdb.salvage" << false << false;
         QTest::newRow("the damaged file's copy, being written")
             << "repair"
-            << "Zivazuzazo.mdb.damaged-copy" << false;
+            << "Zivazuzazo.mdb.damaged-copy" << false << false;
         QTest::newRow("the damaged file's copy, under the second name")
             << "repair"
-            << "Zivazuzazo.mdb.damaged" << false;
+            << "Zivazuzazo.mdb.damaged" << false << false;
+        QTest::newRow("the compaction's copy at its birth, without second names")
+            << "compact"
+            << "~Zivazuzazo.new-birth" << false << true;
     }
 
     void aStartDuringAJobPassesOverItsFiles() {
         QFETCH(QString, action);
         QFETCH(QString, passing);
         QFETCH(bool, links);
+        QFETCH(bool, born);
         ProgramFolder folder;
         const bool repair = action == QLatin1String("repair");
         fillWithFreePages(folder, repair);
@@ -2105,6 +2235,8 @@ private slots:
               QStringLiteral("Zivazuzazo.mdb.damaged"),
               QStringLiteral("Zivazuzazo.mdb.damaged-copy")})
             names.append(folder.path() + QLatin1Char('/') + name);
+        if (born)
+            names.append(path);
         const QString pause = QStringLiteral("openat,renameat2,rename:delay_exit=500000");
         const QStringList injections =
             links ? QStringList{QStringLiteral("link,linkat,") + pause}
@@ -2118,15 +2250,20 @@ private slots:
             if (!seen)
                 child.waitForFinished(2);
         }
-        if (seen)
+        QMap<int, bool> held;
+        if (seen) {
+            held = heldDescriptors(tracedJob(child));
             RemoveLeftoversOfKilledJobs(folder.path());
+        }
         const bool passedOver = QFileInfo::exists(path);
         child.waitForFinished(120000);
         if (QString::fromLocal8Bit(child.readAllStandardError())
                 .contains(QStringLiteral("ptrace"), Qt::CaseInsensitive))
             QSKIP("Tracing a child process is not possible here.");
         QVERIFY(seen);
-        QVERIFY(passedOver);
+        QCOMPARE(passedOver, !born);
+        QVERIFY(born || !held.isEmpty());
+        QVERIFY2(!held.values().contains(false), qPrintable(passing));
         const QString message = QString::fromUtf8(child.readAllStandardOutput());
         QVERIFY2(child.exitCode() == 0, qPrintable(message));
         QVERIFY(fileContents(folder.dataFile()) != before);
@@ -2140,6 +2277,199 @@ private slots:
             QCOMPARE(folder.rows().size(), 239);
             QCOMPARE(leftBeside(folder), QStringList());
         }
+    }
+
+    // Where the file system makes no file without a name, each passing file is born under a
+    // name of its own, and the job goes through as anywhere else.
+    void aJobWhereFilesWithoutANameAreRefused_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refused"); // the folder's openings that make a nameless file
+        QTest::newRow("compaction") << "compact"
+                                    << "when=1";
+        QTest::newRow("repair and its compaction") << "repair"
+                                                   << "when=1+3";
+    }
+
+    void aJobWhereFilesWithoutANameAreRefused() {
+        QFETCH(QString, action);
+        QFETCH(QString, refused);
+        ProgramFolder folder;
+        const bool repair = action == QLatin1String("repair");
+        fillWithFreePages(folder, repair);
+        const QByteArray before = fileContents(folder.dataFile());
+        const TracedRun run =
+            runTraced(folder, action, {QStringLiteral("openat:error=EOPNOTSUPP:") + refused},
+                      {folder.path()});
+        if (!run.traced)
+            QSKIP("Tracing a child process is not possible here.");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.message));
+        QCOMPARE(folder.value(QStringLiteral("PRAGMA integrity_check")),
+                 QVariant(QStringLiteral("ok")));
+        if (!repair) {
+            QCOMPARE(run.message, QStringLiteral("Database successfully compacted."));
+            QCOMPARE(folder.rows().size(), 239);
+            QCOMPARE(leftBeside(folder), QStringList());
+            return;
+        }
+        const QString kept = keptDamagedFile(folder);
+        QVERIFY2(!kept.isEmpty(), qPrintable(run.message));
+        QVERIFY(fileContents(kept) == before);
+        QCOMPARE(leftBeside(folder), QStringList{QFileInfo(kept).fileName()});
+    }
+
+    // A passing name that stands for another file by the time the job places or drops its file
+    // (someone removed the job's file and wrote one of their own there) is that file's: the job
+    // leaves it and its journal alone, and the data file as it was.
+    void aPassingNameTakenByAnotherFileIsLeftAlone_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("passing");
+        QTest::addColumn<QString>("heldUpAt"); // the file whose second name holds up the job
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the compaction's copy, dropped")
+            << "compact"
+            << "~Zivazuzazo.new"
+            << "~Zivazuzazo.new" << EngineErrors::description(errDatabaseExists);
+        QTest::newRow("the repair's new file, placed") << "repair"
+                                                       << "Zivazuzazo.mdb.salvage"
+                                                       << "Zivazuzazo.mdb.damaged"
+                                                       << "The repaired copy could not be put in "
+                                                          "place: No such file or directory.";
+    }
+
+    void aPassingNameTakenByAnotherFileIsLeftAlone() {
+        QFETCH(QString, action);
+        QFETCH(QString, passing);
+        QFETCH(QString, heldUpAt);
+        QFETCH(QString, reason);
+        ProgramFolder folder;
+        const bool repair = action == QLatin1String("repair");
+        fillWithFreePages(folder, repair);
+        const QByteArray before = fileContents(folder.dataFile());
+        const QString path = folder.path() + QLatin1Char('/') + passing;
+        const QString heldUpPath = folder.path() + QLatin1Char('/') + heldUpAt;
+        QProcess child;
+        if (!startTraced(child, folder, action, {QStringLiteral("link,linkat:delay_exit=1000000")},
+                         {heldUpPath}))
+            QSKIP("strace is not installed.");
+        bool heldUp = false;
+        while (!heldUp && child.state() != QProcess::NotRunning) {
+            heldUp = QFileInfo::exists(heldUpPath);
+            if (!heldUp)
+                child.waitForFinished(2);
+        }
+        if (heldUp) {
+            QVERIFY(QFile::remove(path));
+            writeFile(path, "another file");
+            writeFile(path + QStringLiteral("-journal"), "another file's journal");
+        }
+        child.waitForFinished(120000);
+        if (QString::fromLocal8Bit(child.readAllStandardError())
+                .contains(QStringLiteral("ptrace"), Qt::CaseInsensitive))
+            QSKIP("Tracing a child process is not possible here.");
+        QVERIFY(heldUp);
+        const QString message = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(child.exitCode(), 1);
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY(fileContents(folder.dataFile()) == before);
+        QCOMPARE(fileContents(path), QByteArray("another file"));
+        QCOMPARE(fileContents(path + QStringLiteral("-journal")),
+                 QByteArray("another file's journal"));
+        QCOMPARE(leftBeside(folder),
+                 (QStringList{QFileInfo(path).fileName(),
+                              QFileInfo(path).fileName() + QStringLiteral("-journal")}));
+    }
+
+    // A start of the program by a user who may write the program folder but not read the data
+    // file cannot tell whether a job holds the files beside it, which carry the data file's
+    // access: it leaves them alone, and the job goes through. The repair's box names its kept
+    // original as it is on the disk when the box shows, also where a start of a user who may
+    // use the data file gave it its kept name since the repair let it go.
+    void aStartOfAnotherUserDuringAJob_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("injections");
+        QTest::addColumn<QStringList>("only");
+        QTest::addColumn<QString>("there"); // the job is held up once this file is there
+        QTest::addColumn<QString>("gone");  // and this one is not
+        QTest::addColumn<bool>("mayRead");  // the user of the start may use the data file
+        const QString pause = QStringLiteral(":delay_enter=1500000");
+        QTest::newRow("a repair held up before its rename")
+            << "repair" << QStringList{QStringLiteral("rename") + pause}
+            << QStringList{"Zivazuzazo.mdb.salvage"} << "Zivazuzazo.mdb.damaged" << QString()
+            << false;
+        QTest::newRow("a repair held up before the kept name")
+            << "repair" << QStringList{QStringLiteral("renameat2") + pause}
+            << QStringList{"Zivazuzazo.mdb.damaged"} << "Zivazuzazo.mdb.damaged"
+            << "Zivazuzazo.mdb.salvage" << false;
+        QTest::newRow("a compaction held up")
+            << "compact" << QStringList{QStringLiteral("linkat:delay_exit=1500000")}
+            << QStringList{"~Zivazuzazo.new"} << "~Zivazuzazo.new" << QString() << false;
+        QTest::newRow("a repair whose kept name was refused, its compaction held up")
+            << "repair"
+            << QStringList{QStringLiteral("renameat2:error=EIO"),
+                           QStringLiteral("linkat:delay_exit=1500000")}
+            << QStringList{"Zivazuzazo.mdb.damaged", "~Zivazuzazo.new"} << "~Zivazuzazo.new"
+            << QString() << true;
+    }
+
+    void aStartOfAnotherUserDuringAJob() {
+        QFETCH(QString, action);
+        QFETCH(QStringList, injections);
+        QFETCH(QStringList, only);
+        QFETCH(QString, there);
+        QFETCH(QString, gone);
+        QFETCH(bool, mayRead);
+        if (!FileAccessAs::possible())
+            QSKIP("Files of other users need administrator rights.");
+        ProgramFolder folder;
+        const bool repair = action == QLatin1String("repair");
+        fillWithFreePages(folder, repair);
+        // The other user may write the folder, but not read the data file.
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder.dataFile()).constData(), 0600) == 0);
+        const auto cleanup =
+            qScopeGuard([&folder] { ::chmod(QFile::encodeName(folder.path()).constData(), 0700); });
+        const QByteArray before = fileContents(folder.dataFile());
+        QStringList paths;
+        for (const QString& name : std::as_const(only))
+            paths.append(folder.path() + QLatin1Char('/') + name);
+        const QString thereNow = folder.path() + QLatin1Char('/') + there;
+        const QString goneNow =
+            gone.isEmpty() ? QString() : folder.path() + QLatin1Char('/') + gone;
+        QProcess child;
+        if (!startTraced(child, folder, action, injections, paths))
+            QSKIP("strace is not installed.");
+        bool heldUp = false;
+        while (!heldUp && child.state() != QProcess::NotRunning) {
+            heldUp =
+                QFileInfo::exists(thereNow) && (goneNow.isEmpty() || !QFileInfo::exists(goneNow));
+            if (!heldUp)
+                child.waitForFinished(2);
+        }
+        if (heldUp) {
+            const FileAccessAs user(mayRead ? ::geteuid() : kNobody);
+            RemoveLeftoversOfKilledJobs(folder.path());
+        }
+        child.waitForFinished(120000);
+        if (QString::fromLocal8Bit(child.readAllStandardError())
+                .contains(QStringLiteral("ptrace"), Qt::CaseInsensitive))
+            QSKIP("Tracing a child process is not possible here.");
+        QVERIFY(heldUp);
+        const QString message = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(child.exitCode() == 0, qPrintable(message));
+        QVERIFY(fileContents(folder.dataFile()) != before);
+        if (!repair) {
+            QCOMPARE(message, QStringLiteral("Database successfully compacted."));
+            QCOMPARE(leftBeside(folder), QStringList());
+            return;
+        }
+        const QString note = QStringLiteral("The damaged original is kept as ");
+        const qsizetype at = message.indexOf(note);
+        QVERIFY2(at >= 0, qPrintable(message));
+        const QString named =
+            message.mid(at + note.size()).section(QStringLiteral("\r\n"), 0, 0).chopped(1);
+        QVERIFY2(QFileInfo::exists(named), qPrintable(message));
+        QVERIFY(fileContents(named) == before);
+        QCOMPARE(leftBeside(folder), QStringList{QFileInfo(named).fileName()});
     }
 
     // A passing file that a killed job of another user left, private to that user or with the

@@ -6,6 +6,8 @@
 #include "support/fake_desktop.h"
 #include "support/file_contents.h"
 #include "support/program_folder.h"
+#include "support/read_only_bind.h"
+#include "support/refused_mode_changes.h"
 #include "support/scripted_messages.h"
 #include "support/small_disk.h"
 
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -208,18 +211,24 @@ private slots:
         QCOMPARE(folder.rows(), QStringList{QStringLiteral("Smith")});
     }
 
+    // The system's own reason is told: a target on a read-only medium is no file without
+    // permission.
     void failureKeepsAnEarlierFile_data() {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<int>("number");
-        QTest::newRow("empty table") << "empty" << int(errNoCurrentRecord);
-        QTest::newRow("missing data file") << "missing" << int(errFileNotFound);
-        QTest::newRow("corrupt data file") << "corrupt" << int(errUnrecognizedFormat);
-        QTest::newRow("no table") << "no table" << int(errTableNotFound);
+        QTest::addColumn<QString>("reason"); // the system's, where it is the target that fails
+        QTest::newRow("empty table") << "empty" << int(errNoCurrentRecord) << QString();
+        QTest::newRow("missing data file") << "missing" << int(errFileNotFound) << QString();
+        QTest::newRow("corrupt data file") << "corrupt" << int(errUnrecognizedFormat) << QString();
+        QTest::newRow("no table") << "no table" << int(errTableNotFound) << QString();
+        QTest::newRow("target on a read-only mount")
+            << "read-only target" << 75 << "Read-only file system";
     }
 
     void failureKeepsAnEarlierFile() {
         QFETCH(QString, damage);
         QFETCH(int, number);
+        QFETCH(QString, reason);
         ProgramFolder folder;
         if (damage == QLatin1String("missing")) {
             QVERIFY(QFile::remove(folder.dataFile()));
@@ -227,10 +236,18 @@ private slots:
             writeFile(folder.dataFile(), QByteArray(8192, 'Z'));
         } else if (damage == QLatin1String("no table")) {
             folder.sql(QStringLiteral("DROP TABLE records"));
+        } else if (damage == QLatin1String("read-only target")) {
+            folder.addRow(QStringLiteral("Smith"));
         }
         QTemporaryDir target;
         const QString file = target.filePath(QStringLiteral("catalogue.txt"));
         writeFile(file, "an earlier export\r\n");
+        std::optional<ReadOnlyBind> readOnly;
+        if (damage == QLatin1String("read-only target")) {
+            readOnly.emplace(target.path());
+            if (!readOnly->readOnly())
+                QSKIP("Mounting a folder read-only needs administrator rights.");
+        }
         FakeDesktop desktop;
         chooses(desktop, file);
         ScriptedMessages boxes;
@@ -240,13 +257,45 @@ private slots:
         const QString argument =
             number == errTableNotFound ? QStringLiteral("records") : folder.dataFile();
         QCOMPARE(boxes.at(0).prompt,
-                 canceledWith(number, EngineErrors::description(number, argument)));
+                 canceledWith(number, reason.isEmpty() ? EngineErrors::description(number, argument)
+                                                       : reason));
         QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbCritical));
         QCOMPARE(boxes.at(0).title, App::Title());
         QCOMPARE(fileContents(file), QByteArray("an earlier export\r\n"));
         QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"catalogue.txt"});
         QCOMPARE(MousePointerOf(&owner), int(vbDefault));
+    }
+
+    // On a file system that gives every file the modes it was mounted with, whether its driver
+    // refuses a change of them or has no such call, an export replaces an earlier file.
+    void replacesAFileWhereTheFileSystemKeepsItsOwnModes_data() {
+        QTest::addColumn<QString>("error");
+        for (const char* error : {"EPERM", "ENOSYS", "EOPNOTSUPP"})
+            QTest::newRow(error) << error;
+    }
+
+    void replacesAFileWhereTheFileSystemKeepsItsOwnModes() {
+        QFETCH(QString, error);
+        ProgramFolder folder;
+        folder.addRow(QStringLiteral("Smith"));
+        QTemporaryDir target;
+        const QString file = target.filePath(QStringLiteral("catalogue.txt"));
+        writeFile(file, "an earlier export\r\n");
+        FakeDesktop desktop;
+        chooses(desktop, file);
+        ScriptedMessages boxes;
+        {
+            const RefusedModeChanges refused(error);
+            if (!refused.active())
+                QSKIP("strace is missing or may not trace this process here.");
+            ExportDatabaseToText(nullptr);
+        }
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbInformation));
+        QCOMPARE(fileContents(file), QByteArray("Smith^\r\n"));
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"catalogue.txt"});
     }
 
     // Exports that were killed left their passing files in the chosen folder: the next export

@@ -1,5 +1,6 @@
 #include "platform/app/passing_file.h"
 #include "support/file_contents.h"
+#include "support/refused_mode_changes.h"
 #include "support/small_disk.h"
 #include "tst_reports_fixture.h"
 
@@ -341,6 +342,45 @@ private slots:
         QVERIFY(QFile::setPermissions(path, earlier));
         reportOf(awkwardRows(), format, path)->Export(false);
         QCOMPARE(QFile::permissions(path), earlier);
+    }
+
+    // On a file system that gives every file the modes it was mounted with, whether its driver
+    // refuses a change of them or has no such call, every format replaces an earlier file.
+    void replacesAFileWhereTheFileSystemKeepsItsOwnModes_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        for (const char* error : {"EPERM", "ENOSYS", "EOPNOTSUPP"}) {
+            QTest::addRow("text, %s", error) << reportFormatText << "receipts.txt" << error;
+            QTest::addRow("csv, %s", error) << reportFormatCsv << "receipts.csv" << error;
+            QTest::addRow("spreadsheet, %s", error)
+                << reportFormatSpreadsheet << "receipts.xlsx" << error;
+        }
+    }
+
+    void replacesAFileWhereTheFileSystemKeepsItsOwnModes() {
+        QFETCH(int, format);
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        const QString fresh = folder.filePath(QStringLiteral("fresh-") + name);
+        reportOf(awkwardRows(), format, fresh)->Export(false);
+        writeFile(path, "an earlier export\r\n");
+        {
+            const RefusedModeChanges refused(error);
+            if (!refused.active())
+                QSKIP("strace is missing or may not trace this process here.");
+            reportOf(awkwardRows(), format, path)->Export(false);
+        }
+        if (format == reportFormatSpreadsheet) {
+            QVERIFY(!readWorkbook(path).isEmpty());
+            QCOMPARE(readWorkbook(path), readWorkbook(fresh));
+        } else {
+            QCOMPARE(fileContents(path), fileContents(fresh));
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("fresh-") + name, name}));
     }
 
     void fullDiskKeepsAnEarlierFile_data() {

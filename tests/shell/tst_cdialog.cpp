@@ -407,17 +407,26 @@ private slots:
 
     // The saved file takes the chosen name only once its bytes are on the disk, and its new
     // name is on the disk before the save reports success: a flush that fails is a failed save,
-    // and one of the file's bytes leaves the earlier file as it was.
-    void aFailingFlushFailsTheSave_data() {
+    // and one of the file's bytes leaves the earlier file as it was. A file system that gives
+    // every file the modes it was mounted with, whether its driver refuses a change of them or
+    // has no such call, fails no save.
+    void aSaveWhereTheSystemFails_data() {
         QTest::addColumn<QString>("injected");
+        QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("left");
         QTest::newRow("the file's flush")
-            << "fsync,fdatasync:error=EIO" << QByteArray("an earlier file\r\n");
+            << "fsync,fdatasync:error=EIO" << 1 << QByteArray("an earlier file\r\n");
         QTest::newRow("the folder's flush")
-            << "fsync:error=EIO:when=2+" << QByteArray("the new text\r\n");
+            << "fsync:error=EIO:when=2+" << 1 << QByteArray("the new text\r\n");
+        for (const char* error : {"EPERM", "ENOSYS", "EOPNOTSUPP"}) {
+            QTest::addRow("a change of modes refused with %s", error)
+                << QStringLiteral("fchmod,fchown:error=%1").arg(QLatin1String(error)) << 0
+                << QByteArray("the new text\r\n");
+        }
     }
-    void aFailingFlushFailsTheSave() {
+    void aSaveWhereTheSystemFails() {
         QFETCH(QString, injected);
+        QFETCH(int, exitCode);
         QFETCH(QByteArray, left);
         const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
         if (strace.isEmpty())
@@ -430,14 +439,14 @@ private slots:
         child.setStandardErrorFile(QProcess::nullDevice());
         child.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
                              QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                             QStringLiteral("trace=fsync,fdatasync"), QStringLiteral("-e"),
-                             QStringLiteral("inject=") + injected,
+                             QStringLiteral("trace=") + injected.section(QLatin1Char(':'), 0, 0),
+                             QStringLiteral("-e"), QStringLiteral("inject=") + injected,
                              QStringLiteral(TESSALEAF_CDIALOG_SAVE_CHILD), path,
                              QStringLiteral("the new text\r\n")});
         QVERIFY(child.waitForFinished(120000));
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() > 1)
             QSKIP("Tracing a child process is not permitted here.");
-        QCOMPARE(child.exitCode(), 1);
+        QCOMPARE(child.exitCode(), exitCode);
         QCOMPARE(fileContents(path), left);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("list.txt")});

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <acl/libacl.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,7 +41,23 @@ bool unsupported(int error) {
     return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
+bool mayAccess(const QString& path, int mode) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
 } // namespace
+
+bool KeepsItsOwnModes(int error) {
+    return error == EPERM || unsupported(error);
+}
+
+bool MayUse(const QString& path) {
+    return mayAccess(path, R_OK | W_OK);
+}
+
+bool MayRead(const QString& path) {
+    return mayAccess(path, R_OK);
+}
 
 int TakeAccessOf(int fd, const QString& original) {
     const QByteArray name = QFile::encodeName(original);
@@ -53,9 +70,9 @@ int TakeAccessOf(int fd, const QString& original) {
     mode_t mode = old.st_mode & 07777;
     if (!groupKept)
         mode &= ~mode_t(S_ISGID | S_IRWXG);
-    // The new file is this user's own: a refusal is that of a file system that gives every file
-    // the modes it was mounted with (FAT and exFAT sticks).
-    if (::fchmod(fd, mode) != 0 && errno != EPERM)
+    // The new file is this user's own: a refusal is that of a file system that keeps its own
+    // modes.
+    if (::fchmod(fd, mode) != 0 && !KeepsItsOwnModes(errno))
         return errno;
     // The mode's group bits are only the mask of an access list: the list itself goes along.
     // A file without one gets the list of its mode, so that it loses any list its folder gave

@@ -11,4 +11,16 @@ namespace FileAccess {
 // could not be given.
 int TakeAccessOf(int fd, const QString& original);
 
+// Whether error, from a change of the mode or owner of a file of this user's own, is that of a
+// file system that gives every file the modes it was mounted with (FAT and exFAT sticks, whose
+// drivers refuse the change or have no such call): the file keeps them, and the job goes on.
+bool KeepsItsOwnModes(int error);
+
+// Whether this user may read and write the file at path: a job's passing files beside it carry
+// its access, so only such a user can tell whether a job holds them, and may clean them up.
+bool MayUse(const QString& path);
+// Whether this user may read the file at path: enough to tell whether a job holds a copy of it
+// that carries its access.
+bool MayRead(const QString& path);
+
 } // namespace FileAccess

@@ -49,8 +49,15 @@ bool noNamelessFiles(int error) {
 }
 
 // Opens a file only to learn whether it is held: never through a link, and never waiting.
-int openToTest(const QByteArray& path) {
-    return ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+int openToTest(const QByteArray& path, int access = O_RDONLY) {
+    return ::open(path.constData(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Opens a file to take it over when nobody holds it: for writing where this user may, as an
+// exclusive hold needs where the system carries out holds as byte-range locks (network shares).
+int openToTakeOver(const QByteArray& path) {
+    const int fd = openToTest(path, O_RDWR);
+    return fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS) ? openToTest(path) : fd;
 }
 
 } // namespace
@@ -71,7 +78,8 @@ PassingFile::PassingFile(PassingFile&& other) noexcept
     , mError(other.mError)
     , mPath(other.mPath)
     , mOwnsFd(other.mOwnsFd)
-    , mKept(other.mKept) {}
+    , mKept(other.mKept)
+    , mHoldRefused(other.mHoldRefused) {}
 
 PassingFile& PassingFile::operator=(PassingFile&& other) noexcept {
     if (this != &other) {
@@ -82,6 +90,7 @@ PassingFile& PassingFile::operator=(PassingFile&& other) noexcept {
         mPath = other.mPath;
         mOwnsFd = other.mOwnsFd;
         mKept = other.mKept;
+        mHoldRefused = other.mHoldRefused;
     }
     return *this;
 }
@@ -109,10 +118,13 @@ PassingFile PassingFile::create(const QString& path, const QString& like, unsign
     if (fd < 0 && !noNamelessFiles(errno))
         return PassingFile(-1, errno, path, true);
     if (fd >= 0) {
-        const int error = hold(fd) ? giveAccess(fd, like) : errno;
+        const bool held = hold(fd);
+        const int error = held ? giveAccess(fd, like) : errno;
         if (error != 0) {
             ::close(fd);
-            return PassingFile(-1, error, path, true);
+            PassingFile refused(-1, error, path, true);
+            refused.mHoldRefused = !held;
+            return refused;
         }
         const QByteArray nameless = "/proc/self/fd/" + QByteArray::number(fd);
         if (::linkat(AT_FDCWD, nameless.constData(), AT_FDCWD, name.constData(),
@@ -133,7 +145,8 @@ PassingFile PassingFile::create(const QString& path, const QString& like, unsign
         if (fd < 0)
             return PassingFile(-1, errno, path, true);
         PassingFile made(fd, 0, birth, true);
-        int error = hold(fd) ? giveAccess(fd, like) : errno;
+        const bool held = hold(fd);
+        int error = held ? giveAccess(fd, like) : errno;
         if (error == 0 && !made.named()) {
             made.mKept = true;
             continue;
@@ -146,6 +159,7 @@ PassingFile PassingFile::create(const QString& path, const QString& like, unsign
         made.close();
         made.mError = error;
         made.mPath = path;
+        made.mHoldRefused = !held;
         return made;
     }
 }
@@ -218,8 +232,10 @@ void PassingFile::remove() {
     if (mFd < 0 || mKept)
         return;
     mKept = true;
-    if (named())
-        ::unlink(QFile::encodeName(mPath).constData());
+    // A name that stands for another file now, and its journal, are that file's.
+    if (!named())
+        return;
+    ::unlink(QFile::encodeName(mPath).constData());
     ::unlink(QFile::encodeName(journalOf(mPath)).constData());
 }
 
@@ -245,7 +261,7 @@ bool PassingFile::removeUnheld(const QByteArray& name, const struct stat& found)
     if (!S_ISREG(found.st_mode))
         return false;
     struct stat named {};
-    const int fd = openToTest(name);
+    const int fd = openToTakeOver(name);
     if (fd < 0) {
         return (errno == EACCES || errno == EPERM) && ::lstat(name.constData(), &named) == 0 &&
                sameFile(found, named) && ::unlink(name.constData()) == 0;

@@ -40,6 +40,8 @@ public:
 
     bool held() const { return mFd >= 0; }
     int error() const { return mError; }
+    // Whether it was the hold that could not be taken.
+    bool holdRefused() const { return mHoldRefused; }
     int fd() const { return mFd; }
     const QString& path() const { return mPath; }
 
@@ -83,4 +85,5 @@ private:
     QString mPath;
     bool mOwnsFd = true;
     bool mKept = false;
+    bool mHoldRefused = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/desktop/whole_file.h"
 
 #include "platform/app/durable_files.h"
+#include "platform/app/file_access.h"
 #include "platform/desktop/passing_files.h"
 
 #include <QDir>
@@ -68,8 +69,10 @@ WholeFile::WholeFile(const QString& path) {
         if (!S_ISREG(existing.st_mode))
             failed(Failure::Opening, QStringLiteral("it is not a regular file"));
         // The administrator could write it anyway; a file its owner made read-only stays so.
-        if ((existing.st_mode & 0222) == 0 || ::access(target.constData(), W_OK) != 0)
+        if ((existing.st_mode & 0222) == 0)
             failed(Failure::Opening, reason(EACCES));
+        if (::access(target.constData(), W_OK) != 0)
+            failed(Failure::Opening, reason(errno));
         mMode = existing.st_mode & 07777;
     }
 
@@ -100,7 +103,7 @@ void WholeFile::write(const QByteArray& bytes) {
 }
 
 void WholeFile::commit() {
-    if (mExists && ::fchmod(mTemporary.fd(), mMode) != 0)
+    if (mExists && ::fchmod(mTemporary.fd(), mMode) != 0 && !FileAccess::KeepsItsOwnModes(errno))
         abandon(errno);
     const DurableFiles::Placement placed = mTemporary.placeOver(mTarget);
     if (!placed.moved)

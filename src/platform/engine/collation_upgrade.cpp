@@ -2,6 +2,7 @@
 
 #include "platform/engine/connection.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/sqlite_statement.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -11,11 +12,6 @@
 #include <utility>
 
 namespace {
-
-QString quoted(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
-}
 
 QString withOwnCollation(QString sql) {
     static const QRegularExpression builtIn(QStringLiteral("\\bCOLLATE\\s+\"?NOCASE\"?"),
@@ -44,7 +40,7 @@ void rebuildTable(Connection& db, const QString& table, const QString& sql) {
         throw UnknownDefinition(errGeneric,
                                 QStringLiteral("Unknown table definition of %1.").arg(table));
     QString created = withOwnCollation(sql);
-    created.replace(match.capturedStart(1), match.capturedLength(1), quoted(passing));
+    created.replace(match.capturedStart(1), match.capturedLength(1), quotedName(passing));
 
     const ResultRows dependents =
         db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type = "
@@ -54,10 +50,11 @@ void rebuildTable(Connection& db, const QString& table, const QString& sql) {
         db.query(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table});
 
     db.execute(created);
+    db.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
+                   .arg(quotedName(passing), quotedName(table)));
+    db.execute(QStringLiteral("DROP TABLE %1").arg(quotedName(table)));
     db.execute(
-        QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(quoted(passing), quoted(table)));
-    db.execute(QStringLiteral("DROP TABLE %1").arg(quoted(table)));
-    db.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(passing), quoted(table)));
+        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quotedName(passing), quotedName(table)));
     for (const QVariantList& dependent : dependents.rows)
         db.execute(withOwnCollation(dependent.first().toString()));
     if (!numbering.rows.isEmpty())
@@ -171,7 +168,7 @@ void UpgradeCollation(Connection& db) {
             const QVariantList& object = setAside.rows.at(i);
             db.execute(
                 QStringLiteral("DROP %1 %2")
-                    .arg(object.at(0).toString().toUpper(), quoted(object.at(1).toString())));
+                    .arg(object.at(0).toString().toUpper(), quotedName(object.at(1).toString())));
         }
         for (const QVariantList& table : found.rows) {
             if (namesBuiltInCollation(table.at(1).toString()))

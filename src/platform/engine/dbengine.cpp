@@ -74,7 +74,7 @@ void DatabaseEngine::CopyDatabase(const QString& source, const QString& destinat
     if (!existing.exists()) {
         made = PassingFile::create(destination, 0666);
         if (!made.held())
-            EngineErrors::raiseCannotOpen(destination, made.error());
+            EngineErrors::raiseNotMade(made);
     }
     from.execute(QStringLiteral("VACUUM INTO ?"), {destination});
     made.keep();

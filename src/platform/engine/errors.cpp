@@ -1,5 +1,7 @@
 #include "platform/engine/errors.h"
 
+#include "platform/app/passing_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -136,6 +138,18 @@ void raiseCannotOpen(const QString& path, int systemError) {
     throw RuntimeError(
         errCannotOpen,
         QStringLiteral("Cannot open the file '%1': %2.").arg(path, systemReason(systemError)));
+}
+
+void raiseCannotHold(const QString& path, int systemError) {
+    throw RuntimeError(
+        errCannotOpen,
+        QStringLiteral("Cannot hold the file '%1': %2.").arg(path, systemReason(systemError)));
+}
+
+void raiseNotMade(const PassingFile& file) {
+    if (file.holdRefused())
+        raiseCannotHold(file.path(), file.error());
+    raiseCannotOpen(file.path(), file.error());
 }
 
 void raiseUnlessFileIsThere(const QString& path, int missing) {

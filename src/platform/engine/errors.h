@@ -5,6 +5,7 @@
 #include <QString>
 
 struct sqlite3;
+class PassingFile;
 
 // Error numbers of the database engine that the program tells apart.
 enum EngineError : int {
@@ -42,6 +43,13 @@ namespace EngineErrors {
 
 // Raises 3051 for a file that the system would not open or make, with its reason (errno).
 [[noreturn]] void raiseCannotOpen(const QString& path, int systemError);
+
+// Raises 3051 for a file that the program could not hold against other jobs (passing_file.h),
+// with the system's reason.
+[[noreturn]] void raiseCannotHold(const QString& path, int systemError);
+
+// Raises 3051 for a passing file that could not be made, or made but not held.
+[[noreturn]] void raiseNotMade(const PassingFile& file);
 
 // Raises the error number missing (with the path as its argument) when no file is at path, or
 // a folder is; a file that the system will not let the program look at (a folder on the way it

@@ -15,7 +15,7 @@ HeldFileReader::~HeldFileReader() {
 bool HeldFileReader::open(const QString& path) {
     if (mFd >= 0)
         return false;
-    mFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    mFd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     return mFd >= 0;
 }
 

@@ -14,8 +14,11 @@ public:
     HeldFileReader(const HeldFileReader&) = delete;
     HeldFileReader& operator=(const HeldFileReader&) = delete;
 
-    // Opens path for reading, once: closing the descriptor in favour of another would give up
-    // the locks too. False when the system will not, or when the reader is open already.
+    // Opens path, once: closing the descriptor in favour of another would give up the locks
+    // too. It is opened for writing as well, as the job that replaces the file must be able to:
+    // where the system carries out holds as byte-range locks (network shares), an exclusive hold
+    // needs a descriptor open for writing. False when the system will not, or when the reader is
+    // open already.
     bool open(const QString& path);
     bool isOpen() const { return mFd >= 0; }
     qint64 size() const;

@@ -1,6 +1,7 @@
 #include "platform/engine/recordset.h"
 
 #include "platform/engine/errors.h"
+#include "platform/engine/sqlite_statement.h"
 
 #include <algorithm>
 
@@ -138,16 +139,12 @@ const QString& Recordset::updateStatement(const QList<int>& columns) {
     auto found = mUpdateStatements.constFind(columns);
     if (found != mUpdateStatements.cend())
         return *found;
-    const auto quoted = [](QString name) {
-        return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-               QLatin1Char('"');
-    };
     QStringList assignments;
     for (const int column : columns)
-        assignments.append(quoted(mRows.columns.at(column)) + QLatin1String(" = ?"));
+        assignments.append(quotedName(mRows.columns.at(column)) + QLatin1String(" = ?"));
     return *mUpdateStatements.insert(
         columns, QStringLiteral("UPDATE %1 SET %2 WHERE Counter = ?")
-                     .arg(quoted(mTable), assignments.join(QLatin1String(", "))));
+                     .arg(quotedName(mTable), assignments.join(QLatin1String(", "))));
 }
 
 void Recordset::Update() {

@@ -1,6 +1,7 @@
 #include "platform/engine/salvage.h"
 
 #include "platform/app/durable_files.h"
+#include "platform/app/file_access.h"
 #include "platform/app/passing_file.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
@@ -471,6 +472,8 @@ void holdWriters(RawDatabase& writers, const QString& path) {
 
 void RemoveSalvageLeftovers(const QString& given) {
     const QString path = DurableFiles::LinkedFile(given);
+    if (!FileAccess::MayUse(path))
+        return;
     PassingFile::RemoveLeftover(path + QStringLiteral(".salvage"));
     PassingFile::RemoveLeftover(copyNameOf(path));
     const QString passing = passingNameOf(path);
@@ -504,17 +507,18 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
     HeldFileReader damaged;
     RawDatabase writers;
     holdWriters(writers, path);
-    damaged.open(path);
     // A file that the user may not change is not replaced either.
     EngineErrors::raiseUnlessWritable(path);
+    if (!damaged.open(path))
+        EngineErrors::raiseCannotOpen(path, errno);
     // The damaged file is held too, so that its second name is held from birth, and no other
     // rebuild of the same file runs beside this one.
     if (const int error = damaged.hold())
-        EngineErrors::raiseCannotOpen(path, error);
+        EngineErrors::raiseCannotHold(path, error);
     // Goes, with its journal, unless it takes the damaged file's place.
     PassingFile newFile = PassingFile::create(salvaged, path);
     if (!newFile.held())
-        EngineErrors::raiseCannotOpen(salvaged, newFile.error());
+        EngineErrors::raiseNotMade(newFile);
     {
         RawDatabase fresh;
         const int opened = sqlite3_open_v2(salvaged.toUtf8().constData(), &fresh.db,
@@ -669,6 +673,9 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
     const QString kept = giveKeptName(passing, path);
     outcome.keptNameRefused = kept.isEmpty();
     outcome.keptFile = outcome.keptNameRefused ? passing : kept;
+    struct stat original {};
+    if (::fstat(damaged.fd(), &original) == 0)
+        outcome.keptAs = {quint64(original.st_dev), quint64(original.st_ino)};
     // Should this flush fail, a power cut costs only the kept name, not the file.
     DurableFiles::FlushFolder(damagedFile.absolutePath());
     return outcome;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -10,9 +11,14 @@ struct SalvageOutcome {
     bool rowsMayBeMissing = false;     // rows were lost whose number nothing tells
     bool deletedRowsMayBeBack = false; // rows came from pages that may have been free
     QString keptFile;
-    bool keptNameRefused = false; // the original stays under the name it had while the new
-                                  // file took its place: keptFile names it
+    bool keptNameRefused = false;   // the original stays under the name it had while the new
+                                    // file took its place: keptFile names it
+    QPair<quint64, quint64> keptAs; // the kept original's device and file number
 };
+
+// The name that the damaged original has on the disk now: keptFile, or, where a start of the
+// program gave it its kept name since the repair let it go, that name.
+QString KeptOriginalNow(const SalvageOutcome& outcome);
 
 // Rebuilds a damaged database file: a new file with the same tables receives every row that
 // can still be read, through the tables' b-trees and then straight from every intact leaf page

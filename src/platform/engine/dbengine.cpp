@@ -112,7 +112,7 @@ void DatabaseEngine::RepairDatabase(const QString& given, SalvageOutcome& outcom
                     check.rows.first().first().toString() == QLatin1String("ok");
             // A lost write of a row's last overflow page leaves the chain looking whole to the
             // check: only the page's zeros, where the row's text ends, tell.
-            sound = sound && bytes.open(path) && !HoldsDamagedOverflowChain(bytes);
+            sound = sound && bytes.openToRead(path) && !HoldsDamagedOverflowChain(bytes);
             file.commit();
         }
         // A repaired file deserves a new try at its conversion, as a rebuilt one gets, also

@@ -13,9 +13,17 @@ HeldFileReader::~HeldFileReader() {
 }
 
 bool HeldFileReader::open(const QString& path) {
+    return openWith(path, O_RDWR);
+}
+
+bool HeldFileReader::openToRead(const QString& path) {
+    return openWith(path, O_RDONLY);
+}
+
+bool HeldFileReader::openWith(const QString& path, int access) {
     if (mFd >= 0)
         return false;
-    mFd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    mFd = ::open(QFile::encodeName(path).constData(), access | O_CLOEXEC);
     return mFd >= 0;
 }
 

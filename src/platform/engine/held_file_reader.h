@@ -20,6 +20,8 @@ public:
     // needs a descriptor open for writing. False when the system will not, or when the reader is
     // open already.
     bool open(const QString& path);
+    // Opens path for reading only, once, for a reader that never holds the file.
+    bool openToRead(const QString& path);
     bool isOpen() const { return mFd >= 0; }
     qint64 size() const;
     // length bytes from offset; fewer at the end of the file, none when it cannot be read.
@@ -30,5 +32,7 @@ public:
     int fd() const { return mFd; }
 
 private:
+    bool openWith(const QString& path, int access);
+
     int mFd = -1;
 };

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
+#include <QPushButton>
 
 namespace {
 
@@ -244,7 +245,7 @@ private slots:
         paste(dialog.mComments, QStringLiteral("due%1 in May").arg(zero));
         QCOMPARE(dialog.mComments->text(), QStringLiteral("due in May"));
         QSignalSpy finished(&dialog, &QDialog::finished);
-        dialog.cmdSave_Click();
+        QTest::mouseClick(dialog.cmdSave, Qt::LeftButton);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(folder.value(QStringLiteral("SELECT hex(Document) || ' ' || hex(Comments) FROM "
                                              "records WHERE Document IS NOT NULL")),

@@ -1627,6 +1627,27 @@ private slots:
         }
     }
 
+    // The check of a sound file only reads it: another program's change in progress does not
+    // stop it, only the compaction that follows, which waits for no writer.
+    void soundFileIsCheckedWhileAnotherProgramWrites() {
+        ProgramFolder folder;
+        addOwners(folder, 300);
+        Connection other(folder.dataFile(), false);
+        other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        other.execute(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES ('written')"));
+        QString message;
+        const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
+        other.execute(QStringLiteral("COMMIT"));
+        other.close();
+        QVERIFY(!repaired);
+        QCOMPARE(message, QStringLiteral("Repairing the database was successful.\r\n\r\nHowever, "
+                                         "compacting the database was not successful. The orignal "
+                                         "database is still intact.\r\nCould not update; "
+                                         "currently locked.\r\nExit and restart the program.\r\n"));
+        QVERIFY(keptDamagedFile(folder).isEmpty());
+        QCOMPARE(folder.rows().size(), 301);
+    }
+
     void repairWaitsForNoWriter() {
         ProgramFolder folder;
         addOwners(folder, 300);

@@ -105,15 +105,16 @@ void DatabaseEngine::RepairDatabase(const QString& given, SalvageOutcome& outcom
             HeldFileReader bytes;
             Connection file(path, false);
             // The check and the reading of the pages see one state of the file: no writer
-            // changes it while the read transaction lasts.
-            file.begin();
+            // changes it while the read transaction lasts. A deferred one, which takes no write
+            // lock: another program's change in progress is no reason to refuse a sound file.
+            file.execute(QStringLiteral("BEGIN"));
             const ResultRows check = file.query(QStringLiteral("PRAGMA integrity_check"));
             sound = check.rows.size() == 1 &&
                     check.rows.first().first().toString() == QLatin1String("ok");
             // A lost write of a row's last overflow page leaves the chain looking whole to the
             // check: only the page's zeros, where the row's text ends, tell.
             sound = sound && bytes.openToRead(path) && !HoldsDamagedOverflowChain(bytes);
-            file.commit();
+            file.execute(QStringLiteral("COMMIT"));
         }
         // A repaired file deserves a new try at its conversion, as a rebuilt one gets, also
         // when nothing else in it needed a repair.

@@ -1,9 +1,11 @@
 #include "maintenance/export_text.h"
 #include "platform/app/app.h"
 #include "platform/app/passing_file.h"
+#include "platform/desktop/whole_file.h"
 #include "platform/engine/errors.h"
 #include "platform/ui/pointer.h"
 #include "support/fake_desktop.h"
+#include "support/file_access_as.h"
 #include "support/file_contents.h"
 #include "support/program_folder.h"
 #include "support/read_only_bind.h"
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QWidget>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -349,6 +352,36 @@ private slots:
         found.sort();
         QCOMPARE(found, expected);
         QVERIFY(QFileInfo(target.filePath(folderName)).isDir());
+    }
+
+    // An export's temporary has the access of any new file of the user who runs it: a user who
+    // may not open it cannot tell whether that export is still running, and leaves it, held or
+    // not; one this user may open goes once nobody holds it.
+    void anotherUsersTemporaryThisUserMayNotOpenStays() {
+        if (!FileAccessAs::possible())
+            QSKIP("Only the administrator can act as another user.");
+        QTemporaryDir target;
+        QCOMPARE(::chmod(QFile::encodeName(target.path()).constData(), 0777), 0);
+        const QString running =
+            target.filePath(QStringLiteral(".catalogue.txt.tessaleaf-export-Run001"));
+        const QString stale = target.filePath(QStringLiteral(".other.txt.tessaleaf-export-Old001"));
+        const QString readable =
+            target.filePath(QStringLiteral(".index.csv.tessaleaf-export-Old002"));
+        const PassingFile held = PassingFile::create(running, 0600);
+        QVERIFY(held.held());
+        writeFile(stale, "left behind");
+        writeFile(readable, "left behind");
+        for (const QString& file : {running, stale, readable})
+            QCOMPARE(::chown(QFile::encodeName(file).constData(), 4321, 4321), 0);
+        QCOMPARE(::chmod(QFile::encodeName(stale).constData(), 0600), 0);
+        QCOMPARE(::chmod(QFile::encodeName(readable).constData(), 0644), 0);
+        {
+            const FileAccessAs user(kNobody);
+            WholeFile::RemoveStaleTemporaries(target.path());
+        }
+        QVERIFY(QFileInfo::exists(running));
+        QVERIFY(QFileInfo::exists(stale));
+        QVERIFY(!QFileInfo::exists(readable));
     }
 
     // A file made read-only is refused and stays as it was; a link is written through and stays.

@@ -1,7 +1,10 @@
 #include "platform/desktop/passing_files.h"
 
+#include "platform/app/file_access.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 
@@ -41,8 +44,14 @@ void RemoveStale(const QString& folder, const QRegularExpression& ours) {
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (ours.match(name).hasMatch())
-            PassingFile::RemoveLeftover(dir.filePath(PassingFile::OwnerOf(name)));
+        if (!ours.match(name).hasMatch())
+            continue;
+        // A temporary has the access of any new file of whoever made it, not that of a file this
+        // user may use: one this user may not open to see whether it is held may be another
+        // user's export running now, and stays.
+        const QString owner = dir.filePath(PassingFile::OwnerOf(name));
+        if (FileAccess::MayRead(QFileInfo::exists(owner) ? owner : dir.filePath(name)))
+            PassingFile::RemoveLeftover(owner);
     }
 }
 

@@ -1,10 +1,15 @@
 #include "search/date_picker.h"
 
+#include "platform/ui/pictures.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFrame>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QScreen>
+#include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -18,26 +23,33 @@ QString widened(QChar letter, qsizetype length) {
     return QString(length, letter);
 }
 
-bool isDigit(const QKeyEvent* event) {
-    const QString text = event->text();
-    return text.size() == 1 && text.at(0).isDigit();
-}
-
-// A key that writes into the field: a character, or one that deletes.
-bool edits(const QKeyEvent* event) {
-    const QString text = event->text();
-    return (text.size() == 1 && text.at(0).isPrint()) || event->key() == Qt::Key_Backspace ||
-           event->key() == Qt::Key_Delete;
-}
-
 } // namespace
 
 DatePicker::DatePicker(const QDate& date, QWidget* parent)
-    : QDateEdit(date, parent) {
-    setDisplayFormat(DisplayFormat(locale()));
-    mSeparators = FieldSeparators(displayFormat());
-    setCalendarPopup(true);
-    lineEdit()->installEventFilter(this);
+    : QLineEdit(parent)
+    , mTyped(DisplayFormat(locale()), locale())
+    , mHeld(date)
+    , mPopup(new QFrame(this, Qt::Popup))
+    , mCalendar(new QCalendarWidget(mPopup)) {
+    setText(mTyped.shown(mHeld));
+    mPopup->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(mPopup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mCalendar);
+    mCalendar->setLocale(locale());
+    const auto take = [this](const QDate& chosen) {
+        mPopup->hide();
+        setDate(chosen);
+        setFocus(Qt::PopupFocusReason);
+        selectAll();
+    };
+    connect(mCalendar, &QCalendarWidget::clicked, this, take);
+    connect(mCalendar, &QCalendarWidget::activated, this, take);
+    QAction* drop = addAction(Pictures::themed(QStringLiteral("x-office-calendar")),
+                              QLineEdit::TrailingPosition);
+    drop->setObjectName(QStringLiteral("calendarButton"));
+    drop->setToolTip(QStringLiteral("Calendar (Alt+Down)"));
+    connect(drop, &QAction::triggered, this, &DatePicker::showCalendar);
 }
 
 QString DatePicker::DisplayFormat(const QLocale& locale) {
@@ -63,187 +75,123 @@ QString DatePicker::DisplayFormat(const QLocale& locale) {
     return result;
 }
 
-QStringList DatePicker::FieldSeparators(const QString& format) {
-    QStringList separators{QString()};
-    qsizetype i = 0;
-    while (i < format.size()) {
-        const QChar c = format.at(i);
-        if (c == u'\'') {
-            const qsizetype end = format.indexOf(u'\'', i + 1);
-            const qsizetype stop = end < 0 ? format.size() : end;
-            separators.last() += format.mid(i + 1, stop - i - 1);
-            i = stop + 1;
-            continue;
-        }
-        if (c == u'd' || c == u'M' || c == u'y') {
-            while (i < format.size() && format.at(i) == c)
-                ++i;
-            separators.append(QString());
-            continue;
-        }
-        separators.last() += c;
-        ++i;
+QDate DatePicker::date() const {
+    return mTyped.read(text(), mHeld);
+}
+
+void DatePicker::setDate(const QDate& date) {
+    mHeld = date;
+    setText(mTyped.shown(mHeld));
+}
+
+void DatePicker::interpretText() {
+    mHeld = date();
+    const QString shown = mTyped.shown(mHeld);
+    if (text() != shown)
+        setText(shown);
+}
+
+int DatePicker::currentField() const {
+    return mTyped.fieldAt(text(), hasSelectedText() ? selectionStart() : cursorPosition());
+}
+
+void DatePicker::selectField(int field) {
+    const QList<TypedDate::Span> spans = mTyped.spans(text());
+    if (field >= 0 && field < spans.size())
+        setSelection(static_cast<int>(spans.at(field).start),
+                     static_cast<int>(spans.at(field).end - spans.at(field).start));
+}
+
+void DatePicker::leaveField() {
+    const QDate typed = date();
+    const QString completed = mTyped.completed(text(), mHeld);
+    mHeld = typed;
+    if (text() != completed)
+        setText(completed);
+}
+
+void DatePicker::stepField(int steps) {
+    const int field = currentField();
+    const QDate typed = date();
+    switch (mTyped.fields().value(field)) {
+    case TypedDate::Field::Day:
+        mHeld = QDate(typed.year(), typed.month(),
+                      std::clamp(typed.day() + steps, 1, typed.daysInMonth()));
+        break;
+    case TypedDate::Field::Month:
+        mHeld = typed.addMonths(steps);
+        break;
+    case TypedDate::Field::Year:
+        mHeld = typed.addYears(steps);
+        break;
     }
-    return separators;
+    setText(mTyped.shown(mHeld));
+    selectField(field);
+}
+
+void DatePicker::showCalendar() {
+    interpretText();
+    mCalendar->setSelectedDate(mHeld);
+    mPopup->adjustSize();
+    // Below the picker, or above it where the screen ends first.
+    const QRect screen = this->screen()->availableGeometry();
+    QPoint place = mapToGlobal(rect().bottomLeft());
+    if (place.y() + mPopup->height() > screen.bottom())
+        place.setY(mapToGlobal(rect().topLeft()).y() - mPopup->height());
+    place.setX(std::clamp(place.x(), screen.left(), screen.right() - mPopup->width()));
+    mPopup->move(place);
+    mPopup->show();
+    mCalendar->setFocus(Qt::PopupFocusReason);
+}
+
+bool DatePicker::focusNextPrevChild(bool next) {
+    const int target = currentField() + (next ? 1 : -1);
+    if (hasFocus() && target >= 0 && target < mTyped.fields().size()) {
+        leaveField();
+        selectField(target);
+        return true;
+    }
+    return QLineEdit::focusNextPrevChild(next);
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* event) {
-    if (takesSecondDayDigit(event) || passesOverSeparator(event)) {
-        event->accept();
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    if ((alt && event->key() == Qt::Key_Down) || event->key() == Qt::Key_F4) {
+        showCalendar();
         return;
     }
-    const int field = currentSectionIndex();
-    const bool inDay = currentSection() == DaySection;
-    const bool dayDigit = inDay && isDigit(event);
-    const bool firstDayDigit = dayDigit && !mDayBegun;
-    // Moving through the fields leaves a day typed before as it is; typing into the day does not.
-    if (inDay && edits(event))
-        mTypedDay = 0;
-    mTyping = true;
-    QDateEdit::keyPressEvent(event);
-    mTyping = false;
-    const bool movedOn = currentSectionIndex() == field + 1;
-    const QString text = event->text();
-    const QString separator = mSeparators.value(field + 1);
-    if (movedOn && text.size() == 1 && text.at(0).isLetterOrNumber())
-        mSeparatorRest = separator;
-    else if (movedOn && text.size() == 1 && separator.contains(text))
-        mSeparatorRest = separator.mid(separator.indexOf(text) + 1);
-    mDayBegun = dayDigit && !movedOn;
-    if (firstDayDigit)
-        mDayFirstDigit = firstDigitEndedEarly(text.at(0));
-    restoreTypedDay();
-}
-
-bool DatePicker::passesOverSeparator(const QKeyEvent* event) {
-    const QString rest = std::exchange(mSeparatorRest, QString());
-    if (rest.isEmpty() || event->text() != rest.left(1))
-        return false;
-    mSeparatorRest = rest.mid(1);
-    return true;
-}
-
-int DatePicker::firstDigitEndedEarly(QChar digit) const {
-    // The edit ends a day at its first digit when the month shown has no day of two digits that
-    // begins with it, as a 3 in February; a day of 30 or 31 may still be meant.
-    const int tens = digit.digitValue() * 10;
-    const bool ended = date().day() == digit.digitValue() && tens > date().daysInMonth();
-    return ended && tens <= 31 ? digit.digitValue() : 0;
-}
-
-bool DatePicker::takesSecondDayDigit(const QKeyEvent* event) {
-    const int first = std::exchange(mDayFirstDigit, 0);
-    const QString text = event->text();
-    if (first == 0 || text.size() != 1 || !text.at(0).isDigit())
-        return false;
-    const int day = first * 10 + text.at(0).digitValue();
-    if (day > 31)
-        return false;
-    // The day typed stands once its month and year are in; until then the month shown holds it
-    // as its last day.
-    const int shownDays = date().daysInMonth();
-    mTypedDay = day > shownDays ? day : 0;
-    showDay(std::min(day, shownDays));
-    // The day is typed to its end: what follows it in the text is behind the cursor.
-    for (int field = 0; field < sectionCount(); ++field) {
-        if (sectionAt(field) == DaySection)
-            mSeparatorRest = mSeparators.value(field + 1);
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        stepField(event->key() == Qt::Key_Up ? 1 : -1);
+        return;
     }
-    mDayBegun = false;
-    return true;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Read before the window's default button, which Enter goes on to, runs the search.
+        interpretText();
+        selectAll();
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void DatePicker::focusInEvent(QFocusEvent* event) {
-    mSeparatorRest.clear();
-    mTypedDay = 0;
-    mDayFirstDigit = 0;
-    mDayBegun = false;
-    QDateEdit::focusInEvent(event);
+    QLineEdit::focusInEvent(event);
+    // Coming back with Shift+Tab, the user is at the last field.
+    if (event->reason() == Qt::BacktabFocusReason)
+        selectField(static_cast<int>(mTyped.fields().size()) - 1);
 }
 
-void DatePicker::stepBy(int steps) {
-    mTypedDay = 0;
-    mDayFirstDigit = 0;
-    mDayBegun = false;
-    QDateEdit::stepBy(steps);
+void DatePicker::focusOutEvent(QFocusEvent* event) {
+    // A menu or the calendar over the picker leaves the typing as it is.
+    if (event->reason() != Qt::PopupFocusReason)
+        interpretText();
+    QLineEdit::focusOutEvent(event);
 }
 
-QValidator::State DatePicker::validate(QString& input, int& pos) const {
-    const QString typed = input;
-    const QValidator::State state = QDateEdit::validate(input, pos);
-    if (mTyping)
-        noteCutDay(typed, input);
-    return state;
-}
-
-void DatePicker::noteCutDay(const QString& typed, const QString& shown) const {
-    // The edit cuts a day past the month's end to its last day as soon as the day is typed, so
-    // the day as typed is known only here: the run of digits that the edit changed.
-    if (typed.size() != shown.size())
-        return;
-    qsizetype first = 0;
-    while (first < typed.size() && typed.at(first) == shown.at(first))
-        ++first;
-    if (first == typed.size() || !typed.at(first).isDigit())
-        return;
-    qsizetype start = first;
-    while (start > 0 && typed.at(start - 1).isDigit())
-        --start;
-    qsizetype end = first;
-    while (end < typed.size() && typed.at(end).isDigit())
-        ++end;
-    if (QStringView(typed).mid(end) != QStringView(shown).mid(end))
-        return;
-    const QDate date = dateTimeFromText(shown).date();
-    const int day = typed.mid(start, end - start).toInt();
-    if (date.isValid() && date.day() == date.daysInMonth() &&
-        shown.mid(start, end - start).toInt() == date.day() && day > date.day() && day <= 31)
-        mTypedDay = day;
-}
-
-void DatePicker::restoreTypedDay() {
-    // Only a whole date is changed: a field still being typed keeps what the user has typed.
-    if (mTypedDay == 0 || lineEdit()->text() != textFromDateTime(dateTime()))
-        return;
-    const QDate shown = date();
-    const int day = std::min(mTypedDay, shown.daysInMonth());
-    if (day == mTypedDay)
-        mTypedDay = 0;
-    if (day != shown.day())
-        showDay(day);
-}
-
-void DatePicker::showDay(int day) {
-    const QDate shown = date();
-    QLineEdit* text = lineEdit();
-    const int selectionStart = text->selectionStart();
-    const int selectionLength = text->selectionLength();
-    const int cursor = text->cursorPosition();
-    setDate(QDate(shown.year(), shown.month(), day));
-    if (selectionLength > 0)
-        text->setSelection(selectionStart, selectionLength);
-    else
-        text->setCursorPosition(cursor);
-}
-
-bool DatePicker::eventFilter(QObject* watched, QEvent* event) {
-    // A digit typed after a click is no longer the second of a day typed before it, nor does it
-    // go on with a field typed before.
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
-        mSeparatorRest.clear();
-        mDayFirstDigit = 0;
-        mDayBegun = false;
+void DatePicker::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    // A click selects the field it lands in, so that what is typed next replaces it.
+    if (event->button() == Qt::LeftButton && !hasSelectedText()) {
+        const int field = mTyped.fieldAt(text(), cursorPosition());
+        leaveField();
+        selectField(field);
     }
-    // The text field places the cursor only after this filter has seen the click, so the field
-    // under the cursor is selected once the click is through. Digits typed at a cursor inside a
-    // field would otherwise be refused as too many for it.
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!lineEdit()->hasSelectedText())
-                    setSelectedSection(currentSection());
-            },
-            Qt::QueuedConnection);
-    return QDateEdit::eventFilter(watched, event);
 }

@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHeaderView>

@@ -7,7 +7,7 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
+class DatePicker;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -37,9 +37,9 @@ public:
     QLabel* Label2;
     QComboBox* cmbFolderType;
     QLabel* lblFromDate;
-    QDateEdit* DTStart;
+    DatePicker* DTStart;
     QLabel* lblToDate;
-    QDateEdit* DTEnd;
+    DatePicker* DTEnd;
     QLabel* Label3;
     QLineEdit* mlocate;
     QRadioButton* optPatternMatching[2]; // 0 whole word only, 1 pattern matching

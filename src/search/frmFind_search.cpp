@@ -10,6 +10,7 @@
 #include "record_store/database_access.h"
 #include "record_store/encoding.h"
 #include "record_store/fill_node_record.h"
+#include "search/date_picker.h"
 #include "search/look_in_node.h"
 #include "search/result_list_model.h"
 #include "search/search_kinds.h"
@@ -17,7 +18,6 @@
 #include "shell/window_helpers.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -80,8 +80,8 @@ void frmFind::cmdRun_Click() {
         QDate end;
         const SearchKind* searchKind = FindSearchKind(kind);
         if (searchKind && searchKind->dates) {
-            // A picker that still has the focus may show typing that is no date yet: it shows
-            // the date it holds again, so that the search runs on the dates in sight.
+            // A picker that still has the focus shows what was typed into it: it shows the date
+            // that typing holds, so that the search runs on the dates in sight.
             DTStart->interpretText();
             DTEnd->interpretText();
             start = DTStart->date();

@@ -3,10 +3,12 @@
 #include "record_store/database_access.h"
 #include "record_store/encoding.h"
 #include "record_store/node_record.h"
+#include "search/date_picker.h"
+#include "support/keyboard_layouts.h"
 #include "support/scripted_messages.h"
 
 #include <QApplication>
-#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -64,9 +66,8 @@ QString typedDate(const QString& locale, const QDate& date) {
 }
 
 // Clicks into a field of the picker (0 is the first), between its first two characters.
-void clickField(QDateEdit* picker, int field) {
-    QLineEdit* text = picker->findChild<QLineEdit*>();
-    const QString shown = text->text();
+void clickField(DatePicker* picker, int field) {
+    const QString shown = picker->text();
     qsizetype start = 0;
     for (int passed = 0; passed < field; ++passed) {
         while (shown.at(start).isLetterOrNumber())
@@ -74,33 +75,44 @@ void clickField(QDateEdit* picker, int field) {
         while (!shown.at(start).isLetterOrNumber())
             ++start;
     }
-    const QRect area = text->contentsRect();
-    const int between = text->fontMetrics().horizontalAdvance(shown.left(start + 1));
-    QTest::mouseClick(text, Qt::LeftButton, {},
-                      QPoint(area.left() + 2 + between, area.center().y()));
+    const int y = picker->rect().center().y();
+    int x = 0;
+    while (x < picker->width() && picker->cursorPositionAt(QPoint(x, y)) <= start)
+        ++x;
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(x, y));
     QCoreApplication::processEvents();
 }
 
-// The field of a section in the picker's text, counted from the first.
-int fieldOf(const QDateEdit* picker, QDateTimeEdit::Section section) {
-    for (int field = 0; field < picker->sectionCount(); ++field) {
-        if (picker->sectionAt(field) == section)
-            return field;
-    }
-    return -1;
+// The picker's field that shows a field of the date, counted from the first.
+int fieldOf(const DatePicker* picker, TypedDate::Field field) {
+    return picker->typedDate().fieldIndex(field);
 }
 
 // Moves from the field the picker has selected to another with Tab or Shift+Tab.
-void tabToField(QDateEdit* picker, int field) {
-    while (picker->currentSectionIndex() < field)
+void tabToField(DatePicker* picker, int field) {
+    while (picker->currentField() < field)
         QTest::keyClick(picker, Qt::Key_Tab);
-    while (picker->currentSectionIndex() > field)
+    while (picker->currentField() > field)
         QTest::keyClick(picker, Qt::Key_Backtab, Qt::ShiftModifier);
 }
 
+// The keyboards the dates are typed on: the first three with every way of typing a date.
+const QList<KeyboardLayout>& layouts() {
+    static const QList<KeyboardLayout> all{
+        KeyboardLayout::us(),
+        KeyboardLayout::fr(),
+        KeyboardLayout::es(),
+        KeyboardLayout::it(),
+        KeyboardLayout::de(),
+        KeyboardLayout::us().withKeypadDigits(),
+        KeyboardLayout::fr().withCapsLockFirst(),
+    };
+    return all;
+}
+
 // Tabs on until the focus leaves the picker, which it does from its last field.
-void tabOutOf(QDateEdit* picker) {
-    for (int field = 0; field <= picker->sectionCount() && picker->hasFocus(); ++field)
+void tabOutOf(DatePicker* picker) {
+    for (int field = 0; field <= picker->typedDate().fields().size() && picker->hasFocus(); ++field)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(!picker->hasFocus());
 }
@@ -327,15 +339,15 @@ private slots:
         frmFind& window = find.open();
         find.chooseKind(QStringLiteral("Document with Document Dates"));
         QVERIFY(window.DTStart->isEnabled() && window.DTEnd->isEnabled());
-        // Each picker takes the date typed into its sections, shown in the user's locale.
+        // Each picker takes the date typed into its fields, shown in the user's locale.
         for (const auto& [picker, date] :
              {std::pair{window.DTStart, QDate(2004, 3, 1)}, {window.DTEnd, QDate(2004, 3, 31)}}) {
             picker->setFocus(Qt::TabFocusReason);
             // Year and month first, so the day is never cut to a shorter month.
-            for (const auto& [section, value] : {std::pair{QDateTimeEdit::YearSection, date.year()},
-                                                 {QDateTimeEdit::MonthSection, date.month()},
-                                                 {QDateTimeEdit::DaySection, date.day()}}) {
-                picker->setSelectedSection(section);
+            for (const auto& [field, value] : {std::pair{TypedDate::Field::Year, date.year()},
+                                               {TypedDate::Field::Month, date.month()},
+                                               {TypedDate::Field::Day, date.day()}}) {
+                tabToField(picker, fieldOf(picker, field));
                 QTest::keyClicks(picker, QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')));
             }
             QCOMPARE(picker->date(), date);
@@ -349,7 +361,7 @@ private slots:
         QCOMPARE(find.rowText(0).section(QLatin1Char('\\'), 6, 6).size(), 10); // MM/dd/yyyy
     }
 
-    // A date typed whole, from the picker's first section, is taken as typed, whatever the picker
+    // A date typed whole, from the picker's first field, is taken as typed, whatever the picker
     // showed before: also a day that the month shown (April, February) does not have, and a day
     // of 30 or 31 in a month shown as February, which has no day that begins with 3. Only a day
     // the month typed cannot have becomes its last day.
@@ -444,7 +456,7 @@ private slots:
         FindWindowUnderTest find;
         openOnTheDateRange(find);
         frmFind& window = *find.window;
-        for (QDateEdit* picker : {window.DTStart, window.DTEnd}) {
+        for (DatePicker* picker : {window.DTStart, window.DTEnd}) {
             QCOMPARE(picker->date(), kDesignDate);
             if (start != kDesignDate) {
                 picker->setFocus(Qt::TabFocusReason);
@@ -455,13 +467,20 @@ private slots:
                 // A click between the first field's two digits leaves the cursor inside it.
                 clickField(picker, 0);
             } else {
-                // Tabbed into, the picker selects its first section, which typing replaces.
+                // Tabbed into, the picker selects its text, which typing replaces.
                 picker->setFocus(Qt::TabFocusReason);
             }
             QTest::keyClicks(picker, typed);
             QCOMPARE(picker->date(), date);
-            QCOMPARE(picker->findChild<QLineEdit*>()->text(), typedDate(locale, date));
-            QVERIFY(picker->calendarPopup());
+            // The calendar drops down on the date typed.
+            QTest::keyClick(picker, Qt::Key_Down, Qt::AltModifier);
+            QVERIFY(picker->calendar()->isVisible());
+            QCOMPARE(picker->calendar()->selectedDate(), date);
+            QTest::keyClick(picker->calendar(), Qt::Key_Escape);
+            QVERIFY(!picker->calendar()->isVisible());
+            tabOutOf(picker);
+            QCOMPARE(picker->text(), typedDate(locale, date));
+            QCOMPARE(picker->date(), date);
         }
     }
 
@@ -489,21 +508,21 @@ private slots:
         FindWindowUnderTest find;
         openOnTheDateRange(find);
         frmFind& window = *find.window;
-        QDateEdit* picker = window.DTStart;
+        DatePicker* picker = window.DTStart;
         picker->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(picker, typedDate(locale, QDate(2024, 2, 29)));
         clickField(picker, 0);
         QTest::keyClicks(picker, typedDate(locale, 31, 2, 2023));
         QCOMPARE(picker->date(), QDate(2023, 2, 28));
         if (!retyped.isEmpty()) {
-            clickField(picker, fieldOf(picker, QDateTimeEdit::DaySection));
+            clickField(picker, fieldOf(picker, TypedDate::Field::Day));
             QTest::keyClicks(picker, retyped);
         }
         QCOMPARE(picker->date(), before);
-        clickField(picker, fieldOf(picker, QDateTimeEdit::MonthSection));
+        clickField(picker, fieldOf(picker, TypedDate::Field::Month));
         QTest::keyClick(picker, Qt::Key_Up);
         QCOMPARE(picker->date(), stepped);
-        QCOMPARE(picker->findChild<QLineEdit*>()->text(), typedDate(locale, stepped));
+        QCOMPARE(picker->text(), typedDate(locale, stepped));
     }
 
     // A day typed before its month stands once the month allows it, whatever the order of the
@@ -539,24 +558,26 @@ private slots:
         const LocaleScope scope(locale);
         FindWindowUnderTest find;
         openOnTheDateRange(find);
-        QDateEdit* picker = find.window->DTStart;
+        DatePicker* picker = find.window->DTStart;
         picker->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(picker, typedDate(locale, QDate(2024, 2, 29)));
         QCOMPARE(picker->date(), QDate(2024, 2, 29));
         // The user comes back to the picker, which selects its first field.
         find.window->mlocate->setFocus(Qt::TabFocusReason);
         picker->setFocus(Qt::TabFocusReason);
-        for (const auto& [section, typed] :
-             {std::pair{QDateTimeEdit::DaySection, day}, {QDateTimeEdit::MonthSection, month}}) {
+        for (const auto& [field, typed] :
+             {std::pair{TypedDate::Field::Day, day}, {TypedDate::Field::Month, month}}) {
             if (clicked)
-                clickField(picker, fieldOf(picker, section));
+                clickField(picker, fieldOf(picker, field));
             else
-                tabToField(picker, fieldOf(picker, section));
-            QCOMPARE(picker->currentSection(), section);
+                tabToField(picker, fieldOf(picker, field));
+            QCOMPARE(picker->currentField(), fieldOf(picker, field));
             QTest::keyClicks(picker, typed);
         }
         QCOMPARE(picker->date(), date);
-        QCOMPARE(picker->findChild<QLineEdit*>()->text(), typedDate(locale, date));
+        tabOutOf(picker);
+        QCOMPARE(picker->text(), typedDate(locale, date));
+        QCOMPARE(picker->date(), date);
     }
 
     // Once the focus leaves a picker, or the Find button's key runs the search from it, the
@@ -624,7 +645,7 @@ private slots:
         QTest::keyClicks(window.DTEnd, typed);
         if (tabbedOut) {
             tabOutOf(window.DTEnd);
-            QCOMPARE(window.DTEnd->findChild<QLineEdit*>()->text(), typedDate(locale, held));
+            QCOMPARE(window.DTEnd->text(), typedDate(locale, held));
             find.pressFind();
         } else {
             // The button answers its key with a click a moment later, the focus left where it is.
@@ -632,13 +653,129 @@ private slots:
             QTRY_VERIFY(!window.lblObjectCount->text().isEmpty());
             QVERIFY(window.DTEnd->hasFocus());
         }
-        QCOMPARE(window.DTEnd->findChild<QLineEdit*>()->text(), typedDate(locale, held));
+        QCOMPARE(window.DTEnd->text(), typedDate(locale, held));
         QCOMPARE(window.DTEnd->date(), held);
         QStringList names;
         for (int row = 0; row < find.rowCount(); ++row)
             names.append(find.rowText(row).section(QLatin1Char('\\'), 4, 4));
         names.sort();
         QCOMPARE(names, found);
+    }
+
+    // The date held is the date typed, on the keyboards of several layouts as they send it (a
+    // Shift press before each shifted character, keypad digits, a Caps Lock press), in locales of
+    // every order of the fields: typed whole with the locale's separator or another, after Tab or
+    // a click; field by field with Tab, or backwards with Shift+Tab; and a day typed before a year
+    // whose February is shorter, then its month.
+    void aDateIsWhatWasTyped_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QDate>("over");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("shown");
+        struct Locale {
+            const char* name;
+            const char* order;
+            const char* may17;
+            const char* april30;
+        };
+        const Locale locales[] = {
+            {"en_US", "MDY", "05/17/2023", "04/30/2023"},
+            {"en_GB", "DMY", "17/05/2023", "30/04/2023"},
+            {"de_DE", "DMY", "17.05.2023", "30.04.2023"},
+            {"fr_FR", "DMY", "17/05/2023", "30/04/2023"},
+            {"sv_SE", "YMD", "2023-05-17", "2023-04-30"},
+            {"hu_HU", "YMD", "2023. 05. 17.", "2023. 04. 30."},
+            {"ko_KR", "YMD", "2023. 05. 17.", "2023. 04. 30."},
+            {"ja_JP", "YMD", "2023/05/17", "2023/04/30"},
+        };
+        const QDate may17(2023, 5, 17);
+        const QDate april30(2023, 4, 30);
+        const QDate leapDay(2024, 2, 29);
+        const auto fields = [](const char* order, const QString& d, const QString& m,
+                               const QString& y) {
+            QStringList inOrder;
+            for (const char* c = order; *c; ++c)
+                inOrder.append(*c == 'D' ? d : *c == 'M' ? m : y);
+            return inOrder;
+        };
+        for (int layout = 0; layout < layouts().size(); ++layout) {
+            const KeyboardLayout& keyboard = layouts().at(layout);
+            const bool everyWay = layout < 3;
+            for (const Locale& locale : locales) {
+                const auto row = [&](const char* way) {
+                    return &(
+                        QTest::addRow("%s, %s, %s", locale.name, keyboard.name.constData(), way)
+                        << QString::fromLatin1(locale.name) << layout);
+                };
+                const QStringList may = fields(locale.order, "17", "05", "2023");
+                *row("whole as shown")
+                    << "whole" << QStringList{locale.may17} << kDesignDate << may17 << locale.may17;
+                QStringList inOrder;
+                for (const QString& field : may) {
+                    const char kind = locale.order[inOrder.size()];
+                    inOrder.append(QString(QLatin1Char(kind)) + QLatin1Char(':') + field);
+                }
+                *row("field by field with Tab")
+                    << "fields" << inOrder << kDesignDate << may17 << locale.may17;
+                *row("a day before a shorter year, then its month")
+                    << "fields" << QStringList{"D:30", "Y:2023", "M:04"} << leapDay << april30
+                    << locale.april30;
+                if (!everyWay)
+                    continue;
+                for (const char* separator : {"-", "/", ".", " "}) {
+                    *row(qPrintable(QStringLiteral("whole with \"%1\"").arg(separator)))
+                        << "whole" << QStringList{may.join(QLatin1String(separator))} << kDesignDate
+                        << may17 << locale.may17;
+                }
+                *row("whole as shown, clicked into")
+                    << "click" << QStringList{locale.may17} << leapDay << may17 << locale.may17;
+                std::reverse(inOrder.begin(), inOrder.end());
+                *row("field by field with Shift+Tab from the last")
+                    << "fields" << inOrder << leapDay << may17 << locale.may17;
+            }
+        }
+    }
+
+    void aDateIsWhatWasTyped() {
+        QFETCH(QString, locale);
+        QFETCH(int, layout);
+        QFETCH(QString, how);
+        QFETCH(QStringList, typed);
+        QFETCH(QDate, over);
+        QFETCH(QDate, date);
+        QFETCH(QString, shown);
+        const LocaleScope scope(locale);
+        const KeyboardLayout& keyboard = layouts().at(layout);
+        FindWindowUnderTest find;
+        openOnTheDateRange(find);
+        DatePicker* picker = find.window->DTStart;
+        picker->setDate(over);
+        if (how == QLatin1String("click")) {
+            clickField(picker, 0);
+        } else {
+            // Tabbed into from the kind list.
+            QTest::keyClick(find.window->cmbFolderType, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), picker);
+            QCOMPARE(picker->currentField(), 0);
+        }
+        if (how == QLatin1String("fields")) {
+            const QHash<QChar, TypedDate::Field> kinds{{u'D', TypedDate::Field::Day},
+                                                       {u'M', TypedDate::Field::Month},
+                                                       {u'Y', TypedDate::Field::Year}};
+            for (const QString& field : typed) {
+                tabToField(picker, fieldOf(picker, kinds.value(field.at(0))));
+                keyboard.type(picker, field.mid(2));
+            }
+        } else {
+            keyboard.type(picker, typed.constFirst());
+        }
+        QCOMPARE(picker->date(), date);
+        tabOutOf(picker);
+        QCOMPARE(picker->text(), shown);
+        QCOMPARE(picker->date(), date);
     }
 
     // A day that the picker ended at its first digit, a 3 while it shows February, is the 3rd
@@ -654,12 +791,12 @@ private slots:
         const LocaleScope scope(locale);
         FindWindowUnderTest find;
         openOnTheDateRange(find);
-        QDateEdit* picker = find.window->DTStart;
+        DatePicker* picker = find.window->DTStart;
         picker->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(picker, typedDate(locale, QDate(2024, 2, 29)));
-        clickField(picker, fieldOf(picker, QDateTimeEdit::DaySection));
+        clickField(picker, fieldOf(picker, TypedDate::Field::Day));
         QTest::keyClicks(picker, QStringLiteral("3"));
-        clickField(picker, fieldOf(picker, QDateTimeEdit::YearSection));
+        clickField(picker, fieldOf(picker, TypedDate::Field::Year));
         QTest::keyClicks(picker, QStringLiteral("1999"));
         QCOMPARE(picker->date(), QDate(1999, 2, 3));
     }

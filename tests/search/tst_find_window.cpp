@@ -5,6 +5,7 @@
 #include "record_store/database_access.h"
 #include "record_store/encoding.h"
 #include "record_store/node_record.h"
+#include "search/date_picker.h"
 #include "support/recording_help.h"
 #include "support/scripted_messages.h"
 

@@ -2,6 +2,7 @@
 // that has the focus. Any other control only empties the clipboard on Cut and Copy.
 #include "entry_dialogs/comments_box.h"
 #include "entry_dialogs/entry_dialog.h"
+#include "platform/ui/zero_free_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -42,7 +43,7 @@ void EntryDialog::mnuPaste_Click() {
     QWidget* active = focusWidget();
     // A name box takes what fits its 40 characters.
     if (auto* box = qobject_cast<QLineEdit*>(active); box && mNameBoxes.contains(box))
-        box->insert(oneLine(text));
+        PasteInto(box, oneLine(text));
     else if (auto* comments = qobject_cast<CommentsBox*>(active))
         comments->replaceSelection(text);
 }

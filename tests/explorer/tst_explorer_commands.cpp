@@ -17,6 +17,8 @@
 #include "support/temporary_registry.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -231,6 +233,31 @@ private slots:
         QCOMPARE(explorer.listed(),
                  (QStringList{"Feb|YES|07/14/2006|due", QStringLiteral("Jan|YES|03/04/2004|")}));
         QCOMPARE(explorer.selectedText(), QStringLiteral("Water"));
+    }
+
+    // A name pasted into the rename editor with a zero character in it comes in without the
+    // zero, as one step that Ctrl+Z undoes, and is stored whole.
+    void aPasteIntoTheRenameEditorDropsItsZero() {
+        ExplorerFixture explorer({"Ann/Desk"});
+        explorer.click(QStringLiteral("File Cabinet: Ann|Desk"));
+        explorer.window->mnuRename->trigger();
+        QLineEdit* editor = explorer.labelEditor();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_End);
+        QGuiApplication::clipboard()->setText(QStringLiteral(" 2") + QChar(0) +
+                                              QStringLiteral("004"));
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(editor->text(), QStringLiteral("Desk 2004"));
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor->text(), QStringLiteral("Desk"));
+        const QString forty(40, QLatin1Char('d'));
+        editor->selectAll();
+        QGuiApplication::clipboard()->setText(forty.left(10) + QChar(0) + forty.mid(10));
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!explorer.labelEditor());
+        QCoreApplication::processEvents();
+        QCOMPARE(explorer.folder.rows(), (QStringList{"Ann", QStringLiteral("Ann/") + forty}));
     }
 
     // A Rename sets the modify mode; the next New command adds all the same.

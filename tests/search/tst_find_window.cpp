@@ -10,6 +10,7 @@
 #include "support/scripted_messages.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
@@ -52,6 +53,14 @@ private slots:
 
         // The search box takes 25 characters and no more.
         find.typeText(QString(30, QLatin1Char('x')));
+        QCOMPARE(window.mlocate->text(), QString(25, QLatin1Char('x')));
+        // A zero character pasted with them does not count, and Ctrl+Z undoes the paste.
+        window.mlocate->selectAll();
+        QGuiApplication::clipboard()->setText(QString(24, QLatin1Char('y')) + QChar(0) +
+                                              QStringLiteral("z"));
+        QTest::keyClick(window.mlocate, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(window.mlocate->text(), QString(24, QLatin1Char('y')) + QLatin1Char('z'));
+        QTest::keyClick(window.mlocate, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(window.mlocate->text(), QString(25, QLatin1Char('x')));
     }
 

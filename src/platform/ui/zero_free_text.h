@@ -8,5 +8,10 @@ class QLineEdit;
 // a text: the catalogue stores what a box holds, and nothing shows a zero.
 QString WithoutZeroCharacters(QString text);
 
-// Has box drop every zero character that comes into it, pasted, dropped or inserted.
+// Puts text into box over its selection as a paste does, as one step that Ctrl+Z undoes, its zero
+// characters dropped before the box's length limit takes what fits.
+void PasteInto(QLineEdit* box, const QString& text);
+
+// Has box drop every zero character that comes into it: pasted with the keyboard, the context
+// menu or the middle button, dropped, or inserted otherwise.
 void DropZeroCharacters(QLineEdit* box);

@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -99,6 +101,55 @@ private slots:
         if (from >= 0)
             QCOMPARE(keyWentTo, QStringLiteral("qt_msgbox_label"));
         QCOMPARE(QApplication::clipboard()->text(), copied);
+    }
+
+    // A box is wide enough for its whole title beside the frame's picture and buttons, though
+    // its text is shorter, and no wider than the screen.
+    void aBoxShowsItsWholeTitle_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("the compaction's result")
+            << "Tessaleaf 3 - QZ - Compacting the database."
+            << "Database successfully compacted." << int(vbOKOnly + vbInformation);
+        QTest::newRow("the repair's question")
+            << "Tessaleaf 3 - QZ - Repairing the database."
+            << "You selected to repair the database.\r\nContinue?" << int(vbYesNo + vbQuestion);
+        QTest::newRow("a title longer than the screen")
+            << QString(400, QLatin1Char('W')) << "Done." << int(vbOKOnly);
+    }
+
+    void aBoxShowsItsWholeTitle() {
+        QFETCH(QString, title);
+        QFETCH(QString, prompt);
+        QFETCH(int, buttons);
+        int width = 0;
+        int screenWidth = 0;
+        QTimer reader;
+        reader.setInterval(10);
+        connect(&reader, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            reader.stop();
+            width = box->width();
+            screenWidth = box->screen()->availableGeometry().width();
+            box->buttons().constFirst()->click();
+        });
+        reader.start();
+        MessageBoxRequest request;
+        request.prompt = prompt;
+        request.buttons = buttons;
+        request.title = title;
+        screenMessageService()->show(request);
+        QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        // The title, and room for at least a picture and two buttons of the frame's.
+        const int needed = metrics.horizontalAdvance(title) + 3 * metrics.height();
+        QVERIFY2(width >= std::min(needed, screenWidth / 2),
+                 qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+        QVERIFY(width <= screenWidth);
     }
 };
 

@@ -4,9 +4,13 @@
 #include "platform/ui/message_copy.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -37,6 +41,25 @@ QString richPrompt(const QString& prompt, const QStringList& wholeNames) {
     return html;
 }
 
+// Makes the box wide enough for the window frame to show its whole title beside the frame's
+// picture and buttons, within the screen: the box fits itself to its text alone, which may be
+// shorter than its title. Frames draw titles in the desktop's title font, often bold.
+void fitTitle(QMessageBox& box) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int frameControls = 6 * metrics.height();
+    const int screen = (box.screen() ? box.screen() : QGuiApplication::primaryScreen())
+                           ->availableGeometry()
+                           .width();
+    const QMargins margins = box.layout()->contentsMargins();
+    const int width =
+        std::min(metrics.horizontalAdvance(box.windowTitle()) + frameControls, screen * 3 / 4) -
+        margins.left() - margins.right();
+    if (auto* buttons = box.findChild<QDialogButtonBox*>())
+        buttons->setMinimumWidth(width);
+}
+
 class WidgetMessages : public MessageService {
 public:
     int show(const MessageBoxRequest& request) override {
@@ -56,6 +79,7 @@ public:
         const int defaultIndex = request.defaultButton() / 256;
         if (defaultIndex < added.size())
             box.setDefaultButton(qobject_cast<QPushButton*>(added.at(defaultIndex)));
+        fitTitle(box);
         box.exec();
         for (int i = 0; i < added.size(); ++i) {
             if (box.clickedButton() == added.at(i))

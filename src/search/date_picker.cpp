@@ -1,12 +1,11 @@
 #include "search/date_picker.h"
 
-#include "platform/ui/pictures.h"
-
-#include <QAction>
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,7 +29,8 @@ DatePicker::DatePicker(const QDate& date, QWidget* parent)
     , mTyped(DisplayFormat(locale()), locale())
     , mHeld(date)
     , mPopup(new QFrame(this, Qt::Popup))
-    , mCalendar(new QCalendarWidget(mPopup)) {
+    , mCalendar(new QCalendarWidget(mPopup))
+    , mDrop(new QToolButton(this)) {
     setText(mTyped.shown(mHeld));
     mPopup->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(mPopup);
@@ -45,11 +45,13 @@ DatePicker::DatePicker(const QDate& date, QWidget* parent)
     };
     connect(mCalendar, &QCalendarWidget::clicked, this, take);
     connect(mCalendar, &QCalendarWidget::activated, this, take);
-    QAction* drop = addAction(Pictures::themed(QStringLiteral("x-office-calendar")),
-                              QLineEdit::TrailingPosition);
-    drop->setObjectName(QStringLiteral("calendarButton"));
-    drop->setToolTip(QStringLiteral("Calendar (Alt+Down)"));
-    connect(drop, &QAction::triggered, this, &DatePicker::showCalendar);
+    mDrop->setObjectName(QStringLiteral("calendarButton"));
+    mDrop->setArrowType(Qt::DownArrow);
+    mDrop->setAutoRaise(true);
+    mDrop->setFocusPolicy(Qt::NoFocus);
+    mDrop->setCursor(Qt::ArrowCursor);
+    mDrop->setToolTip(QStringLiteral("Calendar (Alt+Down)"));
+    connect(mDrop, &QToolButton::clicked, this, &DatePicker::showCalendar);
 }
 
 QString DatePicker::DisplayFormat(const QLocale& locale) {
@@ -144,6 +146,13 @@ void DatePicker::showCalendar() {
     mCalendar->setFocus(Qt::PopupFocusReason);
 }
 
+void DatePicker::placeCalendarButton() {
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int button = std::max(12, fontMetrics().height() * 3 / 4);
+    mDrop->setGeometry(width() - frame - button, frame, button, height() - 2 * frame);
+    setTextMargins(0, 0, button, 0);
+}
+
 bool DatePicker::focusNextPrevChild(bool next) {
     const int target = currentField() + (next ? 1 : -1);
     if (hasFocus() && target >= 0 && target < mTyped.fields().size()) {
@@ -194,4 +203,9 @@ void DatePicker::mouseReleaseEvent(QMouseEvent* event) {
         leaveField();
         selectField(field);
     }
+}
+
+void DatePicker::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    placeCalendarButton();
 }

@@ -7,6 +7,7 @@
 
 class QCalendarWidget;
 class QFrame;
+class QToolButton;
 
 // The search window's date picker: the locale's short date with a two-digit day and month and
 // the whole year, and a calendar to drop down. What the user types stays as typed while the
@@ -46,15 +47,20 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Holds the date typed so far and completes the text from it, each typed field kept as
     // typed: a day the month shown cannot have stays until the month is typed.
     void leaveField();
     void stepField(int steps);
+    // A narrow button at the right end, so that a long date (hu_HU: "2023. 05. 17.") shows
+    // whole in the picker's width.
+    void placeCalendarButton();
 
     TypedDate mTyped;
     QDate mHeld;
     QFrame* mPopup;
     QCalendarWidget* mCalendar;
+    QToolButton* mDrop;
 };

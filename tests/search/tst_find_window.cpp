@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <memory>
 
@@ -85,6 +86,36 @@ private slots:
         QCOMPARE(clipped(), QStringList());
         find.chooseKind(QStringLiteral("Comments in Documents"));
         QCOMPARE(clipped(), QStringList());
+    }
+
+    // A date shows whole in its picker, from its first character to its last, in the long date
+    // formats too, and the picker's calendar button does not cover it.
+    void aDateShowsWholeInItsPicker_data() {
+        QTest::addColumn<QString>("locale");
+        for (const char* locale :
+             {"C", "en_US", "de_DE", "fr_FR", "sv_SE", "hu_HU", "ko_KR", "ja_JP", "bg_BG"})
+            QTest::newRow(locale) << locale;
+    }
+
+    void aDateShowsWholeInItsPicker() {
+        QFETCH(QString, locale);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+        FindWindowUnderTest find;
+        frmFind& window = find.open();
+        find.chooseKind(QStringLiteral("Document with Document Dates"));
+        DatePicker* picker = window.DTStart;
+        picker->setDate(QDate(2028, 12, 28));
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picker, Qt::Key_End);
+        const QWidget* button = picker->findChild<QWidget*>(QStringLiteral("calendarButton"));
+        QVERIFY(button && button->isVisible());
+        const int y = picker->height() / 2;
+        // The first character lies at the text's left edge, the last before the button.
+        QCOMPARE(picker->cursorPositionAt(QPoint(4, y)), 0);
+        QCOMPARE(picker->cursorPositionAt(QPoint(button->x() - 1, y)),
+                 static_cast<int>(picker->text().size()));
     }
 
     // The tree keeps stored names in its keys and shows them decoded; names that run together

@@ -215,7 +215,8 @@ private slots:
         QCOMPARE(gNewNodeKey, QString());
     }
 
-    // Some programs leave zero characters in what they copy: the boxes take the rest of it.
+    // Some programs leave zero characters in what they copy: the boxes take the rest of it, as
+    // one step that Ctrl+Z undoes, and as many characters as they hold, the zeros not counted.
     void aPastedZeroIsDropped_data() {
         QTest::addColumn<bool>("byMenu");
         QTest::newRow("Ctrl+V in the box") << false;
@@ -242,55 +243,23 @@ private slots:
         };
         paste(dialog.mDocument, QStringLiteral("Fe%1b%1").arg(zero));
         QCOMPARE(dialog.mDocument->text(), QStringLiteral("Feb"));
+        QTest::keyClicks(dialog.mDocument, QStringLiteral(" 20"));
+        paste(dialog.mDocument, QStringLiteral("0") + zero + QStringLiteral("4"));
+        QCOMPARE(dialog.mDocument->text(), QStringLiteral("Feb 2004"));
+        QTest::keyClick(dialog.mDocument, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(dialog.mDocument->text(), QStringLiteral("Feb 20"));
+        const QString name = QStringLiteral("Statement of the water rates, spring 2004");
+        dialog.mDocument->selectAll();
+        paste(dialog.mDocument, name.left(20) + zero + name.mid(20));
+        QCOMPARE(dialog.mDocument->text(), name.left(40));
         paste(dialog.mComments, QStringLiteral("due%1 in May").arg(zero));
         QCOMPARE(dialog.mComments->text(), QStringLiteral("due in May"));
         QSignalSpy finished(&dialog, &QDialog::finished);
         QTest::mouseClick(dialog.cmdSave, Qt::LeftButton);
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(folder.value(QStringLiteral("SELECT hex(Document) || ' ' || hex(Comments) FROM "
+        QCOMPARE(folder.value(QStringLiteral("SELECT Document || ' ' || hex(Comments) FROM "
                                              "records WHERE Document IS NOT NULL")),
-                 QVariant(QStringLiteral("466562 64756520696E204D6179")));
-    }
-
-    // A paste that holds a zero character is one step that Ctrl+Z undoes, and a name of the
-    // box's whole length pasted with a zero in it is stored whole.
-    void aPasteWithAZeroIsUndoneAndKeptWhole_data() {
-        QTest::addColumn<bool>("byMenu");
-        QTest::newRow("Ctrl+V in the box") << false;
-        QTest::newRow("Edit > Paste") << true;
-    }
-
-    void aPasteWithAZeroIsUndoneAndKeptWhole() {
-        QFETCH(bool, byMenu);
-        ProgramFolder folder;
-        TemporaryRegistry registry;
-        SetRegString(ProgramKey(), QStringLiteral("AddMoreData"), QStringLiteral("false"));
-        folder.addTree({kFolder.join(QLatin1Char('/'))});
-        frmAddDocument dialog;
-        openForAdd(dialog, QString(), QStringLiteral("02/01/2004"), true, QString());
-        showActive(dialog);
-        const auto paste = [&](const QString& text) {
-            QGuiApplication::clipboard()->setText(text);
-            if (byMenu)
-                dialog.mnuPaste->trigger();
-            else
-                QTest::keyClick(dialog.mDocument, Qt::Key_V, Qt::ControlModifier);
-        };
-        dialog.mDocument->setFocus();
-        QTest::keyClicks(dialog.mDocument, QStringLiteral("Fe"));
-        paste(QStringLiteral("b%1 2004").arg(QChar(0)));
-        QCOMPARE(dialog.mDocument->text(), QStringLiteral("Feb 2004"));
-        QTest::keyClick(dialog.mDocument, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(dialog.mDocument->text(), QStringLiteral("Fe"));
-        const QString name = QStringLiteral("Statement of the water rates, spring 2004");
-        QCOMPARE(name.size(), 41);
-        dialog.mDocument->selectAll();
-        paste(name.left(20) + QChar(0) + name.mid(20, 20));
-        QCOMPARE(dialog.mDocument->text(), name.left(40));
-        QSignalSpy finished(&dialog, &QDialog::finished);
-        QTest::mouseClick(dialog.cmdSave, Qt::LeftButton);
-        QCOMPARE(finished.count(), 1);
-        QCOMPARE(storedDocument(folder, name.left(40)).at(0).toString(), name.left(40));
+                 QVariant(name.left(40) + QStringLiteral(" 64756520696E204D6179")));
     }
 
     // A duplicate resets the date to today and ticks the flag; names and comments stay.

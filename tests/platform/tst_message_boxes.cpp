@@ -13,6 +13,8 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // Where a character of the box's text lies in its label: the middle of its line, at its left
@@ -26,6 +28,22 @@ QPoint placeOfCharacter(QLabel* label, int position) {
         layout->position() +
         QPointF(line.cursorToX(position - block.position()), line.y() + line.height() / 2);
     return label->contentsRect().topLeft() + inLabel.toPoint() + QPoint(1, 0);
+}
+
+// Shows the real box of a request; once it is on the screen, hands it to the user's steps, which
+// end by closing it. Returns the box's answer.
+int showBox(const MessageBoxRequest& request, const std::function<void(QMessageBox*)>& steps) {
+    QTimer reader;
+    reader.setInterval(10);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        reader.stop();
+        steps(box);
+    });
+    reader.start();
+    return screenMessageService()->show(request);
 }
 
 } // namespace
@@ -65,13 +83,13 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("earlier"));
         bool read = false;
         QString keyWentTo;
-        QTimer reader;
-        reader.setInterval(10);
-        connect(&reader, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            reader.stop();
+        MessageBoxRequest request;
+        request.prompt = QStringLiteral("The backup database filename is: zivazuzazo--Ver "
+                                        "3.1.3.mdb\r\n\r\nIt is located in: /srv/filing");
+        request.buttons = vbOKOnly + vbInformation;
+        request.title = QStringLiteral("Backup");
+        request.wholeNames = names;
+        const int answer = showBox(request, [&](QMessageBox* box) {
             box->activateWindow();
             read = QTest::qWaitForWindowActive(box);
             auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -88,14 +106,7 @@ private slots:
             QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
             box->buttons().constFirst()->click();
         });
-        reader.start();
-        MessageBoxRequest request;
-        request.prompt = QStringLiteral("The backup database filename is: zivazuzazo--Ver "
-                                        "3.1.3.mdb\r\n\r\nIt is located in: /srv/filing");
-        request.buttons = vbOKOnly + vbInformation;
-        request.title = QStringLiteral("Backup");
-        request.wholeNames = names;
-        QCOMPARE(screenMessageService()->show(request), int(vbOK));
+        QCOMPARE(answer, int(vbOK));
         QVERIFY(read);
         // The label that shows the text takes the focus with the drag, and with it the key.
         if (from >= 0)
@@ -125,23 +136,15 @@ private slots:
         QFETCH(int, buttons);
         int width = 0;
         int screenWidth = 0;
-        QTimer reader;
-        reader.setInterval(10);
-        connect(&reader, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            reader.stop();
-            width = box->width();
-            screenWidth = box->screen()->availableGeometry().width();
-            box->buttons().constFirst()->click();
-        });
-        reader.start();
         MessageBoxRequest request;
         request.prompt = prompt;
         request.buttons = buttons;
         request.title = title;
-        screenMessageService()->show(request);
+        showBox(request, [&](QMessageBox* box) {
+            width = box->width();
+            screenWidth = box->screen()->availableGeometry().width();
+            box->buttons().constFirst()->click();
+        });
         QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
         font.setBold(true);
         const QFontMetrics metrics(font);

@@ -545,58 +545,66 @@ private slots:
     // folder refuses it, never takes the data file's place.
     void failedStepLeavesTheDataFileAsItWas_data() {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("injection");
-        QTest::addColumn<QString>("only"); // the file whose calls fail, or all
+        QTest::addColumn<QStringList>("injections");
+        QTest::addColumn<QStringList>("only"); // the files whose calls fail, or all
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("held"); // the file that could not be held
         QTest::newRow("compaction, the copy not flushed")
-            << "compact"
-            << "fsync:error=EIO" << QString() << "Input/output error" << QString();
+            << "compact" << QStringList{"fsync:error=EIO"} << QStringList() << "Input/output error"
+            << QString();
         QTest::newRow("repair, the new file not flushed")
-            << "repair"
-            << "fsync:error=EIO" << QString() << "Input/output error" << QString();
+            << "repair" << QStringList{"fsync:error=EIO"} << QStringList() << "Input/output error"
+            << QString();
         for (const auto& [errorName, reason] : {std::pair{"EBADF", "Bad file descriptor"},
                                                 std::pair{"ENOLCK", "No locks available"}}) {
+            const QStringList refused{
+                QStringLiteral("flock:error=%1").arg(QLatin1String(errorName))};
             QTest::addRow("compaction, the hold refused with %s", errorName)
-                << "compact" << QStringLiteral("flock:error=%1").arg(QLatin1String(errorName))
-                << QString() << reason << "~Zivazuzazo.new";
+                << "compact" << refused << QStringList() << reason << "~Zivazuzazo.new";
             QTest::addRow("repair, the hold refused with %s", errorName)
-                << "repair" << QStringLiteral("flock:error=%1").arg(QLatin1String(errorName))
-                << QString() << reason << "Zivazuzazo.mdb";
+                << "repair" << refused << QStringList() << reason << "Zivazuzazo.mdb";
         }
-        QTest::newRow("compaction, a write of the copy failed") << "compact"
-                                                                << "pwrite64:error=EIO"
-                                                                << "~Zivazuzazo.new"
-                                                                << "disk I/O error" << QString();
+        // Where the file system makes no file without a name, the passing file is held under the
+        // name it is born with: a hold refused there stops the job as well.
+        const QStringList bornUnheld{QStringLiteral("openat:error=EOPNOTSUPP:when=1"),
+                                     QStringLiteral("flock:error=ENOLCK")};
+        QTest::newRow("compaction without files without a name, the hold refused with ENOLCK")
+            << "compact" << bornUnheld << QStringList{".", "~Zivazuzazo.new-birth"}
+            << "No locks available"
+            << "~Zivazuzazo.new";
+        QTest::newRow("repair without files without a name, the hold refused with ENOLCK")
+            << "repair" << bornUnheld << QStringList{".", "Zivazuzazo.mdb.salvage-birth"}
+            << "No locks available"
+            << "Zivazuzazo.mdb.salvage";
+        QTest::newRow("compaction, a write of the copy failed")
+            << "compact" << QStringList{"pwrite64:error=EIO"} << QStringList{"~Zivazuzazo.new"}
+            << "disk I/O error" << QString();
         // The write of a page is skipped while the system says it was made: the copy misses it.
         QTest::newRow("compaction, a write of the copy lost")
-            << "compact"
-            << "pwrite64:retval=4096:when=2"
-            << "~Zivazuzazo.new"
+            << "compact" << QStringList{"pwrite64:retval=4096:when=2"}
+            << QStringList{"~Zivazuzazo.new"}
             << "~Zivazuzazo.new'. It may not be a database that your application recognizes, or "
                "the file may be corrupt."
             << QString();
         QTest::newRow("compaction, the folder refuses the copy")
-            << "compact"
-            << "openat:error=EACCES"
-            << "."
+            << "compact" << QStringList{"openat:error=EACCES"} << QStringList{"."}
             << "Permission denied" << QString();
     }
 
     void failedStepLeavesTheDataFileAsItWas() {
         QFETCH(QString, action);
-        QFETCH(QString, injection);
-        QFETCH(QString, only);
+        QFETCH(QStringList, injections);
+        QFETCH(QStringList, only);
         QFETCH(QString, reason);
         QFETCH(QString, held);
         ProgramFolder folder;
         const bool repair = action == QLatin1String("repair");
         fillWithFreePages(folder, repair);
         const QByteArray before = fileContents(folder.dataFile());
-        const QStringList paths =
-            only.isEmpty() ? QStringList()
-                           : QStringList{QDir::cleanPath(folder.path() + QLatin1Char('/') + only)};
-        const TracedRun run = runTraced(folder, action, {injection}, paths);
+        QStringList paths;
+        for (const QString& name : std::as_const(only))
+            paths.append(QDir::cleanPath(folder.path() + QLatin1Char('/') + name));
+        const TracedRun run = runTraced(folder, action, injections, paths);
         if (!run.traced)
             QSKIP("Tracing a child process is not possible here.");
         QCOMPARE(run.exitCode, 1);
@@ -962,6 +970,8 @@ private slots:
         const QList<std::tuple<const char*, const char*, QByteArray>> texts{
             {"a Latin-1 comment", "Comments", QByteArray("Caf\xe9 cr\xe8me \xe0 l'\xe9tage")},
             {"a zero in a comment", "Comments", QByteArray("Paid\0in full", 12)},
+            // As a lost write of a long row's last page leaves it, on a row without such a page.
+            {"a zero at the end of a comment", "Comments", QByteArray("Paid in full\0", 13)},
             {"a zero in a Document name", "Document", QByteArray("Letter\0 2", 9)},
         };
         for (const auto& [name, column, bytes] : texts) {
@@ -2402,34 +2412,47 @@ private slots:
 
     // A start of the program by a user who may write the program folder but not read the data
     // file cannot tell whether a job holds the files beside it, which carry the data file's
-    // access: it leaves them alone, and the job goes through. The repair's box names its kept
-    // original as it is on the disk when the box shows, also where a start of a user who may
-    // use the data file gave it its kept name since the repair let it go.
+    // access: it leaves them alone, and the job goes through; so does a repair that this user
+    // asks for, which is refused. The repair's box names its kept original as it is on the disk
+    // when the box shows, also where a start of a user who may use the data file gave it its kept
+    // name since the repair let it go.
     void aStartOfAnotherUserDuringAJob_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("injections");
         QTest::addColumn<QStringList>("only");
         QTest::addColumn<QString>("there"); // the job is held up once this file is there
         QTest::addColumn<QString>("gone");  // and this one is not
-        QTest::addColumn<bool>("mayRead");  // the user of the start may use the data file
+        QTest::addColumn<QString>("by");    // what the other user runs then: "start" or "repair"
+        // What the other user may open: "nothing" of the catalogue, or "all".
+        QTest::addColumn<QString>("access");
         const QString pause = QStringLiteral(":delay_enter=1500000");
+        const QStringList repairHeldUp{QStringLiteral("rename") + pause};
+        const QStringList compactionHeldUp{QStringLiteral("linkat:delay_exit=1500000")};
         QTest::newRow("a repair held up before its rename")
-            << "repair" << QStringList{QStringLiteral("rename") + pause}
-            << QStringList{"Zivazuzazo.mdb.salvage"} << "Zivazuzazo.mdb.damaged" << QString()
-            << false;
+            << "repair" << repairHeldUp << QStringList{"Zivazuzazo.mdb.salvage"}
+            << "Zivazuzazo.mdb.damaged" << QString() << "start"
+            << "nothing";
         QTest::newRow("a repair held up before the kept name")
             << "repair" << QStringList{QStringLiteral("renameat2") + pause}
             << QStringList{"Zivazuzazo.mdb.damaged"} << "Zivazuzazo.mdb.damaged"
-            << "Zivazuzazo.mdb.salvage" << false;
+            << "Zivazuzazo.mdb.salvage"
+            << "start"
+            << "nothing";
         QTest::newRow("a compaction held up")
-            << "compact" << QStringList{QStringLiteral("linkat:delay_exit=1500000")}
-            << QStringList{"~Zivazuzazo.new"} << "~Zivazuzazo.new" << QString() << false;
+            << "compact" << compactionHeldUp << QStringList{"~Zivazuzazo.new"} << "~Zivazuzazo.new"
+            << QString() << "start"
+            << "nothing";
         QTest::newRow("a repair whose kept name was refused, its compaction held up")
             << "repair"
             << QStringList{QStringLiteral("renameat2:error=EIO"),
                            QStringLiteral("linkat:delay_exit=1500000")}
             << QStringList{"Zivazuzazo.mdb.damaged", "~Zivazuzazo.new"} << "~Zivazuzazo.new"
-            << QString() << true;
+            << QString() << "start"
+            << "all";
+        QTest::newRow("another user's repair, a repair held up before its rename")
+            << "repair" << repairHeldUp << QStringList{"Zivazuzazo.mdb.salvage"}
+            << "Zivazuzazo.mdb.damaged" << QString() << "repair"
+            << "nothing";
     }
 
     void aStartOfAnotherUserDuringAJob() {
@@ -2438,7 +2461,8 @@ private slots:
         QFETCH(QStringList, only);
         QFETCH(QString, there);
         QFETCH(QString, gone);
-        QFETCH(bool, mayRead);
+        QFETCH(QString, by);
+        QFETCH(QString, access);
         if (!FileAccessAs::possible())
             QSKIP("Files of other users need administrator rights.");
         ProgramFolder folder;
@@ -2466,15 +2490,23 @@ private slots:
             if (!heldUp)
                 child.waitForFinished(2);
         }
+        QString refused;
         if (heldUp) {
-            const FileAccessAs user(mayRead ? ::geteuid() : kNobody);
-            RemoveLeftoversOfKilledJobs(folder.path());
+            const FileAccessAs user(access == QLatin1String("all") ? ::geteuid() : kNobody);
+            if (by == QLatin1String("start"))
+                RemoveLeftoversOfKilledJobs(folder.path());
+            else if (RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), refused))
+                refused.clear();
         }
         child.waitForFinished(120000);
         if (QString::fromLocal8Bit(child.readAllStandardError())
                 .contains(QStringLiteral("ptrace"), Qt::CaseInsensitive))
             QSKIP("Tracing a child process is not possible here.");
         QVERIFY(heldUp);
+        if (by == QLatin1String("repair"))
+            QVERIFY2(refused.startsWith(QStringLiteral("Repairing the database was not "
+                                                       "successful.\r\n")),
+                     qPrintable(refused));
         const QString message = QString::fromUtf8(child.readAllStandardOutput());
         QVERIFY2(child.exitCode() == 0, qPrintable(message));
         QVERIFY(fileContents(folder.dataFile()) != before);

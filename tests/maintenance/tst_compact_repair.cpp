@@ -8,6 +8,7 @@
 #include "shell/start_end.h"
 #include "support/file_access_as.h"
 #include "support/file_contents.h"
+#include "support/process_as_user.h"
 #include "support/program_folder.h"
 #include "support/read_only_folder.h"
 #include "support/small_disk.h"
@@ -2026,24 +2027,55 @@ private slots:
 
     // The new file takes the place of the data file with its access, owner and group: a shared
     // catalogue stays shared, a private one private. An access list goes along with it: the user
-    // it names may still write the new file, and the owning group gains nothing.
+    // it names may still write the new file, and the owning group gains nothing. Where the job's
+    // user, who may use the data file through an entry of its list or as a member of its group,
+    // cannot give the new file to the data file's owner, or to its group, each keeps its rights
+    // through an entry of its own, and the new file's own group gets nothing: the owner may still
+    // read and write the catalogue, and so may the job's user.
     void replacedDataFileKeepsItsAccessAndOwner_data() {
         QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("before"); // the data file's mode
         QTest::addColumn<QString>("accessList");
+        QTest::addColumn<int>("user");    // who runs the job: 0 for this process, else in a child
+        QTest::addColumn<bool>("member"); // whether that user is a member of the owning group
         QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("listAfter");  // when it differs from the list before
+        QTest::addColumn<QList<int>>("writers"); // who may open the new file to read and write
         const QString list =
             QStringLiteral("user::rw-,user:1234:rw-,group::r--,mask::rw-,other::---");
-        QTest::newRow("compaction") << "compact" << QString() << 0640;
-        QTest::newRow("repair") << "repair" << QString() << 0640;
-        // The mode's group bits are the list's mask.
-        QTest::newRow("compaction, with an access list") << "compact" << list << 0660;
-        QTest::newRow("repair, with an access list") << "repair" << list << 0660;
+        for (const char* action : {"compact", "repair"}) {
+            const char* job = *action == 'c' ? "compaction" : "repair";
+            QTest::addRow("%s", job) << action << 0640 << QString() << 0 << false << 0640 << 4321
+                                     << 5678 << QString() << QList<int>{4321};
+            // The mode's group bits are the list's mask.
+            QTest::addRow("%s, with an access list", job)
+                << action << 0640 << list << 0 << false << 0660 << 4321 << 5678 << QString()
+                << QList<int>{4321, 1234};
+            QTest::addRow("%s by the user of a named entry", job)
+                << action << 0640 << list << 1234 << false << 0660 << 1234 << 1234
+                << QStringLiteral("user::rw-,user:1234:rw-,user:4321:rw-,group::---,"
+                                  "group:5678:r--,mask::rw-,other::---")
+                << QList<int>{4321, 1234};
+            QTest::addRow("%s by a member of the owning group", job)
+                << action << 0660 << QString() << 1234 << true << 0660 << 1234 << 5678
+                << QStringLiteral("user::rw-,user:4321:rw-,group::rw-,mask::rw-,other::---")
+                << QList<int>{4321, 1234};
+        }
     }
 
     void replacedDataFileKeepsItsAccessAndOwner() {
         QFETCH(QString, action);
+        QFETCH(int, before);
         QFETCH(QString, accessList);
+        QFETCH(int, user);
+        QFETCH(bool, member);
         QFETCH(int, mode);
+        QFETCH(int, owner);
+        QFETCH(int, group);
+        QFETCH(QString, listAfter);
+        QFETCH(QList<int>, writers);
         if (!FileAccessAs::possible())
             QSKIP("Giving a file to another user needs administrator rights.");
         ProgramFolder folder;
@@ -2053,7 +2085,7 @@ private slots:
             damageRow(folder.dataFile(), true);
         const QByteArray data = QFile::encodeName(folder.dataFile());
         QVERIFY(::chown(data.constData(), 4321, 5678) == 0);
-        QVERIFY(::chmod(data.constData(), 0640) == 0);
+        QVERIFY(::chmod(data.constData(), mode_t(before)) == 0);
         const auto listOf = [&data] {
             const acl_t list = acl_get_file(data.constData(), ACL_TYPE_ACCESS);
             char* text = list ? acl_to_any_text(list, nullptr, ',', TEXT_NUMERIC_IDS) : nullptr;
@@ -2071,29 +2103,47 @@ private slots:
                 QSKIP("The file system keeps no access lists.");
             QCOMPARE(listOf(), accessList);
         }
-        const QByteArray before = fileContents(folder.dataFile());
-        QString message;
-        QVERIFY2(repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
-                        : CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
-                 qPrintable(message));
-        QVERIFY(fileContents(folder.dataFile()) != before);
+        // The folder is everyone's to write, and the program everyone's to run.
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
+        QVERIFY(
+            ::chmod(
+                QFile::encodeName(folder.path() + QStringLiteral("/tessaleaf.conf")).constData(),
+                0644) == 0);
+        const auto cleanup =
+            qScopeGuard([&folder] { ::chmod(QFile::encodeName(folder.path()).constData(), 0700); });
+        const QByteArray contents = fileContents(folder.dataFile());
+        if (user == 0) {
+            QString message;
+            QVERIFY2(repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
+                            : CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
+                     qPrintable(message));
+        } else {
+            QProcess child;
+            runAsUser(child, uid_t(user), gid_t(user),
+                      member ? QList<gid_t>{gid_t(5678)} : QList<gid_t>());
+            child.start(QStringLiteral(TESSALEAF_COMPACT_REPAIR_CHILD), {folder.path(), action});
+            QVERIFY(child.waitForFinished(120000));
+            QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
+        }
+        QVERIFY(fileContents(folder.dataFile()) != contents);
         struct stat replaced {};
         QVERIFY(::stat(data.constData(), &replaced) == 0);
         QCOMPARE(replaced.st_mode & 07777, mode_t(mode));
-        QCOMPARE(replaced.st_uid, uid_t(4321));
-        QCOMPARE(replaced.st_gid, gid_t(5678));
-        if (accessList.isEmpty())
-            return;
-        QCOMPARE(listOf(), accessList);
-        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
-        const auto writable = [&data](uid_t user) {
-            const FileAccessAs as(user);
-            const int fd = ::open(data.constData(), O_WRONLY | O_CLOEXEC);
+        QCOMPARE(replaced.st_uid, uid_t(owner));
+        QCOMPARE(replaced.st_gid, gid_t(group));
+        if (!listAfter.isEmpty())
+            QCOMPARE(listOf(), listAfter);
+        else if (!accessList.isEmpty())
+            QCOMPARE(listOf(), accessList);
+        const auto writable = [&data](uid_t as) {
+            const FileAccessAs checked(as);
+            const int fd = ::open(data.constData(), O_RDWR | O_CLOEXEC);
             if (fd >= 0)
                 ::close(fd);
             return fd >= 0;
         };
-        QVERIFY(writable(1234));
+        for (const int writer : std::as_const(writers))
+            QVERIFY2(writable(uid_t(writer)), qPrintable(QString::number(writer)));
         QVERIFY(!writable(5555));
     }
 

@@ -2463,9 +2463,11 @@ private slots:
     // A start of the program by a user who may write the program folder but not read the data
     // file cannot tell whether a job holds the files beside it, which carry the data file's
     // access: it leaves them alone, and the job goes through; so does a repair that this user
-    // asks for, which is refused. The repair's box names its kept original as it is on the disk
-    // when the box shows, also where a start of a user who may use the data file gave it its kept
-    // name since the repair let it go.
+    // asks for, which is refused. A user who may use the data file but not open the job's files,
+    // given the data file while the job ran, passes over them too; so does the data file's owner
+    // during the job of a user that the data file's access list names. The repair's box names its
+    // kept original as it is on the disk when the box shows, also where a start of a user who may
+    // use the data file gave it its kept name since the repair let it go.
     void aStartOfAnotherUserDuringAJob_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("injections");
@@ -2473,7 +2475,9 @@ private slots:
         QTest::addColumn<QString>("there"); // the job is held up once this file is there
         QTest::addColumn<QString>("gone");  // and this one is not
         QTest::addColumn<QString>("by");    // what the other user runs then: "start" or "repair"
-        // What the other user may open: "nothing" of the catalogue, or "all".
+        // What the other user may open: "nothing" of the catalogue, "the data file" alone, given
+        // once the job is held up, or "all"; or the other user is the data file's "owner", and
+        // the job's user one that its access list names.
         QTest::addColumn<QString>("access");
         const QString pause = QStringLiteral(":delay_enter=1500000");
         const QStringList repairHeldUp{QStringLiteral("rename") + pause};
@@ -2499,6 +2503,19 @@ private slots:
             << QStringList{"Zivazuzazo.mdb.damaged", "~Zivazuzazo.new"} << "~Zivazuzazo.new"
             << QString() << "start"
             << "all";
+        QTest::newRow("a compaction held up, the data file given to the other user meanwhile")
+            << "compact" << compactionHeldUp << QStringList{"~Zivazuzazo.new"} << "~Zivazuzazo.new"
+            << QString() << "start"
+            << "the data file";
+        QTest::newRow("a repair held up before its rename, the data file given to the other user "
+                      "meanwhile")
+            << "repair" << repairHeldUp << QStringList{"Zivazuzazo.mdb.salvage"}
+            << "Zivazuzazo.mdb.damaged" << QString() << "start"
+            << "the data file";
+        QTest::newRow("a compaction by the user of a named entry held up, the owner's start")
+            << "compact" << compactionHeldUp << QStringList{"~Zivazuzazo.new"} << "~Zivazuzazo.new"
+            << QString() << "start"
+            << "owner";
         QTest::newRow("another user's repair, a repair held up before its rename")
             << "repair" << repairHeldUp << QStringList{"Zivazuzazo.mdb.salvage"}
             << "Zivazuzazo.mdb.damaged" << QString() << "repair"
@@ -2531,6 +2548,25 @@ private slots:
         const QString goneNow =
             gone.isEmpty() ? QString() : folder.path() + QLatin1Char('/') + gone;
         QProcess child;
+        uid_t other = access == QLatin1String("all") ? ::geteuid() : kNobody;
+        if (access == QLatin1String("owner")) {
+            // The data file is the other user's, and the job runs as the user 1234, whom its
+            // access list lets read and write it.
+            other = 4321;
+            const QByteArray data = QFile::encodeName(folder.dataFile());
+            QVERIFY(::chown(data.constData(), other, other) == 0);
+            const acl_t list =
+                acl_from_text("user::rw-,user:1234:rw-,group::---,mask::rw-,other::---");
+            QVERIFY(list);
+            const int set = acl_set_file(data.constData(), ACL_TYPE_ACCESS, list);
+            acl_free(list);
+            if (set != 0)
+                QSKIP("The file system keeps no access lists.");
+            QVERIFY(::chmod(QFile::encodeName(folder.path() + QStringLiteral("/tessaleaf.conf"))
+                                .constData(),
+                            0644) == 0);
+            runAsUser(child, 1234, 1234);
+        }
         if (!startTraced(child, folder, action, injections, paths))
             QSKIP("strace is not installed.");
         bool heldUp = false;
@@ -2542,7 +2578,9 @@ private slots:
         }
         QString refused;
         if (heldUp) {
-            const FileAccessAs user(access == QLatin1String("all") ? ::geteuid() : kNobody);
+            if (access == QLatin1String("the data file"))
+                QVERIFY(::chmod(QFile::encodeName(folder.dataFile()).constData(), 0666) == 0);
+            const FileAccessAs user(other);
             if (by == QLatin1String("start"))
                 RemoveLeftoversOfKilledJobs(folder.path());
             else if (RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), refused))

@@ -1,9 +1,10 @@
 #include "maintenance/backup.h"
-#include "maintenance/backup_names.h"
 #include "platform/app/app.h"
 #include "platform/app/passing_file.h"
 #include "platform/engine/connection.h"
 #include "platform/ui/pointer.h"
+#include "shell/data_file_names.h"
+#include "shell/file_helpers.h"
 #include "support/fake_desktop.h"
 #include "support/file_access_as.h"
 #include "support/file_contents.h"
@@ -131,6 +132,32 @@ private slots:
         QFETCH(int, revision);
         QFETCH(QString, text);
         QCOMPARE(BackupVersionText(3, 1, revision), text);
+    }
+
+    // The clean-up of a killed backup finds each name that a backup is given by its pattern, and
+    // no name of another base or extension.
+    void backupNamesAreFoundByTheirPattern_data() {
+        QTest::addColumn<QDateTime>("lastAccess");
+        QTest::newRow("the first second of a year")
+            << QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0), Qt::UTC);
+        QTest::newRow("the last second of a year")
+            << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59), Qt::UTC);
+        QTest::newRow("times that cannot be read") << ZeroDate();
+    }
+
+    void backupNamesAreFoundByTheirPattern() {
+        QFETCH(QDateTime, lastAccess);
+        const QString name = BackupFileName(kBackupsBase, QStringLiteral(".mdb"), lastAccess);
+        const QRegularExpression pattern(QLatin1Char('^') +
+                                         BackupNamePattern(kBackupsBase, QStringLiteral(".mdb")) +
+                                         QLatin1Char('$'));
+        QVERIFY2(pattern.match(name).hasMatch(), qPrintable(name));
+        QVERIFY(!pattern.match(BackupFileName(kBackupsBase, QStringLiteral(".mdw"), lastAccess))
+                     .hasMatch());
+        QVERIFY(!pattern
+                     .match(BackupFileName(kDataFilesBase + QLatin1Char('x'),
+                                           QStringLiteral(".mdb"), lastAccess))
+                     .hasMatch());
     }
 
     void copiesBothFilesUnderTheirBackupNames() {

@@ -573,7 +573,13 @@ private slots:
                 0644) == 0);
         QTemporaryDir target;
         QVERIFY(::chmod(QFile::encodeName(target.path()).constData(), 0777) == 0);
+        // A runtime folder of the user's own, where Qt wants one.
+        QTemporaryDir runtime;
+        QVERIFY(::chown(QFile::encodeName(runtime.path()).constData(), 1234, 1234) == 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         QProcess child;
+        child.setProcessEnvironment(environment);
         runAsUser(child, 1234, 1234);
         child.start(QStringLiteral(TESSALEAF_BACKUP_CHILD),
                     startUp ? QStringList{QStringLiteral("--copy"), folder.dataFile(),

@@ -8,6 +8,7 @@
 #include "platform/app/runtime_error.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
+#include "shell/data_file_names.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void compactOrRepair(QWidget* window, const QString& question, const QString& qu
     bool succeeded = false;
     bool ran = true;
     try {
-        succeeded = procedure(QStringLiteral("Zivazuzazo"), message);
+        succeeded = procedure(kDataFilesBase, message);
     } catch (const RuntimeError& error) {
         ran = false;
         MsgBox(error.description, vbOKOnly, App::Title());
@@ -41,7 +42,7 @@ void compactOrRepair(QWidget* window, const QString& question, const QString& qu
 
 void frmDatabaseExplorer::mnuBackupDatabase_Click() {
     try {
-        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), this);
+        BackupDatabaseFiles(kBackupsBase, kBackupsBase, this);
     } catch (const RuntimeError& error) {
         SetMousePointer(this, vbDefault);
         MsgBox(QStringLiteral("The program encountered the following error while backing up the "

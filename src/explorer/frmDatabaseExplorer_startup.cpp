@@ -4,7 +4,6 @@
 
 #include "explorer/tree_item_node.h"
 #include "maintenance/backup.h"
-#include "maintenance/backup_names.h"
 #include "maintenance/data_file_marks.h"
 #include "maintenance/frmMigrate.h"
 #include "maintenance/update_names.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "record_store/tree_keys.h"
+#include "shell/data_file_names.h"
 #include "shell/file_helpers.h"
 #include "shell/frmEnd.h"
 #include "shell/settings.h"
@@ -129,14 +129,12 @@ bool frmDatabaseExplorer::runUpdateAtStartUp() {
                QStringLiteral("The data files will be backed up."),
            vbInformation, updateTitle());
     const QString folder = App::Path();
+    const QString dataFile = folder + QLatin1Char('/') + kDataFilesBase + QStringLiteral(".mdb");
     QDateTime creation, lastAccess, lastWrite;
-    GetFileTimes(folder + QStringLiteral("/Zivazuzazo.mdb"), creation, lastAccess, lastWrite,
-                 false);
-    const QString backup =
-        BackupFileName(QStringLiteral("zivazuzazo"), QStringLiteral(".mdb"), lastAccess);
+    GetFileTimes(dataFile, creation, lastAccess, lastWrite, false);
+    const QString backup = BackupFileName(kBackupsBase, QStringLiteral(".mdb"), lastAccess);
     RuntimeError failure(0, QString());
-    if (!CopyDatabaseFile(folder + QStringLiteral("/Zivazuzazo.mdb"),
-                          folder + QLatin1Char('/') + backup, failure)) {
+    if (!CopyDatabaseFile(dataFile, folder + QLatin1Char('/') + backup, failure)) {
         // A file the engine cannot read can be copied at no start: the repair is the only way
         // out, and the update waits for a start with a sound file.
         if (failure.number == errCorrupt || failure.number == errUnrecognizedFormat) {

@@ -16,6 +16,7 @@
 #include "record_store/database_access.h"
 #include "record_store/encoding.h"
 #include "record_store/tree_keys.h"
+#include "shell/data_file_names.h"
 
 #include <QTreeWidget>
 
@@ -244,7 +245,7 @@ void frmDatabaseExplorer::offerRepairAndExit(const RuntimeError& error) {
     if (MsgBox(question, vbYesNo + vbQuestion, title) == vbYes) {
         SetMousePointer(this, vbHourglass);
         QString message;
-        if (RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)) {
+        if (RepairAndCompactDatabase(kDataFilesBase, message)) {
             message += kCrLf + kCrLf + QStringLiteral("You need to restart the application.") +
                        kCrLf + kCrLf + QStringLiteral("Program exiting....");
         } else {

@@ -1,6 +1,5 @@
 #include "maintenance/backup.h"
 
-#include "maintenance/backup_names.h"
 #include "maintenance/file_lookup.h"
 #include "platform/app/app.h"
 #include "platform/app/durable_files.h"
@@ -12,6 +11,7 @@
 #include "platform/engine/errors.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
+#include "shell/data_file_names.h"
 #include "shell/file_helpers.h"
 #include "shell/passing_names.h"
 
@@ -110,9 +110,8 @@ bool copyPair(const QString& dataSource, const QString& dataTarget, const QStrin
 
 // A backup of base and extension set aside while the new one takes its name.
 QRegularExpression asideName(const QString& base, const QString& extension) {
-    return QRegularExpression(QStringLiteral("^~") + QRegularExpression::escape(base) +
-                              PassingNames::kStampedVersion +
-                              QRegularExpression::escape(extension) + QStringLiteral("\\.old$"));
+    return QRegularExpression(QStringLiteral("^~") + BackupNamePattern(base, extension) +
+                              QStringLiteral("\\.old$"));
 }
 
 // The passing copy of a backup of base and extension, or a file that goes with it.

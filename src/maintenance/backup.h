@@ -8,7 +8,7 @@ class QWidget;
 
 // Copies the data file (<program folder>/<dbBase>.mdb) and the workgroup file
 // (<program folder>/<sysBase>.mdw) into a folder the user picks, under backup names that carry
-// the version and the data file's last access (backup_names.h), and tells the user the outcome.
+// the version and the data file's last access (data_file_names.h), and tells the user the outcome.
 // An earlier backup of the same names is replaced only by a complete new pair: a backup that
 // fails leaves it as it was, and the next backup into that folder puts back one that a killed
 // backup had set aside.

@@ -1,5 +1,7 @@
 #include "shell/passing_names.h"
 
+#include "shell/data_file_names.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -25,12 +27,9 @@ QString CopyOf(const QString& destination) {
     return target.absolutePath() + QStringLiteral("/~") + target.fileName() + kCopyEnd;
 }
 
-const QString kStampedVersion =
-    QStringLiteral("(--Ver \\d+\\.\\d+(?:\\.\\d+)?--\\d\\d-\\d\\d-\\d{4}--\\d\\d-\\d\\d-\\d\\d)");
-
 QString CopyPattern(const QString& base, const QString& extension) {
-    return QLatin1Char('~') + QRegularExpression::escape(base) + kStampedVersion +
-           QRegularExpression::escape(extension + kCopyEnd);
+    return QLatin1Char('~') + BackupNamePattern(base, extension) +
+           QRegularExpression::escape(kCopyEnd);
 }
 
 } // namespace PassingNames

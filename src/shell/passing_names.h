@@ -15,10 +15,8 @@ QString CompactionCopyPattern(const QString& base);
 // The passing copy under which a backup, or the start-up's copy before an update, is written
 // beside destination until it takes that name.
 QString CopyOf(const QString& destination);
-// The part of a backup's name (backup_names.h) between its base and its extension, as a pattern
-// that captures it.
-extern const QString kStampedVersion;
-// The passing copies of the backups of base and extension, as a pattern.
+// The passing copies of the backups of base and extension, as a pattern that captures the part
+// of the backup's name between base and extension.
 QString CopyPattern(const QString& base, const QString& extension);
 
 } // namespace PassingNames

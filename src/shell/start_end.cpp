@@ -7,6 +7,7 @@
 #include "platform/desktop/whole_file.h"
 #include "platform/engine/salvage.h"
 #include "platform/ui/msgbox.h"
+#include "shell/data_file_names.h"
 #include "shell/frmSplash.h"
 #include "shell/passing_names.h"
 
@@ -41,7 +42,8 @@ bool& ended() {
 void RemoveLeftoversOfKilledJobs(const QString& folder) {
     if (folder.isEmpty())
         return;
-    const QString dataFile = DurableFiles::LinkedFile(folder + QStringLiteral("/Zivazuzazo.mdb"));
+    const QString dataFile = DurableFiles::LinkedFile(folder + QLatin1Char('/') + kDataFilesBase +
+                                                      QStringLiteral(".mdb"));
     // A job's passing files carry the data file's access: a user who may not use the data file
     // cannot tell whether a job holds them, and leaves them alone.
     if (!FileAccess::MayUse(dataFile))
@@ -50,9 +52,9 @@ void RemoveLeftoversOfKilledJobs(const QString& folder) {
     RemoveSalvageLeftovers(dataFile);
     static const QRegularExpression kLeftovers(
         QStringLiteral("^(%1|%2|%3)")
-            .arg(PassingNames::CompactionCopyPattern(QStringLiteral("Zivazuzazo")),
-                 PassingNames::CopyPattern(QStringLiteral("zivazuzazo"), QStringLiteral(".mdb")),
-                 PassingNames::CopyPattern(QStringLiteral("zivazuzazo"), QStringLiteral(".mdw"))) +
+            .arg(PassingNames::CompactionCopyPattern(kDataFilesBase),
+                 PassingNames::CopyPattern(kBackupsBase, QStringLiteral(".mdb")),
+                 PassingNames::CopyPattern(kBackupsBase, QStringLiteral(".mdw"))) +
         PassingFile::kCompanions + QLatin1Char('$'));
     QStringList places{folder, QFileInfo(dataFile).absolutePath()};
     places.removeDuplicates();

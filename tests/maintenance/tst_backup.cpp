@@ -1,13 +1,15 @@
 #include "maintenance/backup.h"
-#include "maintenance/backup_names.h"
 #include "platform/app/app.h"
 #include "platform/app/passing_file.h"
 #include "platform/engine/connection.h"
 #include "platform/ui/pointer.h"
+#include "shell/data_file_names.h"
+#include "shell/file_helpers.h"
 #include "support/fake_desktop.h"
 #include "support/file_access_as.h"
 #include "support/file_contents.h"
 #include "support/file_times.h"
+#include "support/process_as_user.h"
 #include "support/program_folder.h"
 #include "support/scripted_messages.h"
 #include "support/shown_messages.h"
@@ -26,7 +28,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <acl/libacl.h>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -127,6 +132,32 @@ private slots:
         QFETCH(int, revision);
         QFETCH(QString, text);
         QCOMPARE(BackupVersionText(3, 1, revision), text);
+    }
+
+    // The clean-up of a killed backup finds each name that a backup is given by its pattern, and
+    // no name of another base or extension.
+    void backupNamesAreFoundByTheirPattern_data() {
+        QTest::addColumn<QDateTime>("lastAccess");
+        QTest::newRow("the first second of a year")
+            << QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0), Qt::UTC);
+        QTest::newRow("the last second of a year")
+            << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59), Qt::UTC);
+        QTest::newRow("times that cannot be read") << ZeroDate();
+    }
+
+    void backupNamesAreFoundByTheirPattern() {
+        QFETCH(QDateTime, lastAccess);
+        const QString name = BackupFileName(kBackupsBase, QStringLiteral(".mdb"), lastAccess);
+        const QRegularExpression pattern(QLatin1Char('^') +
+                                         BackupNamePattern(kBackupsBase, QStringLiteral(".mdb")) +
+                                         QLatin1Char('$'));
+        QVERIFY2(pattern.match(name).hasMatch(), qPrintable(name));
+        QVERIFY(!pattern.match(BackupFileName(kBackupsBase, QStringLiteral(".mdw"), lastAccess))
+                     .hasMatch());
+        QVERIFY(!pattern
+                     .match(BackupFileName(kDataFilesBase + QLatin1Char('x'),
+                                           QStringLiteral(".mdb"), lastAccess))
+                     .hasMatch());
     }
 
     void copiesBothFilesUnderTheirBackupNames() {
@@ -495,6 +526,92 @@ private slots:
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.at(0).prompt, kNotAble);
         QCOMPARE(files(target.path()), QStringList{QFileInfo(running).fileName()});
+    }
+
+    // A copy made by a user who may read the data files through entries of their access lists,
+    // and who may not give the copy to their owner or their group, lets each open it as they
+    // could the file it copies, and with no more rights: the owner reads and writes it, the group
+    // reads it, as the mask let it, and so does that user, who owns the copy. So do the start-up's
+    // copy and both of a backup.
+    void copiesOfAUserOfANamedEntryKeepTheOwnersAccess_data() {
+        QTest::addColumn<bool>("startUp");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("listAfter");
+        QTest::newRow("start-up's copy")
+            << true << "user::rw-,user:1234:rw-,group::---,mask::rw-,other::---"
+            << "user::rw-,user:1234:rw-,user:4321:rw-,group::---,group:4321:---,mask::rw-,"
+               "other::---";
+        QTest::newRow("backup, the mask narrower than the group's rights")
+            << false << "user::rw-,user:1234:r--,group::rw-,mask::r--,other::---"
+            << "user::rw-,user:1234:r--,user:4321:rw-,group::---,group:4321:r--,mask::rw-,"
+               "other::---";
+    }
+
+    void copiesOfAUserOfANamedEntryKeepTheOwnersAccess() {
+        QFETCH(bool, startUp);
+        QFETCH(QString, list);
+        QFETCH(QString, listAfter);
+        if (!FileAccessAs::possible())
+            QSKIP("Files of other users need administrator rights.");
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        for (const QString& file : {folder.dataFile(), folder.workgroupFile()}) {
+            const QByteArray name = QFile::encodeName(file);
+            QVERIFY(::chown(name.constData(), 4321, 4321) == 0);
+            const acl_t given = acl_from_text(list.toLatin1().constData());
+            QVERIFY(given);
+            const int set = acl_set_file(name.constData(), ACL_TYPE_ACCESS, given);
+            acl_free(given);
+            if (set != 0)
+                QSKIP("The file system keeps no access lists.");
+        }
+        // The program is everyone's to run.
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
+        QVERIFY(
+            ::chmod(
+                QFile::encodeName(folder.path() + QStringLiteral("/tessaleaf.conf")).constData(),
+                0644) == 0);
+        QTemporaryDir target;
+        QVERIFY(::chmod(QFile::encodeName(target.path()).constData(), 0777) == 0);
+        // A runtime folder of the user's own, where Qt wants one.
+        QTemporaryDir runtime;
+        QVERIFY(::chown(QFile::encodeName(runtime.path()).constData(), 1234, 1234) == 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        runAsUser(child, 1234, 1234);
+        child.start(QStringLiteral(TESSALEAF_BACKUP_CHILD),
+                    startUp ? QStringList{QStringLiteral("--copy"), folder.dataFile(),
+                                          target.filePath(kDataName)}
+                            : QStringList{folder.path(), target.path(), kEarlierAccess});
+        QVERIFY(child.waitForFinished(120000));
+        const QString said = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(startUp ? said == QLatin1String("copied")
+                         : said.startsWith(QStringLiteral("The backup database filenames")),
+                 qPrintable(said));
+        const QStringList copies =
+            startUp ? QStringList{kDataName} : QStringList{kDataName, kWorkgroupName};
+        QCOMPARE(files(target.path()), copies);
+        const auto opens = [](const QString& file, uid_t user, int access) {
+            const FileAccessAs as(user);
+            const int fd = ::open(QFile::encodeName(file).constData(), access | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            return fd >= 0;
+        };
+        for (const QString& copy : copies) {
+            const QByteArray path = QFile::encodeName(target.filePath(copy));
+            const acl_t made = acl_get_file(path.constData(), ACL_TYPE_ACCESS);
+            char* text = made ? acl_to_any_text(made, nullptr, ',', TEXT_NUMERIC_IDS) : nullptr;
+            const QString listed = QString::fromLatin1(text);
+            acl_free(text);
+            acl_free(made);
+            QCOMPARE(listed, listAfter);
+            QVERIFY2(opens(target.filePath(copy), 4321, O_RDWR), qPrintable(copy));
+            QVERIFY2(opens(target.filePath(copy), 1234, O_RDONLY), qPrintable(copy));
+            QVERIFY2(!opens(target.filePath(copy), 5555, O_RDONLY), qPrintable(copy));
+        }
     }
 
     // The start-up's copy of the data file before an update replaces an earlier copy of its

@@ -8,6 +8,7 @@
 #include "shell/start_end.h"
 #include "support/file_access_as.h"
 #include "support/file_contents.h"
+#include "support/process_as_user.h"
 #include "support/program_folder.h"
 #include "support/read_only_folder.h"
 #include "support/small_disk.h"
@@ -545,58 +546,66 @@ private slots:
     // folder refuses it, never takes the data file's place.
     void failedStepLeavesTheDataFileAsItWas_data() {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("injection");
-        QTest::addColumn<QString>("only"); // the file whose calls fail, or all
+        QTest::addColumn<QStringList>("injections");
+        QTest::addColumn<QStringList>("only"); // the files whose calls fail, or all
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("held"); // the file that could not be held
         QTest::newRow("compaction, the copy not flushed")
-            << "compact"
-            << "fsync:error=EIO" << QString() << "Input/output error" << QString();
+            << "compact" << QStringList{"fsync:error=EIO"} << QStringList() << "Input/output error"
+            << QString();
         QTest::newRow("repair, the new file not flushed")
-            << "repair"
-            << "fsync:error=EIO" << QString() << "Input/output error" << QString();
+            << "repair" << QStringList{"fsync:error=EIO"} << QStringList() << "Input/output error"
+            << QString();
         for (const auto& [errorName, reason] : {std::pair{"EBADF", "Bad file descriptor"},
                                                 std::pair{"ENOLCK", "No locks available"}}) {
+            const QStringList refused{
+                QStringLiteral("flock:error=%1").arg(QLatin1String(errorName))};
             QTest::addRow("compaction, the hold refused with %s", errorName)
-                << "compact" << QStringLiteral("flock:error=%1").arg(QLatin1String(errorName))
-                << QString() << reason << "~Zivazuzazo.new";
+                << "compact" << refused << QStringList() << reason << "~Zivazuzazo.new";
             QTest::addRow("repair, the hold refused with %s", errorName)
-                << "repair" << QStringLiteral("flock:error=%1").arg(QLatin1String(errorName))
-                << QString() << reason << "Zivazuzazo.mdb";
+                << "repair" << refused << QStringList() << reason << "Zivazuzazo.mdb";
         }
-        QTest::newRow("compaction, a write of the copy failed") << "compact"
-                                                                << "pwrite64:error=EIO"
-                                                                << "~Zivazuzazo.new"
-                                                                << "disk I/O error" << QString();
+        // Where the file system makes no file without a name, the passing file is held under the
+        // name it is born with: a hold refused there stops the job as well.
+        const QStringList bornUnheld{QStringLiteral("openat:error=EOPNOTSUPP:when=1"),
+                                     QStringLiteral("flock:error=ENOLCK")};
+        QTest::newRow("compaction without files without a name, the hold refused with ENOLCK")
+            << "compact" << bornUnheld << QStringList{".", "~Zivazuzazo.new-birth"}
+            << "No locks available"
+            << "~Zivazuzazo.new";
+        QTest::newRow("repair without files without a name, the hold refused with ENOLCK")
+            << "repair" << bornUnheld << QStringList{".", "Zivazuzazo.mdb.salvage-birth"}
+            << "No locks available"
+            << "Zivazuzazo.mdb.salvage";
+        QTest::newRow("compaction, a write of the copy failed")
+            << "compact" << QStringList{"pwrite64:error=EIO"} << QStringList{"~Zivazuzazo.new"}
+            << "disk I/O error" << QString();
         // The write of a page is skipped while the system says it was made: the copy misses it.
         QTest::newRow("compaction, a write of the copy lost")
-            << "compact"
-            << "pwrite64:retval=4096:when=2"
-            << "~Zivazuzazo.new"
+            << "compact" << QStringList{"pwrite64:retval=4096:when=2"}
+            << QStringList{"~Zivazuzazo.new"}
             << "~Zivazuzazo.new'. It may not be a database that your application recognizes, or "
                "the file may be corrupt."
             << QString();
         QTest::newRow("compaction, the folder refuses the copy")
-            << "compact"
-            << "openat:error=EACCES"
-            << "."
+            << "compact" << QStringList{"openat:error=EACCES"} << QStringList{"."}
             << "Permission denied" << QString();
     }
 
     void failedStepLeavesTheDataFileAsItWas() {
         QFETCH(QString, action);
-        QFETCH(QString, injection);
-        QFETCH(QString, only);
+        QFETCH(QStringList, injections);
+        QFETCH(QStringList, only);
         QFETCH(QString, reason);
         QFETCH(QString, held);
         ProgramFolder folder;
         const bool repair = action == QLatin1String("repair");
         fillWithFreePages(folder, repair);
         const QByteArray before = fileContents(folder.dataFile());
-        const QStringList paths =
-            only.isEmpty() ? QStringList()
-                           : QStringList{QDir::cleanPath(folder.path() + QLatin1Char('/') + only)};
-        const TracedRun run = runTraced(folder, action, {injection}, paths);
+        QStringList paths;
+        for (const QString& name : std::as_const(only))
+            paths.append(QDir::cleanPath(folder.path() + QLatin1Char('/') + name));
+        const TracedRun run = runTraced(folder, action, injections, paths);
         if (!run.traced)
             QSKIP("Tracing a child process is not possible here.");
         QCOMPARE(run.exitCode, 1);
@@ -962,6 +971,8 @@ private slots:
         const QList<std::tuple<const char*, const char*, QByteArray>> texts{
             {"a Latin-1 comment", "Comments", QByteArray("Caf\xe9 cr\xe8me \xe0 l'\xe9tage")},
             {"a zero in a comment", "Comments", QByteArray("Paid\0in full", 12)},
+            // As a lost write of a long row's last page leaves it, on a row without such a page.
+            {"a zero at the end of a comment", "Comments", QByteArray("Paid in full\0", 13)},
             {"a zero in a Document name", "Document", QByteArray("Letter\0 2", 9)},
         };
         for (const auto& [name, column, bytes] : texts) {
@@ -2016,24 +2027,55 @@ private slots:
 
     // The new file takes the place of the data file with its access, owner and group: a shared
     // catalogue stays shared, a private one private. An access list goes along with it: the user
-    // it names may still write the new file, and the owning group gains nothing.
+    // it names may still write the new file, and the owning group gains nothing. Where the job's
+    // user, who may use the data file through an entry of its list or as a member of its group,
+    // cannot give the new file to the data file's owner, or to its group, each keeps its rights
+    // through an entry of its own, and the new file's own group gets nothing: the owner may still
+    // read and write the catalogue, and so may the job's user.
     void replacedDataFileKeepsItsAccessAndOwner_data() {
         QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("before"); // the data file's mode
         QTest::addColumn<QString>("accessList");
+        QTest::addColumn<int>("user");    // who runs the job: 0 for this process, else in a child
+        QTest::addColumn<bool>("member"); // whether that user is a member of the owning group
         QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("listAfter");  // when it differs from the list before
+        QTest::addColumn<QList<int>>("writers"); // who may open the new file to read and write
         const QString list =
             QStringLiteral("user::rw-,user:1234:rw-,group::r--,mask::rw-,other::---");
-        QTest::newRow("compaction") << "compact" << QString() << 0640;
-        QTest::newRow("repair") << "repair" << QString() << 0640;
-        // The mode's group bits are the list's mask.
-        QTest::newRow("compaction, with an access list") << "compact" << list << 0660;
-        QTest::newRow("repair, with an access list") << "repair" << list << 0660;
+        for (const char* action : {"compact", "repair"}) {
+            const char* job = *action == 'c' ? "compaction" : "repair";
+            QTest::addRow("%s", job) << action << 0640 << QString() << 0 << false << 0640 << 4321
+                                     << 5678 << QString() << QList<int>{4321};
+            // The mode's group bits are the list's mask.
+            QTest::addRow("%s, with an access list", job)
+                << action << 0640 << list << 0 << false << 0660 << 4321 << 5678 << QString()
+                << QList<int>{4321, 1234};
+            QTest::addRow("%s by the user of a named entry", job)
+                << action << 0640 << list << 1234 << false << 0660 << 1234 << 1234
+                << QStringLiteral("user::rw-,user:1234:rw-,user:4321:rw-,group::---,"
+                                  "group:5678:r--,mask::rw-,other::---")
+                << QList<int>{4321, 1234};
+            QTest::addRow("%s by a member of the owning group", job)
+                << action << 0660 << QString() << 1234 << true << 0660 << 1234 << 5678
+                << QStringLiteral("user::rw-,user:4321:rw-,group::rw-,mask::rw-,other::---")
+                << QList<int>{4321, 1234};
+        }
     }
 
     void replacedDataFileKeepsItsAccessAndOwner() {
         QFETCH(QString, action);
+        QFETCH(int, before);
         QFETCH(QString, accessList);
+        QFETCH(int, user);
+        QFETCH(bool, member);
         QFETCH(int, mode);
+        QFETCH(int, owner);
+        QFETCH(int, group);
+        QFETCH(QString, listAfter);
+        QFETCH(QList<int>, writers);
         if (!FileAccessAs::possible())
             QSKIP("Giving a file to another user needs administrator rights.");
         ProgramFolder folder;
@@ -2043,7 +2085,7 @@ private slots:
             damageRow(folder.dataFile(), true);
         const QByteArray data = QFile::encodeName(folder.dataFile());
         QVERIFY(::chown(data.constData(), 4321, 5678) == 0);
-        QVERIFY(::chmod(data.constData(), 0640) == 0);
+        QVERIFY(::chmod(data.constData(), mode_t(before)) == 0);
         const auto listOf = [&data] {
             const acl_t list = acl_get_file(data.constData(), ACL_TYPE_ACCESS);
             char* text = list ? acl_to_any_text(list, nullptr, ',', TEXT_NUMERIC_IDS) : nullptr;
@@ -2061,29 +2103,47 @@ private slots:
                 QSKIP("The file system keeps no access lists.");
             QCOMPARE(listOf(), accessList);
         }
-        const QByteArray before = fileContents(folder.dataFile());
-        QString message;
-        QVERIFY2(repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
-                        : CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
-                 qPrintable(message));
-        QVERIFY(fileContents(folder.dataFile()) != before);
+        // The folder is everyone's to write, and the program everyone's to run.
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
+        QVERIFY(
+            ::chmod(
+                QFile::encodeName(folder.path() + QStringLiteral("/tessaleaf.conf")).constData(),
+                0644) == 0);
+        const auto cleanup =
+            qScopeGuard([&folder] { ::chmod(QFile::encodeName(folder.path()).constData(), 0700); });
+        const QByteArray contents = fileContents(folder.dataFile());
+        if (user == 0) {
+            QString message;
+            QVERIFY2(repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
+                            : CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
+                     qPrintable(message));
+        } else {
+            QProcess child;
+            runAsUser(child, uid_t(user), gid_t(user),
+                      member ? QList<gid_t>{gid_t(5678)} : QList<gid_t>());
+            child.start(QStringLiteral(TESSALEAF_COMPACT_REPAIR_CHILD), {folder.path(), action});
+            QVERIFY(child.waitForFinished(120000));
+            QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
+        }
+        QVERIFY(fileContents(folder.dataFile()) != contents);
         struct stat replaced {};
         QVERIFY(::stat(data.constData(), &replaced) == 0);
         QCOMPARE(replaced.st_mode & 07777, mode_t(mode));
-        QCOMPARE(replaced.st_uid, uid_t(4321));
-        QCOMPARE(replaced.st_gid, gid_t(5678));
-        if (accessList.isEmpty())
-            return;
-        QCOMPARE(listOf(), accessList);
-        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
-        const auto writable = [&data](uid_t user) {
-            const FileAccessAs as(user);
-            const int fd = ::open(data.constData(), O_WRONLY | O_CLOEXEC);
+        QCOMPARE(replaced.st_uid, uid_t(owner));
+        QCOMPARE(replaced.st_gid, gid_t(group));
+        if (!listAfter.isEmpty())
+            QCOMPARE(listOf(), listAfter);
+        else if (!accessList.isEmpty())
+            QCOMPARE(listOf(), accessList);
+        const auto writable = [&data](uid_t as) {
+            const FileAccessAs checked(as);
+            const int fd = ::open(data.constData(), O_RDWR | O_CLOEXEC);
             if (fd >= 0)
                 ::close(fd);
             return fd >= 0;
         };
-        QVERIFY(writable(1234));
+        for (const int writer : std::as_const(writers))
+            QVERIFY2(writable(uid_t(writer)), qPrintable(QString::number(writer)));
         QVERIFY(!writable(5555));
     }
 
@@ -2402,8 +2462,11 @@ private slots:
 
     // A start of the program by a user who may write the program folder but not read the data
     // file cannot tell whether a job holds the files beside it, which carry the data file's
-    // access: it leaves them alone, and the job goes through. The repair's box names its kept
-    // original as it is on the disk when the box shows, also where a start of a user who may
+    // access: it leaves them alone, and the job goes through; so does a repair that this user
+    // asks for, which is refused. A user who may use the data file but not open the job's files,
+    // given the data file while the job ran, passes over them too; so does the data file's owner
+    // during the job of a user that the data file's access list names. The repair's box names its
+    // kept original as it is on the disk when the box shows, also where a start of a user who may
     // use the data file gave it its kept name since the repair let it go.
     void aStartOfAnotherUserDuringAJob_data() {
         QTest::addColumn<QString>("action");
@@ -2411,25 +2474,52 @@ private slots:
         QTest::addColumn<QStringList>("only");
         QTest::addColumn<QString>("there"); // the job is held up once this file is there
         QTest::addColumn<QString>("gone");  // and this one is not
-        QTest::addColumn<bool>("mayRead");  // the user of the start may use the data file
+        QTest::addColumn<QString>("by");    // what the other user runs then: "start" or "repair"
+        // What the other user may open: "nothing" of the catalogue, "the data file" alone, given
+        // once the job is held up, or "all"; or the other user is the data file's "owner", and
+        // the job's user one that its access list names.
+        QTest::addColumn<QString>("access");
         const QString pause = QStringLiteral(":delay_enter=1500000");
+        const QStringList repairHeldUp{QStringLiteral("rename") + pause};
+        const QStringList compactionHeldUp{QStringLiteral("linkat:delay_exit=1500000")};
         QTest::newRow("a repair held up before its rename")
-            << "repair" << QStringList{QStringLiteral("rename") + pause}
-            << QStringList{"Zivazuzazo.mdb.salvage"} << "Zivazuzazo.mdb.damaged" << QString()
-            << false;
+            << "repair" << repairHeldUp << QStringList{"Zivazuzazo.mdb.salvage"}
+            << "Zivazuzazo.mdb.damaged" << QString() << "start"
+            << "nothing";
         QTest::newRow("a repair held up before the kept name")
             << "repair" << QStringList{QStringLiteral("renameat2") + pause}
             << QStringList{"Zivazuzazo.mdb.damaged"} << "Zivazuzazo.mdb.damaged"
-            << "Zivazuzazo.mdb.salvage" << false;
+            << "Zivazuzazo.mdb.salvage"
+            << "start"
+            << "nothing";
         QTest::newRow("a compaction held up")
-            << "compact" << QStringList{QStringLiteral("linkat:delay_exit=1500000")}
-            << QStringList{"~Zivazuzazo.new"} << "~Zivazuzazo.new" << QString() << false;
+            << "compact" << compactionHeldUp << QStringList{"~Zivazuzazo.new"} << "~Zivazuzazo.new"
+            << QString() << "start"
+            << "nothing";
         QTest::newRow("a repair whose kept name was refused, its compaction held up")
             << "repair"
             << QStringList{QStringLiteral("renameat2:error=EIO"),
                            QStringLiteral("linkat:delay_exit=1500000")}
             << QStringList{"Zivazuzazo.mdb.damaged", "~Zivazuzazo.new"} << "~Zivazuzazo.new"
-            << QString() << true;
+            << QString() << "start"
+            << "all";
+        QTest::newRow("a compaction held up, the data file given to the other user meanwhile")
+            << "compact" << compactionHeldUp << QStringList{"~Zivazuzazo.new"} << "~Zivazuzazo.new"
+            << QString() << "start"
+            << "the data file";
+        QTest::newRow("a repair held up before its rename, the data file given to the other user "
+                      "meanwhile")
+            << "repair" << repairHeldUp << QStringList{"Zivazuzazo.mdb.salvage"}
+            << "Zivazuzazo.mdb.damaged" << QString() << "start"
+            << "the data file";
+        QTest::newRow("a compaction by the user of a named entry held up, the owner's start")
+            << "compact" << compactionHeldUp << QStringList{"~Zivazuzazo.new"} << "~Zivazuzazo.new"
+            << QString() << "start"
+            << "owner";
+        QTest::newRow("another user's repair, a repair held up before its rename")
+            << "repair" << repairHeldUp << QStringList{"Zivazuzazo.mdb.salvage"}
+            << "Zivazuzazo.mdb.damaged" << QString() << "repair"
+            << "nothing";
     }
 
     void aStartOfAnotherUserDuringAJob() {
@@ -2438,7 +2528,8 @@ private slots:
         QFETCH(QStringList, only);
         QFETCH(QString, there);
         QFETCH(QString, gone);
-        QFETCH(bool, mayRead);
+        QFETCH(QString, by);
+        QFETCH(QString, access);
         if (!FileAccessAs::possible())
             QSKIP("Files of other users need administrator rights.");
         ProgramFolder folder;
@@ -2457,6 +2548,25 @@ private slots:
         const QString goneNow =
             gone.isEmpty() ? QString() : folder.path() + QLatin1Char('/') + gone;
         QProcess child;
+        uid_t other = access == QLatin1String("all") ? ::geteuid() : kNobody;
+        if (access == QLatin1String("owner")) {
+            // The data file is the other user's, and the job runs as the user 1234, whom its
+            // access list lets read and write it.
+            other = 4321;
+            const QByteArray data = QFile::encodeName(folder.dataFile());
+            QVERIFY(::chown(data.constData(), other, other) == 0);
+            const acl_t list =
+                acl_from_text("user::rw-,user:1234:rw-,group::---,mask::rw-,other::---");
+            QVERIFY(list);
+            const int set = acl_set_file(data.constData(), ACL_TYPE_ACCESS, list);
+            acl_free(list);
+            if (set != 0)
+                QSKIP("The file system keeps no access lists.");
+            QVERIFY(::chmod(QFile::encodeName(folder.path() + QStringLiteral("/tessaleaf.conf"))
+                                .constData(),
+                            0644) == 0);
+            runAsUser(child, 1234, 1234);
+        }
         if (!startTraced(child, folder, action, injections, paths))
             QSKIP("strace is not installed.");
         bool heldUp = false;
@@ -2466,15 +2576,25 @@ private slots:
             if (!heldUp)
                 child.waitForFinished(2);
         }
+        QString refused;
         if (heldUp) {
-            const FileAccessAs user(mayRead ? ::geteuid() : kNobody);
-            RemoveLeftoversOfKilledJobs(folder.path());
+            if (access == QLatin1String("the data file"))
+                QVERIFY(::chmod(QFile::encodeName(folder.dataFile()).constData(), 0666) == 0);
+            const FileAccessAs user(other);
+            if (by == QLatin1String("start"))
+                RemoveLeftoversOfKilledJobs(folder.path());
+            else if (RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), refused))
+                refused.clear();
         }
         child.waitForFinished(120000);
         if (QString::fromLocal8Bit(child.readAllStandardError())
                 .contains(QStringLiteral("ptrace"), Qt::CaseInsensitive))
             QSKIP("Tracing a child process is not possible here.");
         QVERIFY(heldUp);
+        if (by == QLatin1String("repair"))
+            QVERIFY2(refused.startsWith(QStringLiteral("Repairing the database was not "
+                                                       "successful.\r\n")),
+                     qPrintable(refused));
         const QString message = QString::fromUtf8(child.readAllStandardOutput());
         QVERIFY2(child.exitCode() == 0, qPrintable(message));
         QVERIFY(fileContents(folder.dataFile()) != before);

@@ -5,8 +5,11 @@
 namespace FileAccess {
 
 // Gives the file open at fd the owner, group, access mode and access list of the file at
-// original, as far as the system allows: a user may not give a file away, nor always keep its
-// group, and a group that could not be kept gets none of the access meant for it. A file system
+// original, as far as the system allows. A user may not give a file away, nor always keep its
+// group: the owner or group that could not be kept then has an entry of the access list of its
+// own, with the rights it had, so that everyone who could open original may open the new file as
+// they could; this user, its new owner, has the old owner's rights besides its own (an owner may
+// give itself any, and a job writes the file by its name), and its new group none. A file system
 // without access lists keeps the mode alone. Returns 0, or the system's reason when the access
 // could not be given.
 int TakeAccessOf(int fd, const QString& original);

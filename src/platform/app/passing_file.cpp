@@ -1,6 +1,7 @@
 #include "platform/app/passing_file.h"
 
 #include "platform/app/file_access.h"
+#include "platform/app/listed_locks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -263,8 +264,13 @@ bool PassingFile::removeUnheld(const QByteArray& name, const struct stat& found)
     struct stat named {};
     const int fd = openToTakeOver(name);
     if (fd < 0) {
-        return (errno == EACCES || errno == EPERM) && ::lstat(name.constData(), &named) == 0 &&
-               sameFile(found, named) && ::unlink(name.constData()) == 0;
+        // A file that this user may not open may still be held: by another user's job, at its
+        // birth or under an access that has changed since. The locks the system lists tell;
+        // where they cannot be read, the file stays.
+        const bool refused = errno == EACCES || errno == EPERM;
+        return refused && ListedLocks::AnyOn(found) == false &&
+               ::lstat(name.constData(), &named) == 0 && sameFile(found, named) &&
+               ::unlink(name.constData()) == 0;
     }
     // Removed while held, so that a job that makes it anew cannot lose it; and only while the
     // name still stands for the file that is held.
@@ -287,9 +293,15 @@ QString PassingFile::OwnerOf(const QString& name) {
 }
 
 bool PassingFile::IsHeld(const QString& path) {
-    const int fd = openToTest(QFile::encodeName(path));
-    if (fd < 0)
-        return false;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = openToTest(name);
+    if (fd < 0) {
+        // One that this user may not open is held unless the locks the system lists say not.
+        struct stat found {};
+        const bool refused = errno == EACCES || errno == EPERM;
+        return refused && ::lstat(name.constData(), &found) == 0 &&
+               ListedLocks::AnyOn(found) != false;
+    }
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return held;

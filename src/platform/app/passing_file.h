@@ -59,9 +59,8 @@ public:
     void remove();
 
     // The clean-up: removes the passing file at path and its journal when nobody holds it.
-    // Never a link or a folder. A file that this user may not open to see whether it is held is
-    // no passing file of a running job (those take the access of the file they stand for): it
-    // was left by a killed one, and goes where the folder allows.
+    // Never a link or a folder. Whether a file that this user may not open is held, the locks
+    // that the system lists tell; where they cannot be read, the file stays.
     static bool RemoveLeftover(const QString& path);
     // The passing file whose name, or the name of a file that goes with it (its journal, or the
     // name it was born under), is name.
@@ -69,7 +68,8 @@ public:
     // What may follow the name of a passing file in the name of a file that goes with it, as a
     // pattern.
     static const QString kCompanions;
-    // Whether a job holds the file at path.
+    // Whether a job holds the file at path; for a file that this user may not open, whether the
+    // system lists a lock on it, or cannot tell.
     static bool IsHeld(const QString& path);
 
 private:

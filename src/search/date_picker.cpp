@@ -173,6 +173,16 @@ void DatePicker::keyPressEvent(QKeyEvent* event) {
         stepField(event->key() == Qt::Key_Up ? 1 : -1);
         return;
     }
+    // Left and Right move from field to field, as Tab and Shift+Tab do within the picker; the
+    // keypad's arrows too, which come marked as the keypad's.
+    if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const int last = static_cast<int>(mTyped.fields().size()) - 1;
+        const int field = currentField() + (event->key() == Qt::Key_Right ? 1 : -1);
+        leaveField();
+        selectField(std::clamp(field, 0, last));
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Read before the window's default button, which Enter goes on to, runs the search.
         interpretText();

@@ -13,8 +13,9 @@ class QToolButton;
 // the whole year, and a calendar to drop down. What the user types stays as typed while the
 // picker has the focus, and is read whole (TypedDate) wherever the date is needed: so a key that
 // writes nothing, Shift before a shifted digit, changes nothing, and a day typed before its month
-// or year stands once they are in. Tab and Shift+Tab move between the fields, a click selects
-// one, Up and Down step it; leaving a field lays the text out as a date with each field as typed.
+// or year stands once they are in. Tab and Shift+Tab, Left and Right move between the fields, a
+// click selects one, Up and Down step it; leaving a field lays the text out as a date with each
+// field as typed.
 // Once the picker is left, or Enter pressed in it, it shows the date it holds.
 class DatePicker : public QLineEdit {
     Q_OBJECT

@@ -110,6 +110,16 @@ const QList<KeyboardLayout>& layouts() {
     return all;
 }
 
+// Moves from the field the picker has selected to another with the Left and Right keys, or
+// those of the keypad, which a keyboard sends marked as the keypad's.
+void arrowToField(DatePicker* picker, int field, bool keypad) {
+    const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    while (picker->currentField() < field)
+        QTest::keyClick(picker, Qt::Key_Right, modifiers);
+    while (picker->currentField() > field)
+        QTest::keyClick(picker, Qt::Key_Left, modifiers);
+}
+
 // Tabs on until the focus leaves the picker, which it does from its last field.
 void tabOutOf(DatePicker* picker) {
     for (int field = 0; field <= picker->typedDate().fields().size() && picker->hasFocus(); ++field)
@@ -725,6 +735,13 @@ private slots:
                     << locale.april30;
                 if (!everyWay)
                     continue;
+                for (const char* arrows : {"arrows", "keypad arrows"}) {
+                    *row(qPrintable(QStringLiteral("a day before a shorter year, then its month, "
+                                                   "with the %1")
+                                        .arg(QLatin1String(arrows))))
+                        << arrows << QStringList{"D:30", "Y:2023", "M:04"} << leapDay << april30
+                        << locale.april30;
+                }
                 for (const char* separator : {"-", "/", ".", " "}) {
                     *row(qPrintable(QStringLiteral("whole with \"%1\"").arg(separator)))
                         << "whole" << QStringList{may.join(QLatin1String(separator))} << kDesignDate
@@ -761,12 +778,16 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), picker);
             QCOMPARE(picker->currentField(), 0);
         }
-        if (how == QLatin1String("fields")) {
+        if (how != QLatin1String("whole") && how != QLatin1String("click")) {
             const QHash<QChar, TypedDate::Field> kinds{{u'D', TypedDate::Field::Day},
                                                        {u'M', TypedDate::Field::Month},
                                                        {u'Y', TypedDate::Field::Year}};
             for (const QString& field : typed) {
-                tabToField(picker, fieldOf(picker, kinds.value(field.at(0))));
+                const int target = fieldOf(picker, kinds.value(field.at(0)));
+                if (how == QLatin1String("fields"))
+                    tabToField(picker, target);
+                else
+                    arrowToField(picker, target, how == QLatin1String("keypad arrows"));
                 keyboard.type(picker, field.mid(2));
             }
         } else {

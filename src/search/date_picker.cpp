@@ -10,23 +10,9 @@
 
 #include <algorithm>
 
-namespace {
-
-// A run of one field letter, widened where the field would take fewer digits than it shows:
-// with a one-digit day a typed "01" is not taken as the first.
-QString widened(QChar letter, qsizetype length) {
-    if ((letter == u'd' || letter == u'M') && length == 1)
-        length = 2;
-    else if (letter == u'y' && length < 4)
-        length = 4;
-    return QString(length, letter);
-}
-
-} // namespace
-
 DatePicker::DatePicker(const QDate& date, QWidget* parent)
     : QLineEdit(parent)
-    , mTyped(DisplayFormat(locale()), locale())
+    , mTyped(locale())
     , mHeld(date)
     , mPopup(new QFrame(this, Qt::Popup))
     , mCalendar(new QCalendarWidget(mPopup))
@@ -52,29 +38,6 @@ DatePicker::DatePicker(const QDate& date, QWidget* parent)
     mDrop->setCursor(Qt::ArrowCursor);
     mDrop->setToolTip(QStringLiteral("Calendar (Alt+Down)"));
     connect(mDrop, &QToolButton::clicked, this, &DatePicker::showCalendar);
-}
-
-QString DatePicker::DisplayFormat(const QLocale& locale) {
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
-    QString result;
-    qsizetype i = 0;
-    while (i < format.size()) {
-        const QChar c = format.at(i);
-        if (c == u'\'') {
-            // Quoted text is shown as it is, quotes included.
-            const qsizetype end = format.indexOf(u'\'', i + 1);
-            const qsizetype stop = end < 0 ? format.size() : end + 1;
-            result += format.mid(i, stop - i);
-            i = stop;
-            continue;
-        }
-        qsizetype run = 1;
-        while (i + run < format.size() && format.at(i + run) == c)
-            ++run;
-        result += (c == u'd' || c == u'M' || c == u'y') ? widened(c, run) : QString(run, c);
-        i += run;
-    }
-    return result;
 }
 
 QDate DatePicker::date() const {
@@ -140,7 +103,7 @@ void DatePicker::showCalendar() {
     QPoint place = mapToGlobal(rect().bottomLeft());
     if (place.y() + mPopup->height() > screen.bottom())
         place.setY(mapToGlobal(rect().topLeft()).y() - mPopup->height());
-    place.setX(std::clamp(place.x(), screen.left(), screen.right() - mPopup->width()));
+    place.setX(std::max(screen.left(), std::min(place.x(), screen.right() - mPopup->width())));
     mPopup->move(place);
     mPopup->show();
     mCalendar->setFocus(Qt::PopupFocusReason);

@@ -23,9 +23,6 @@ class DatePicker : public QLineEdit {
 public:
     DatePicker(const QDate& date, QWidget* parent);
 
-    // The display format for a locale: its short date, fields widened to the digits typed.
-    static QString DisplayFormat(const QLocale& locale);
-
     // The date typed; once the picker is left, the date it holds.
     QDate date() const;
     void setDate(const QDate& date);

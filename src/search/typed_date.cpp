@@ -28,35 +28,42 @@ QString lettersOf(const QString& name) {
 
 } // namespace
 
-TypedDate::TypedDate(const QString& displayFormat, const QLocale& locale)
-    : mDisplayFormat(displayFormat)
-    , mLocale(locale) {
+TypedDate::TypedDate(const QLocale& locale)
+    : mLocale(locale) {
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
     mSeparators.append(QString());
     qsizetype i = 0;
-    while (i < displayFormat.size()) {
-        const QChar c = displayFormat.at(i);
+    while (i < format.size()) {
+        const QChar c = format.at(i);
         if (c == u'\'') {
-            const qsizetype end = displayFormat.indexOf(u'\'', i + 1);
-            const qsizetype stop = end < 0 ? displayFormat.size() : end;
-            mSeparators.last() += displayFormat.mid(i + 1, stop - i - 1);
+            // Quoted text is shown as it is, quotes included in the format.
+            const qsizetype end = format.indexOf(u'\'', i + 1);
+            const qsizetype stop = end < 0 ? format.size() : end;
+            mSeparators.last() += format.mid(i + 1, stop - i - 1);
+            mDisplayFormat += format.mid(i, stop + 1 - i);
             i = stop + 1;
             continue;
         }
         if (!isFieldLetter(c)) {
             mSeparators.last() += c;
+            mDisplayFormat += c;
             ++i;
             continue;
         }
         qsizetype run = 0;
-        while (i + run < displayFormat.size() && displayFormat.at(i + run) == c)
+        while (i + run < format.size() && format.at(i + run) == c)
             ++run;
         i += run;
+        // Each field shows as many digits as it takes: with a one-digit day a typed "01" would
+        // not be the first, and a two-digit year would not be the year typed.
         if (c == u'd')
             mFormatFields.append({Field::Day, 2});
         else if (c == u'M')
             mFormatFields.append({Field::Month, run > 2 ? 0 : 2});
         else
             mFormatFields.append({Field::Year, 4});
+        const int digits = mFormatFields.last().digits;
+        mDisplayFormat += QString(digits > 0 ? digits : run, c);
         mFields.append(mFormatFields.last().field);
         mSeparators.append(QString());
     }

@@ -23,7 +23,8 @@ public:
         qsizetype end = 0;
     };
 
-    TypedDate(const QString& displayFormat, const QLocale& locale);
+    // The locale's short date, each field shown with as many digits as it takes, the whole year.
+    explicit TypedDate(const QLocale& locale);
 
     // The display format's fields in their order.
     const QList<Field>& fields() const { return mFields; }

@@ -1,0 +1,66 @@
+#include "traced_job.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <fcntl.h>
+
+bool startTraced(QProcess& child, const ProgramFolder& folder, const QString& action,
+                 const QStringList& injections, const QStringList& paths) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        return false;
+    QStringList arguments{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                          QStringLiteral("/dev/null")};
+    for (const QString& path : paths)
+        arguments << QStringLiteral("-P") << path;
+    for (const QString& inject : injections)
+        arguments << QStringLiteral("-e") << QStringLiteral("inject=") + inject;
+    arguments << QStringLiteral(TESSALEAF_COMPACT_REPAIR_CHILD) << folder.path() << action;
+    child.start(strace, arguments);
+    return child.waitForStarted();
+}
+
+TracedRun runTraced(const ProgramFolder& folder, const QString& action,
+                    const QStringList& injections, const QStringList& paths) {
+    TracedRun run;
+    QProcess child;
+    if (!startTraced(child, folder, action, injections, paths) || !child.waitForFinished(120000))
+        return run;
+    const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+    run.traced = !errors.contains(QStringLiteral("ptrace"), Qt::CaseInsensitive);
+    run.killed = child.exitStatus() == QProcess::CrashExit;
+    run.exitCode = child.exitCode();
+    run.message = QString::fromUtf8(child.readAllStandardOutput());
+    return run;
+}
+
+qint64 tracedJob(const QProcess& tracer) {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(tracer.processId()));
+    if (!children.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray first = children.readAll().simplified().split(' ').first();
+    return first.isEmpty() ? -1 : first.toLongLong();
+}
+
+QMap<int, bool> heldDescriptors(qint64 pid) {
+    QMap<int, bool> held;
+    const QDir fdinfo(QStringLiteral("/proc/%1/fdinfo").arg(pid));
+    for (const QString& fd : fdinfo.entryList(QDir::Files)) {
+        QFile info(fdinfo.filePath(fd));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        int flags = -1;
+        bool holds = false;
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            if (line.startsWith("flags:"))
+                flags = line.mid(6).trimmed().toInt(nullptr, 8);
+            holds = holds || (line.startsWith("lock:") && line.contains("FLOCK"));
+        }
+        if (holds)
+            held.insert(fd.toInt(), (flags & O_ACCMODE) != O_RDONLY);
+    }
+    return held;
+}

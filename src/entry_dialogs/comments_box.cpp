@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -20,6 +21,15 @@ QString withLf(QString text) {
     text.replace(kCrLf, QStringLiteral("\n"));
     return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
+
+// Ends a paste in the box's undo history. The editor joins an insert onto the step before it
+// when that step ends with an insert next to it, so typing would run into a paste that ended
+// with its text; this step does nothing but stand between them.
+class PasteEnd : public QAbstractUndoItem {
+public:
+    void undo() override {}
+    void redo() override {}
+};
 
 } // namespace
 
@@ -48,6 +58,16 @@ void CommentsBox::replaceSelection(const QString& text) {
     setTextCursor(cursor);
 }
 
+void CommentsBox::pasteText(const QString& text) {
+    QTextCursor cursor = textCursor();
+    // A block of its own: the editor joins a plain insert onto the typing before it.
+    cursor.beginEditBlock();
+    cursor.insertText(withLf(WithoutZeroCharacters(text)));
+    document()->appendUndoItem(new PasteEnd);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
 void CommentsBox::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & Qt::ControlModifier)) {
@@ -64,5 +84,5 @@ void CommentsBox::keyPressEvent(QKeyEvent* event) {
 // A paste or a drop brings plain text only, and no zero characters.
 void CommentsBox::insertFromMimeData(const QMimeData* source) {
     if (source->hasText())
-        replaceSelection(source->text());
+        pasteText(source->text());
 }

@@ -15,6 +15,9 @@ public:
     QString selectedText() const;
     // Types text over the selection, as typing does.
     void replaceSelection(const QString& text);
+    // Puts text over the selection as a paste does: one step of its own that Ctrl+Z undoes, apart
+    // from the typing before and after it.
+    void pasteText(const QString& text);
 
 signals:
     // Ctrl+Enter was pressed in the box.

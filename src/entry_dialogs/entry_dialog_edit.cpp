@@ -45,5 +45,5 @@ void EntryDialog::mnuPaste_Click() {
     if (auto* box = qobject_cast<QLineEdit*>(active); box && mNameBoxes.contains(box))
         PasteInto(box, oneLine(text));
     else if (auto* comments = qobject_cast<CommentsBox*>(active))
-        comments->replaceSelection(text);
+        comments->pasteText(text);
 }

@@ -11,12 +11,70 @@ QClipboard* clipboard() {
     return QGuiApplication::clipboard();
 }
 
+QString textOf(QWidget* box) {
+    if (auto* comments = qobject_cast<CommentsBox*>(box))
+        return comments->text();
+    return qobject_cast<QLineEdit*>(box)->text();
+}
+
+// Counts the popups that open while it lives.
+class PopupCounter : public QObject {
+public:
+    PopupCounter() { qApp->installEventFilter(this); }
+    int count() const { return mCount; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget->windowType() == Qt::Popup)
+            ++mCount;
+        return false;
+    }
+
+private:
+    int mCount = 0;
+};
+
+// The right button goes down and up at a point of the box as the window system sends it, to the
+// window under the pointer; returns the popups it opened.
+int rightClick(QWidget* box, const QPoint& at) {
+    QWidget* window = box->window();
+    const QPoint inWindow = box->mapTo(window, at);
+    const PopupCounter popups;
+    QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, inWindow);
+    QTest::mouseRelease(window->windowHandle(), Qt::RightButton, {}, inWindow);
+    return popups.count();
+}
+
+// Clicks a popup's item.
+void choose(QAction* item) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QVERIFY(menu->actions().contains(item));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+// The Paste item of a box's own context menu, by its text.
+QAction* pasteItemOf(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QLatin1String("&Paste")))
+            return action;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestEntryEditMenu : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() {
+        // A row that fails with a popup open would leave it to take the next row's keys.
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
     void copyWithAnEmptySelectionEmptiesTheClipboard_data() {
         QTest::addColumn<QString>("box");
         QTest::newRow("name box") << "mDocument";
@@ -153,6 +211,78 @@ private slots:
         clipboard()->setText(QStringLiteral("12252005"));
         QTest::keyClick(dialog.mDocumentDate, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(dialog.mDocumentDate->displayText(), QStringLiteral("01/31/2004"));
+    }
+
+    // A pasted text comes into the box without the zero characters some programs leave in what
+    // they copy, as one step of its own that Ctrl+Z undoes, whichever way it is pasted: a right
+    // click in a folder-level dialog's own box opens the dialog's Edit popup and nothing else.
+    void aPasteDropsZerosAsAStepOfItsOwn_data() {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("way");
+        QTest::newRow("folder owner, the Edit popup") << NodeLevels::FolderOwner << "mFolder_Owner"
+                                                      << "popup";
+        QTest::newRow("file cabinet, the Edit popup") << NodeLevels::FileCabinet << "mFile_Cabinet"
+                                                      << "popup";
+        QTest::newRow("hanging folder, the Edit popup")
+            << NodeLevels::HangingFolder << "mHanging_Folder"
+            << "popup";
+        QTest::newRow("file folder, the Edit popup") << NodeLevels::FileFolder << "mFile_Folder"
+                                                     << "popup";
+        QTest::newRow("comments, Ctrl+V") << NodeLevels::Document << "mComments"
+                                          << "Ctrl+V";
+        QTest::newRow("comments, the context menu") << NodeLevels::Document << "mComments"
+                                                    << "context menu";
+        QTest::newRow("comments, the middle button") << NodeLevels::Document << "mComments"
+                                                     << "middle button";
+    }
+
+    void aPasteDropsZerosAsAStepOfItsOwn() {
+        QFETCH(QString, level);
+        QFETCH(QString, box);
+        QFETCH(QString, way);
+        const bool selection = way == QLatin1String("middle button");
+        if (selection && !clipboard()->supportsSelection())
+            QSKIP("The platform has no selection for the middle button to paste.");
+        std::unique_ptr<EntryDialog> dialog;
+        if (level == NodeLevels::Document)
+            dialog = std::make_unique<frmAddDocument>();
+        else
+            dialog = folderDialog(level);
+        // The parents' names, and an empty own box.
+        QStringList names{"Ann", "Desk", "Bills", "Water"};
+        names = names.first(nameBoxesOf(*dialog).size() - 1) << QString();
+        writeNames(*dialog, names);
+        showActive(*dialog);
+        auto* target = dialog->findChild<QWidget*>(box);
+        target->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(target, QStringLiteral("abc "));
+        clipboard()->setText(QStringLiteral("due%1 in May").arg(QChar(0)),
+                             selection ? QClipboard::Selection : QClipboard::Clipboard);
+        auto* comments = qobject_cast<CommentsBox*>(target);
+        if (way == QLatin1String("popup")) {
+            QCOMPARE(rightClick(target, QPoint(5, 5)), 1);
+            QCOMPARE(QApplication::activePopupWidget(), dialog->mnuEdit);
+            choose(dialog->mnuPaste);
+        } else if (way == QLatin1String("Ctrl+V")) {
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == QLatin1String("context menu")) {
+            QCOMPARE(rightClick(comments->viewport(), comments->cursorRect().center()), 1);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            choose(pasteItemOf(menu));
+        } else {
+            QTest::mouseClick(comments->viewport(), Qt::MiddleButton, {},
+                              comments->cursorRect().center());
+        }
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(textOf(target), QStringLiteral("abc due in May"));
+        QTest::keyClicks(target, QStringLiteral(" now"));
+        QCOMPARE(textOf(target), QStringLiteral("abc due in May now"));
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(textOf(target), QStringLiteral("abc due in May"));
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(textOf(target), QStringLiteral("abc "));
     }
 
     void rightButtonInTheOwnBoxPopsUpTheEditMenu_data() {

@@ -115,7 +115,8 @@ private slots:
     }
 
     // A box is wide enough for its whole title beside the frame's picture and buttons, though
-    // its text is shorter, and no wider than the screen.
+    // its text is shorter, as far as the box can be wide on its screen; its buttons lie whole
+    // inside it, however long the title.
     void aBoxShowsItsWholeTitle_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("prompt");
@@ -126,6 +127,17 @@ private slots:
         QTest::newRow("the repair's question")
             << "Tessaleaf 3 - QZ - Repairing the database."
             << "You selected to repair the database.\r\nContinue?" << int(vbYesNo + vbQuestion);
+        QTest::newRow("the second start's box")
+            << "Tessaleaf 3 - QZ: Attempt to run multiple instance of the program."
+            << "This is a single user program and only one instance can run at a time."
+            << int(vbOKOnly);
+        const QString longTitle =
+            QStringLiteral("Tessaleaf 3 - QZ - The database could not be opened because "
+                           "another program holds it; close that program and try the command "
+                           "once again later, please.");
+        QVERIFY(longTitle.size() == 150);
+        QTest::newRow("a title of 150 characters, three buttons")
+            << longTitle << "Save the changes?" << int(vbYesNoCancel + vbQuestion);
         QTest::newRow("a title longer than the screen")
             << QString(400, QLatin1Char('W')) << "Done." << int(vbOKOnly);
     }
@@ -136,6 +148,7 @@ private slots:
         QFETCH(int, buttons);
         int width = 0;
         int screenWidth = 0;
+        QStringList outside;
         MessageBoxRequest request;
         request.prompt = prompt;
         request.buttons = buttons;
@@ -143,8 +156,18 @@ private slots:
         showBox(request, [&](QMessageBox* box) {
             width = box->width();
             screenWidth = box->screen()->availableGeometry().width();
+            for (QAbstractButton* button : box->buttons()) {
+                const QRect place(button->mapTo(box, QPoint(0, 0)), button->size());
+                if (!button->isVisible() || !box->rect().contains(place))
+                    outside.append(QStringLiteral("%1 at %2-%3 in a box %4 wide")
+                                       .arg(button->text())
+                                       .arg(place.left())
+                                       .arg(place.right())
+                                       .arg(width));
+            }
             box->buttons().constFirst()->click();
         });
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
         QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
         font.setBold(true);
         const QFontMetrics metrics(font);

@@ -99,6 +99,34 @@ private slots:
         QCOMPARE(box->text(), shown);
     }
 
+    // A right click in a box that refuses context menus, or whose window shows its own, opens no
+    // standard menu: the box keeps its way with context menus.
+    void aBoxKeepsItsContextMenuPolicy_data() {
+        QTest::addColumn<int>("policy");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("refuses context menus") << int(Qt::PreventContextMenu) << 0;
+        QTest::newRow("its window shows its own") << int(Qt::CustomContextMenu) << 1;
+    }
+
+    void aBoxKeepsItsContextMenuPolicy() {
+        QFETCH(int, policy);
+        QFETCH(int, requests);
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        DropZeroCharacters(box);
+        box->setContextMenuPolicy(Qt::ContextMenuPolicy(policy));
+        int requested = 0;
+        QObject::connect(box, &QWidget::customContextMenuRequested, [&] { ++requested; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The button as the window system sends it, to the window under the pointer.
+        const QPoint at = box->mapTo(&window, box->rect().center());
+        QTest::mousePress(window.windowHandle(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(window.windowHandle(), Qt::RightButton, {}, at);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QCOMPARE(requested, requests);
+    }
+
     // Typing after a paste is a step of its own, and a paste over a selection gives the
     // selection back when it is undone.
     void aPasteIsAStepBetweenOthers() {

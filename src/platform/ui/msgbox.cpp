@@ -41,9 +41,17 @@ QString richPrompt(const QString& prompt, const QStringList& wholeNames) {
     return html;
 }
 
+// The widest a message box makes itself on a screen this wide: the whole screen up to 1024
+// pixels, else the screen less 480 pixels, at most 1000. It fixes its width there whatever its
+// contents ask for, so that a row asking for more runs past its right edge.
+int widestMessageBox(int screen) {
+    return screen <= 1024 ? screen : std::min(screen - 480, 1000);
+}
+
 // Makes the box wide enough for the window frame to show its whole title beside the frame's
-// picture and buttons, within the screen: the box fits itself to its text alone, which may be
-// shorter than its title. Frames draw titles in the desktop's title font, often bold.
+// picture and buttons, as far as the box can be wide: the box fits itself to its text alone,
+// which may be shorter than its title. A title longer than that is the frame's to cut; the
+// buttons stay inside the box. Frames draw titles in the desktop's title font, often bold.
 void fitTitle(QMessageBox& box) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
@@ -53,9 +61,9 @@ void fitTitle(QMessageBox& box) {
                            ->availableGeometry()
                            .width();
     const QMargins margins = box.layout()->contentsMargins();
-    const int width =
-        std::min(metrics.horizontalAdvance(box.windowTitle()) + frameControls, screen * 3 / 4) -
-        margins.left() - margins.right();
+    const int width = std::min({metrics.horizontalAdvance(box.windowTitle()) + frameControls,
+                                screen * 3 / 4, widestMessageBox(screen)}) -
+                      margins.left() - margins.right();
     if (auto* buttons = box.findChild<QDialogButtonBox*>())
         buttons->setMinimumWidth(width);
 }

@@ -65,6 +65,10 @@ public:
         case QEvent::KeyPress:
             return pastedByKey(static_cast<QKeyEvent*>(event));
         case QEvent::ContextMenu:
+            // Any other policy is the box's own way with context menus: it refuses them, or its
+            // window shows a menu of its own; the standard menu is the only one this replaces.
+            if (mBox->contextMenuPolicy() != Qt::DefaultContextMenu)
+                return false;
             showMenu(static_cast<QContextMenuEvent*>(event));
             return true;
         case QEvent::MouseButtonRelease:

@@ -13,5 +13,7 @@ QString WithoutZeroCharacters(QString text);
 void PasteInto(QLineEdit* box, const QString& text);
 
 // Has box drop every zero character that comes into it: pasted with the keyboard, the context
-// menu or the middle button, dropped, or inserted otherwise.
+// menu or the middle button, dropped, or inserted otherwise. The box's context menu is its
+// standard one only while its context-menu policy is the default; a box that refuses context
+// menus, or whose window shows its own, gets none from here.
 void DropZeroCharacters(QLineEdit* box);

@@ -6,6 +6,7 @@
 #include "support/program_folder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -48,21 +49,31 @@ private slots:
     // program ended during an edit, when the edit had already written pages into the data file:
     // the rows are as they were before that edit, and the file takes a new one. The journal
     // that the cut-off edit left had the data file's access.
+    // In a shared folder with the sticky bit, which lets only a file's owner remove it, the
+    // other user's journal stays, emptied: it holds no change.
     void anotherUsersCutOffEditIsRolledBack_data() {
         QTest::addColumn<QString>("list");
         QTest::addColumn<gid_t>("group");
         QTest::addColumn<QList<gid_t>>("othersGroups");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("emptyJournalLeft");
         QTest::newRow("a named entry for the other user")
             << "user::rw-,user:1234:rw-,group::---,mask::rw-,other::---" << gid_t(kOwner)
-            << QList<gid_t>();
+            << QList<gid_t>() << 0777 << false;
         QTest::newRow("a group that both users are in")
-            << "user::rw-,group::rw-,other::---" << kShared << QList<gid_t>{kShared};
+            << "user::rw-,group::rw-,other::---" << kShared << QList<gid_t>{kShared} << 0777
+            << false;
+        QTest::newRow("a named entry, in a sticky shared folder")
+            << "user::rw-,user:1234:rw-,group::---,mask::rw-,other::---" << gid_t(kOwner)
+            << QList<gid_t>() << 01777 << true;
     }
 
     void anotherUsersCutOffEditIsRolledBack() {
         QFETCH(QString, list);
         QFETCH(gid_t, group);
         QFETCH(QList<gid_t>, othersGroups);
+        QFETCH(int, folderMode);
+        QFETCH(bool, emptyJournalLeft);
         if (!FileAccessAs::possible())
             QSKIP("Files of other users need administrator rights.");
         ProgramFolder folder;
@@ -75,7 +86,7 @@ private slots:
         acl_free(given);
         if (set != 0)
             QSKIP("The file system keeps no access lists.");
-        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), mode_t(folderMode)) == 0);
         const QByteArray before = fileContents(folder.dataFile());
 
         QCOMPARE(
@@ -94,7 +105,9 @@ private slots:
         QCOMPARE(folder.rows(),
                  (QStringList{QStringLiteral("Smith"), QStringLiteral("Smith/Taxes"),
                               QStringLiteral("Jones"), QStringLiteral("Written after")}));
-        QVERIFY(!QFile::exists(folder.dataFile() + QStringLiteral("-journal")));
+        const QFileInfo left(folder.dataFile() + QStringLiteral("-journal"));
+        QCOMPARE(left.exists(), emptyJournalLeft);
+        QCOMPARE(left.size(), 0);
     }
 };
 

@@ -64,8 +64,26 @@ int openFile(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int fl
     return systemLayer(vfs)->xOpen(systemLayer(vfs), name, file, flags, outFlags);
 }
 
+// Empties the file at name and has that on the disk; false when it cannot.
+bool emptied(const char* name) {
+    const int fd = ::open(name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool done = ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    return done;
+}
+
 int deleteFile(sqlite3_vfs* vfs, const char* name, int syncFolder) {
-    return systemLayer(vfs)->xDelete(systemLayer(vfs), name, syncFolder);
+    const int rc = systemLayer(vfs)->xDelete(systemLayer(vfs), name, syncFolder);
+    // A shared folder with the sticky bit lets only a file's owner, or the folder's, remove it:
+    // the journal of another user's change, rolled back by this user, or a journal of another
+    // user's that this user's changes went on to use, would stay full, and every later open
+    // would roll it back again. Emptied, it is as good as gone: SQLite takes an empty journal
+    // for one that holds no change, as in its own journal mode that empties journals.
+    if (rc == SQLITE_IOERR_DELETE && QByteArray(name).endsWith("-journal") && emptied(name))
+        return SQLITE_OK;
+    return rc;
 }
 
 int accessFile(sqlite3_vfs* vfs, const char* name, int flags, int* result) {

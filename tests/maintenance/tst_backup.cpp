@@ -226,6 +226,32 @@ private slots:
                      qPrintable(boxes.at(0).lines.join(QLatin1Char('|'))));
     }
 
+    // The stamp's hour runs from 00 to 23: two backups twelve hours apart have names of their
+    // own, and the later never replaces the earlier.
+    void timeStampHasTheHourOfTheDay_data() {
+        QTest::addColumn<QTime>("lastAccess");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("midnight") << QTime(0, 0, 0) << "00-00-00";
+        QTest::newRow("an hour after noon") << QTime(15, 4, 5) << "15-04-05";
+        QTest::newRow("the last second of the day") << QTime(23, 59, 59) << "23-59-59";
+    }
+
+    void timeStampHasTheHourOfTheDay() {
+        QFETCH(QTime, lastAccess);
+        QFETCH(QString, stamp);
+        ProgramFolder folder;
+        QTemporaryDir target;
+        FakeDesktop desktop;
+        desktop.folderChoice = target.path();
+        lastAccessAt(desktop, folder, QDateTime(QDate(2026, 12, 15), lastAccess, Qt::UTC));
+        ScriptedMessages boxes;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), nullptr);
+        QCOMPARE(boxes.count(), 1);
+        const QString name = QStringLiteral("zivazuzazo--Ver 3.1.3--12-15-2026--") + stamp;
+        QCOMPARE(files(target.path()),
+                 (QStringList{name + QStringLiteral(".mdb"), name + QStringLiteral(".mdw")}));
+    }
+
     void timeStampIsUniversalTime() {
         const QByteArray zone = qgetenv("TZ");
         qputenv("TZ", "EST5");

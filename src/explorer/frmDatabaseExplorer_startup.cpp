@@ -11,10 +11,12 @@
 #include "platform/app/runtime_error.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/journal_in_the_way.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
+#include "record_store/database_access.h"
 #include "record_store/tree_keys.h"
 #include "shell/data_file_names.h"
 #include "shell/file_helpers.h"
@@ -53,6 +55,19 @@ void frmDatabaseExplorer::TimerPopulateTree_Timer() {
                vbCritical, QStringLiteral("Missing File."));
         mnuExit_Click();
         return;
+    }
+
+    // A change that another user's program left unfinished, in a journal that this user may not
+    // roll back, keeps the data file shut: no migration, update or repair can help, and the box
+    // names the journal and whose it is. The open tells such a journal from one of a change that
+    // is going on now.
+    if (!JournalInTheWay(DataFilePath()).isEmpty()) {
+        try {
+            const std::unique_ptr<Database> db = OpenDataFile();
+        } catch (const RuntimeError& error) {
+            offerRepairAndExit(error);
+            return;
+        }
     }
 
     noteSettingsState(

@@ -9,6 +9,7 @@
 #include "platform/app/runtime_error.h"
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/journal_in_the_way.h"
 #include "platform/engine/pattern.h"
 #include "platform/ui/events.h"
 #include "platform/ui/msgbox.h"
@@ -221,10 +222,13 @@ void frmDatabaseExplorer::PopulateTree() {
 
 void frmDatabaseExplorer::offerRepairAndExit(const RuntimeError& error) {
     SetMousePointer(this, vbDefault);
-    // A file that another program holds locked is not damaged: there is nothing to repair.
-    if (error.number == errLocked) {
-        MsgBox(ReaderFailureLines(QStringLiteral("The data file is in use by another program.")) +
-                   kCrLf + kCrLf + QStringLiteral("Program exiting...."),
+    // A file that another program holds locked is not damaged, nor is one behind a journal that
+    // this user may not roll back: there is nothing to repair.
+    const QString inTheWay = error.number == errLocked
+                                 ? QStringLiteral("The data file is in use by another program.")
+                                 : JournalInTheWay(DataFilePath());
+    if (!inTheWay.isEmpty()) {
+        MsgBox(ReaderFailureLines(inTheWay) + kCrLf + kCrLf + QStringLiteral("Program exiting...."),
                vbCritical, App::Title());
         setStatusText(QString());
         mnuExit_Click();

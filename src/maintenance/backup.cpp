@@ -6,6 +6,7 @@
 #include "platform/app/file_access.h"
 #include "platform/app/passing_file.h"
 #include "platform/app/runtime_error.h"
+#include "platform/app/writable_by_owner.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
@@ -38,6 +39,9 @@ PassingFile copyToPartial(const QString& source, const QString& destination,
     try {
         if (!held.held())
             EngineErrors::raiseNotMade(held);
+        // The copy of a read-only file is read-only from birth, and the engine writes it by its
+        // name.
+        const WritableByOwner writing(held.fd());
         DBEngine().CopyDatabase(source, partial);
     } catch (const RuntimeError& error) {
         if (failure)

@@ -2,6 +2,7 @@
 #include "explorer_under_test.h"
 
 #include "shell/frmEnd.h"
+#include "support/file_access_as.h"
 #include "support/file_contents.h"
 #include "support/file_size_limit.h"
 #include "support/file_times.h"
@@ -9,6 +10,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+
+#include <pwd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -205,6 +209,76 @@ private slots:
         QCOMPARE(explorer.setting(QStringLiteral("UpdateDb")), QString());
         QCOMPARE(explorer.folder.rows(), rows);
         QCOMPARE(backupCopies(explorer.folder), QStringList());
+    }
+
+    // A change that another user's program left unfinished, in a journal that the data file's
+    // owner may not roll back (one that an earlier version of the program left, as SQLite makes
+    // it: the data file's mode, but that user's owner and group), keeps the data file shut. The
+    // start names the journal and whose it is, and ends: no update, whose backup would fail,
+    // and no repair, which would fail as well.
+    void journalThatCannotBeRolledBackIsNamed_data() {
+        QTest::addColumn<bool>("updateDue");
+        QTest::newRow("update of stored names due") << true;
+        QTest::newRow("no update due") << false;
+    }
+
+    void journalThatCannotBeRolledBackIsNamed() {
+        QFETCH(bool, updateDue);
+        if (!FileAccessAs::possible())
+            QSKIP("Files of other users need administrator rights.");
+        constexpr uid_t owner = 4321;
+        constexpr uid_t other = 1234;
+        ExplorerUnderTest explorer;
+        if (updateDue)
+            prepareOlderCatalogue(explorer);
+        else
+            explorer.folder.addTree({QStringLiteral("Smith")});
+        const QString dataFile = explorer.folder.dataFile();
+        const QString journal = dataFile + QStringLiteral("-journal");
+        QVERIFY(::chown(QFile::encodeName(dataFile).constData(), owner, owner) == 0);
+        QVERIFY(::chmod(QFile::encodeName(dataFile).constData(), 0600) == 0);
+        writeFile(journal, QByteArray(512, '\xd9'));
+        QVERIFY(::chown(QFile::encodeName(journal).constData(), other, other) == 0);
+        QVERIFY(::chmod(QFile::encodeName(journal).constData(), 0600) == 0);
+        // The program and its workgroup are everyone's.
+        QVERIFY(::chmod(QFile::encodeName(explorer.folder.path()).constData(), 0777) == 0);
+        for (const QString& file : {explorer.folder.workgroupFile(),
+                                    explorer.folder.path() + QStringLiteral("/tessaleaf.conf")})
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+        const QByteArray data = fileContents(dataFile);
+        const passwd* named = ::getpwuid(other);
+        const QString otherName =
+            named ? QString::fromLocal8Bit(named->pw_name) : QString::number(other);
+
+        ScriptedMessages boxes;
+        explorer.load();
+        {
+            const FileAccessAs user(owner);
+            explorer.window->TimerPopulateTree_Timer();
+        }
+        const QString folder = explorer.folder.path();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt,
+                 QStringLiteral("The Program encountered an error while accessing the database."
+                                "\r\nCannot open the file '") +
+                     dataFile + QStringLiteral("': a program of the user '") + otherName +
+                     QStringLiteral("' ended during a change and left the journal '") + journal +
+                     QStringLiteral("', which you may not roll back (Permission denied). It is "
+                                    "rolled back when that user opens the file again.\r\nMake "
+                                    "sure that the database files exist in ") +
+                     folder +
+                     QStringLiteral(".\r\nAlso make sure that you have permissions to read, "
+                                    "write, and modify the directory ") +
+                     folder + QStringLiteral(".\r\n\r\nProgram exiting...."));
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Tessaleaf 3 - QZ"));
+        QCOMPARE(boxes.at(0).buttons, int(vbOKOnly + vbCritical));
+        QCOMPARE(explorer.ends, 1);
+        QCOMPARE(explorer.window->tv1->topLevelItemCount(), 0);
+        QCOMPARE(backupCopies(explorer.folder), QStringList());
+        QCOMPARE(explorer.setting(QStringLiteral("UpdateDb")),
+                 updateDue ? QString() : QStringLiteral("2"));
+        QVERIFY(fileContents(dataFile) == data);
+        QVERIFY(QFile::exists(journal));
     }
 };
 

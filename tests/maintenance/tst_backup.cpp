@@ -226,6 +226,32 @@ private slots:
                      qPrintable(boxes.at(0).lines.join(QLatin1Char('|'))));
     }
 
+    // The stamp's hour runs from 00 to 23: two backups twelve hours apart have names of their
+    // own, and the later never replaces the earlier.
+    void timeStampHasTheHourOfTheDay_data() {
+        QTest::addColumn<QTime>("lastAccess");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("midnight") << QTime(0, 0, 0) << "00-00-00";
+        QTest::newRow("an hour after noon") << QTime(15, 4, 5) << "15-04-05";
+        QTest::newRow("the last second of the day") << QTime(23, 59, 59) << "23-59-59";
+    }
+
+    void timeStampHasTheHourOfTheDay() {
+        QFETCH(QTime, lastAccess);
+        QFETCH(QString, stamp);
+        ProgramFolder folder;
+        QTemporaryDir target;
+        FakeDesktop desktop;
+        desktop.folderChoice = target.path();
+        lastAccessAt(desktop, folder, QDateTime(QDate(2026, 12, 15), lastAccess, Qt::UTC));
+        ScriptedMessages boxes;
+        BackupDatabaseFiles(QStringLiteral("zivazuzazo"), QStringLiteral("zivazuzazo"), nullptr);
+        QCOMPARE(boxes.count(), 1);
+        const QString name = QStringLiteral("zivazuzazo--Ver 3.1.3--12-15-2026--") + stamp;
+        QCOMPARE(files(target.path()),
+                 (QStringList{name + QStringLiteral(".mdb"), name + QStringLiteral(".mdw")}));
+    }
+
     void timeStampIsUniversalTime() {
         const QByteArray zone = qgetenv("TZ");
         qputenv("TZ", "EST5");
@@ -611,6 +637,107 @@ private slots:
             QVERIFY2(opens(target.filePath(copy), 4321, O_RDWR), qPrintable(copy));
             QVERIFY2(opens(target.filePath(copy), 1234, O_RDONLY), qPrintable(copy));
             QVERIFY2(!opens(target.filePath(copy), 5555, O_RDONLY), qPrintable(copy));
+        }
+    }
+
+    // A read-only catalogue is copied, whether its owner made it read-only to keep it safe and
+    // copies it, or another user, who may only read it, copies it: the copies hold its rows and
+    // let each user open them as they could the files they copy, nobody for writing.
+    void readOnlyCataloguesAreCopied_data() {
+        QTest::addColumn<bool>("startUp");
+        QTest::addColumn<uint>("user");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<uint>>("readers");
+        const QString forEveryone = QStringLiteral("user::r--,group::r--,other::r--");
+        const QString forTwo =
+            QStringLiteral("user::r--,user:1234:r--,group::---,mask::r--,other::---");
+        QTest::newRow("start-up's copy, by the owner, of a file everyone may read")
+            << true << 4321u << forEveryone << 0444 << QList<uint>{4321, 1234, 5555};
+        QTest::newRow("backup, by the owner, of a file everyone may read")
+            << false << 4321u << forEveryone << 0444 << QList<uint>{4321, 1234, 5555};
+        QTest::newRow("start-up's copy, by a user of a named entry")
+            << true << 1234u << forTwo << 0440 << QList<uint>{4321, 1234};
+        QTest::newRow("backup, by a user of a named entry")
+            << false << 1234u << forTwo << 0440 << QList<uint>{4321, 1234};
+        // The copy's owner has its own rights over the file it copies.
+        QTest::newRow("backup, by a user of a named entry, of a file its owner keeps no right to")
+            << false << 1234u
+            << QStringLiteral("user::---,user:1234:r--,group::---,mask::r--,other::---") << 0440
+            << QList<uint>{1234};
+    }
+
+    void readOnlyCataloguesAreCopied() {
+        QFETCH(bool, startUp);
+        QFETCH(uint, user);
+        QFETCH(QString, list);
+        QFETCH(int, mode);
+        QFETCH(QList<uint>, readers);
+        if (!FileAccessAs::possible())
+            QSKIP("Files of other users need administrator rights.");
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith/Taxes"), QStringLiteral("Jones")});
+        for (const QString& file : {folder.dataFile(), folder.workgroupFile()}) {
+            const QByteArray name = QFile::encodeName(file);
+            QVERIFY(::chown(name.constData(), 4321, 4321) == 0);
+            const acl_t given = acl_from_text(list.toLatin1().constData());
+            QVERIFY(given);
+            const int set = acl_set_file(name.constData(), ACL_TYPE_ACCESS, given);
+            acl_free(given);
+            if (set != 0)
+                QSKIP("The file system keeps no access lists.");
+        }
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
+        QVERIFY(
+            ::chmod(
+                QFile::encodeName(folder.path() + QStringLiteral("/tessaleaf.conf")).constData(),
+                0644) == 0);
+        QTemporaryDir target;
+        QVERIFY(::chmod(QFile::encodeName(target.path()).constData(), 0777) == 0);
+        QTemporaryDir runtime;
+        QVERIFY(::chown(QFile::encodeName(runtime.path()).constData(), user, user) == 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        runAsUser(child, user, user);
+        child.start(QStringLiteral(TESSALEAF_BACKUP_CHILD),
+                    startUp ? QStringList{QStringLiteral("--copy"), folder.dataFile(),
+                                          target.filePath(kDataName)}
+                            : QStringList{folder.path(), target.path(), kEarlierAccess});
+        QVERIFY(child.waitForFinished(120000));
+        const QString said = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(startUp ? said == QLatin1String("copied")
+                         : said.startsWith(QStringLiteral("The backup database filenames")),
+                 qPrintable(said));
+        const QStringList copies =
+            startUp ? QStringList{kDataName} : QStringList{kDataName, kWorkgroupName};
+        QCOMPARE(files(target.path()), copies);
+        QCOMPARE(paths(target.filePath(kDataName)),
+                 (QStringList{"Smith/", "Smith/Taxes", "Jones/"}));
+        if (!startUp) {
+            Connection workgroup(target.filePath(kWorkgroupName), true);
+            QCOMPARE(workgroup.query(QStringLiteral("SELECT name FROM accounts")).rows.size(), 1);
+        }
+        const auto opens = [](const QString& file, uid_t as, int access) {
+            const FileAccessAs checked(as);
+            const int fd = ::open(QFile::encodeName(file).constData(), access | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            return fd >= 0;
+        };
+        for (const QString& copy : copies) {
+            const QString path = target.filePath(copy);
+            struct stat made {};
+            QVERIFY(::stat(QFile::encodeName(path).constData(), &made) == 0);
+            QCOMPARE(made.st_uid, uid_t(user));
+            QCOMPARE(int(made.st_mode & 07777), mode);
+            for (const uid_t as : {4321u, 1234u, 5555u}) {
+                QVERIFY2(opens(path, as, O_RDONLY) == readers.contains(as),
+                         qPrintable(QStringLiteral("%1 as %2").arg(copy).arg(as)));
+                QVERIFY2(!opens(path, as, O_WRONLY),
+                         qPrintable(QStringLiteral("%1 as %2").arg(copy).arg(as)));
+            }
         }
     }
 

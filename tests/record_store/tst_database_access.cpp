@@ -1,6 +1,9 @@
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
 #include "record_store/database_access.h"
+#include "record_store/existence_checks.h"
+#include "support/file_access_as.h"
+#include "support/file_contents.h"
 #include "support/program_folder.h"
 #include "support/scripted_messages.h"
 #include "tools/make_data_files/data_files.h"
@@ -8,7 +11,11 @@
 #include <QFile>
 #include <QSettings>
 #include <QTest>
+#include <acl/libacl.h>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/acl.h>
+#include <sys/stat.h>
 
 class TestDatabaseAccess : public QObject {
     Q_OBJECT
@@ -116,6 +123,74 @@ private slots:
                          ".\r\nAlso make sure that you have permissions to read, write, and modify "
                          "the directory ") +
                      folder.path() + QStringLiteral(".\r\nThe transaction is canceled."));
+    }
+
+    // A change that another user's program left unfinished, in a journal that this user may not
+    // roll back, is the cause a writer's and a reader's failure name: the journal and whose it
+    // is, not the data file, which this user may use.
+    void journalThatCannotBeRolledBackIsNamed_data() {
+        QTest::addColumn<uint>("user");
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("the owner writes") << 4321u << true;
+        QTest::newRow("a user who may only read reads") << 5555u << false;
+    }
+
+    void journalThatCannotBeRolledBackIsNamed() {
+        QFETCH(uint, user);
+        QFETCH(bool, writes);
+        if (!FileAccessAs::possible())
+            QSKIP("Files of other users need administrator rights.");
+        constexpr uid_t other = 1234;
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Mona")});
+        const QByteArray data = QFile::encodeName(folder.dataFile());
+        QVERIFY(::chown(data.constData(), 4321, 4321) == 0);
+        const acl_t given =
+            acl_from_text("user::rw-,user:1234:rw-,user:5555:r--,group::---,mask::rw-,other::---");
+        QVERIFY(given);
+        const int set = acl_set_file(data.constData(), ACL_TYPE_ACCESS, given);
+        acl_free(given);
+        if (set != 0)
+            QSKIP("The file system keeps no access lists.");
+        const QString journal = folder.dataFile() + QStringLiteral("-journal");
+        writeFile(journal, QByteArray(512, '\xd9'));
+        QVERIFY(::chown(QFile::encodeName(journal).constData(), other, other) == 0);
+        QVERIFY(::chmod(QFile::encodeName(journal).constData(), 0600) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
+        for (const QString& file :
+             {folder.workgroupFile(), folder.path() + QStringLiteral("/tessaleaf.conf")})
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+        const QByteArray before = fileContents(folder.dataFile());
+        const passwd* named = ::getpwuid(other);
+        const QString description =
+            QStringLiteral("Cannot open the file '") + folder.dataFile() +
+            QStringLiteral("': a program of the user '") +
+            (named ? QString::fromLocal8Bit(named->pw_name) : QString::number(other)) +
+            QStringLiteral("' ended during a change and left the journal '") + journal +
+            QStringLiteral("', which you may not roll back (Permission denied). It is rolled "
+                           "back when that user opens the file again.");
+
+        ScriptedMessages boxes;
+        {
+            const FileAccessAs as(user);
+            bool ok = true;
+            if (writes) {
+                ExecuteSQL(QStringLiteral("INSERT INTO records (Folder_Owner) VALUES ('Nina')"),
+                           ok);
+            } else {
+                NodeRecord owner;
+                owner.Folder_Owner = QStringLiteral("Mona");
+                owner.NodeLevel = NodeLevels::FolderOwner;
+                IsNodeRecordFree(owner, ok);
+            }
+            QVERIFY(!ok);
+        }
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.at(0).prompt,
+                 writes ? QStringLiteral("The program encountered the following error:\n\r") +
+                              description + QStringLiteral("\n\rThe transaction is canceled.")
+                        : description);
+        QVERIFY(fileContents(folder.dataFile()) == before);
     }
 
     void connectTextComesFromTheConfiguration() {

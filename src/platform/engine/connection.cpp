@@ -1,5 +1,6 @@
 #include "platform/engine/connection.h"
 
+#include "platform/engine/catalogue_vfs.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/pattern.h"
@@ -332,7 +333,7 @@ Connection::Connection(const QString& path, bool readOnly)
     const int flags =
         (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     const QByteArray name = path.toUtf8();
-    const int rc = sqlite3_open_v2(name.constData(), &mDb, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &mDb, flags, CatalogueVfs());
     if (rc != SQLITE_OK) {
         sqlite3* failed = mDb;
         mDb = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/engine/errors.h"
 
 #include "platform/app/passing_file.h"
+#include "platform/engine/journal_in_the_way.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -176,6 +177,12 @@ void raiseFromSqlite(sqlite3* db, int rc, const QString& path) {
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     if (message == description(errInvalidPattern))
         raise(errInvalidPattern);
+    // A change left unfinished in a journal that this user may not roll back keeps SQLite from
+    // reading the file at all: the journal is the cause, not the file.
+    if ((rc & 0xFF) == SQLITE_CANTOPEN || rc == SQLITE_READONLY_ROLLBACK) {
+        if (const QString journal = JournalInTheWay(path); !journal.isEmpty())
+            throw RuntimeError(errCannotOpen, journal);
+    }
     switch (rc & 0xFF) {
     case SQLITE_NOTADB:
         raise(errUnrecognizedFormat, path);

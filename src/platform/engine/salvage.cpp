@@ -3,6 +3,7 @@
 #include "platform/app/durable_files.h"
 #include "platform/app/file_access.h"
 #include "platform/app/passing_file.h"
+#include "platform/engine/catalogue_vfs.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/damaged_records.h"
@@ -259,8 +260,8 @@ void keepNumbering(sqlite3* db, const QString& table, const Columns& columns, qi
 // that the file no longer holds. 0 when it cannot be read.
 qint64 numberingOf(const QString& path, const QString& table) {
     RawDatabase file;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &file.db, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK ||
+    if (sqlite3_open_v2(path.toUtf8().constData(), &file.db, SQLITE_OPEN_READONLY,
+                        CatalogueVfs()) != SQLITE_OK ||
         !exec(file.db, QStringLiteral("PRAGMA writable_schema = ON")))
         return 0;
     return single(file.db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), table);
@@ -457,8 +458,8 @@ QList<QPair<QString, QString>> tablesOf(sqlite3* db, const QString& schema) {
 // place. A file whose first page SQLite does not take for a database's cannot be written by
 // any program through SQLite: it is read without the lock.
 void holdWriters(RawDatabase& writers, const QString& path) {
-    int rc =
-        sqlite3_open_v2(path.toUtf8().constData(), &writers.db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &writers.db, SQLITE_OPEN_READWRITE,
+                             CatalogueVfs());
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(writers.db, 1);
         sqlite3_busy_timeout(writers.db, kBusyTimeoutMs);
@@ -522,7 +523,7 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
     {
         RawDatabase fresh;
         const int opened = sqlite3_open_v2(salvaged.toUtf8().constData(), &fresh.db,
-                                           SQLITE_OPEN_READWRITE, nullptr);
+                                           SQLITE_OPEN_READWRITE, CatalogueVfs());
         if (opened != SQLITE_OK)
             EngineErrors::raiseFromSqlite(fresh.db, opened, salvaged);
         OverwriteDeletedContent(fresh.db);

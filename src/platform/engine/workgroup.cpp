@@ -1,5 +1,6 @@
 #include "platform/engine/workgroup.h"
 
+#include "platform/engine/catalogue_vfs.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/errors.h"
 
@@ -35,8 +36,8 @@ void CreateFile(const QString& path) {
         EngineErrors::raise(errDatabaseExists);
     sqlite3* db = nullptr;
     const QByteArray name = path.toUtf8();
-    const int rc =
-        sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, CatalogueVfs());
     if (rc != SQLITE_OK) {
         try {
             EngineErrors::raiseFromSqlite(db, rc, path);

@@ -4,6 +4,7 @@
 #include "support/file_contents.h"
 #include "support/process_as_user.h"
 #include "support/program_folder.h"
+#include "support/protected_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <acl/libacl.h>
+#include <optional>
 #include <sys/acl.h>
 #include <sys/stat.h>
 
@@ -50,22 +52,27 @@ private slots:
     // the rows are as they were before that edit, and the file takes a new one. The journal
     // that the cut-off edit left had the data file's access.
     // In a shared folder with the sticky bit, which lets only a file's owner remove it, the
-    // other user's journal stays, emptied: it holds no change.
+    // other user's journal stays, emptied: it holds no change. Where the system also protects
+    // its users' files there, as desktops have it, that journal is still written through.
     void anotherUsersCutOffEditIsRolledBack_data() {
         QTest::addColumn<QString>("list");
         QTest::addColumn<gid_t>("group");
         QTest::addColumn<QList<gid_t>>("othersGroups");
         QTest::addColumn<int>("folderMode");
         QTest::addColumn<bool>("emptyJournalLeft");
+        QTest::addColumn<bool>("protectedFiles");
         QTest::newRow("a named entry for the other user")
             << "user::rw-,user:1234:rw-,group::---,mask::rw-,other::---" << gid_t(kOwner)
-            << QList<gid_t>() << 0777 << false;
+            << QList<gid_t>() << 0777 << false << false;
         QTest::newRow("a group that both users are in")
             << "user::rw-,group::rw-,other::---" << kShared << QList<gid_t>{kShared} << 0777
-            << false;
+            << false << false;
         QTest::newRow("a named entry, in a sticky shared folder")
             << "user::rw-,user:1234:rw-,group::---,mask::rw-,other::---" << gid_t(kOwner)
-            << QList<gid_t>() << 01777 << true;
+            << QList<gid_t>() << 01777 << true << false;
+        QTest::newRow("a named entry, in a sticky shared folder that protects its users' files")
+            << "user::rw-,user:1234:rw-,group::---,mask::rw-,other::---" << gid_t(kOwner)
+            << QList<gid_t>() << 01777 << true << true;
     }
 
     void anotherUsersCutOffEditIsRolledBack() {
@@ -74,8 +81,12 @@ private slots:
         QFETCH(QList<gid_t>, othersGroups);
         QFETCH(int, folderMode);
         QFETCH(bool, emptyJournalLeft);
+        QFETCH(bool, protectedFiles);
         if (!FileAccessAs::possible())
             QSKIP("Files of other users need administrator rights.");
+        std::optional<ProtectedFiles> protection;
+        if (protectedFiles && !protection.emplace().set())
+            QSKIP("The system's protection of files in shared folders cannot be set here.");
         ProgramFolder folder;
         folder.addTree({QStringLiteral("Smith/Taxes"), QStringLiteral("Jones")});
         const QByteArray data = QFile::encodeName(folder.dataFile());

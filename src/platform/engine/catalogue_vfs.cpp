@@ -59,8 +59,17 @@ int openFile(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int fl
     // temporary folder or have no name; a journal of journals, which a change of two attached
     // files makes, never comes about: the engine changes one file at a time.
     if (name && (flags & SQLITE_OPEN_CREATE) != 0 &&
-        (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL)) != 0)
+        (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL)) != 0) {
         makeWithAccessOf(name, sqlite3_filename_database(name));
+        // A journal that stands there already is opened as it is: a shared folder with the
+        // sticky bit where the system protects its users' files refuses a create of another
+        // user's file, even one that its list lets this user write (the emptied journal of
+        // another user's change).
+        if (::access(name, F_OK) == 0 &&
+            systemLayer(vfs)->xOpen(systemLayer(vfs), name, file, flags & ~SQLITE_OPEN_CREATE,
+                                    outFlags) == SQLITE_OK)
+            return SQLITE_OK;
+    }
     return systemLayer(vfs)->xOpen(systemLayer(vfs), name, file, flags, outFlags);
 }
 

@@ -173,7 +173,7 @@ bool CopyDatabaseFile(const QString& source, const QString& destination, Runtime
     const DurableFiles::Placement placed = copy.placeOver(destination);
     // A copy whose folder could not be flushed stands, but cannot be vouched for.
     if (!placed.done())
-        failure = RuntimeError(errGeneric, qt_error_string(placed.error));
+        failure = RuntimeError(errGeneric, FileAccess::ReasonOf(placed.error));
     return placed.done();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/app/app.h"
 #include "platform/app/durable_files.h"
+#include "platform/app/file_access.h"
 #include "platform/app/passing_file.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/connection.h"
@@ -89,7 +90,7 @@ int compact(const QString& base) {
                 QStringLiteral("The compacted copy holds %1 of %2 rows.").arg(after).arg(before));
         const DurableFiles::Placement placed = held.placeOver(data);
         if (!placed.moved)
-            throw RuntimeError(errGeneric, QString::fromLocal8Bit(std::strerror(placed.error)));
+            throw RuntimeError(errGeneric, FileAccess::ReasonOf(placed.error));
         return placed.error;
     } catch (...) {
         DBEngine().Workspaces(0).Close();

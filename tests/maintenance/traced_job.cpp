@@ -1,5 +1,8 @@
 #include "traced_job.h"
 
+#include "support/access_table.h"
+#include "support/process_as_user.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -23,11 +26,9 @@ bool startTraced(QProcess& child, const ProgramFolder& folder, const QString& ac
     return child.waitForStarted();
 }
 
-TracedRun runTraced(const ProgramFolder& folder, const QString& action,
-                    const QStringList& injections, const QStringList& paths) {
+TracedRun ended(QProcess& child) {
     TracedRun run;
-    QProcess child;
-    if (!startTraced(child, folder, action, injections, paths) || !child.waitForFinished(120000))
+    if (!child.waitForFinished(120000))
         return run;
     const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
     run.traced = !errors.contains(QStringLiteral("ptrace"), Qt::CaseInsensitive);
@@ -35,6 +36,24 @@ TracedRun runTraced(const ProgramFolder& folder, const QString& action,
     run.exitCode = child.exitCode();
     run.message = QString::fromUtf8(child.readAllStandardOutput());
     return run;
+}
+
+TracedRun runTraced(const ProgramFolder& folder, const QString& action,
+                    const QStringList& injections, const QStringList& paths) {
+    QProcess child;
+    return startTraced(child, folder, action, injections, paths) ? ended(child) : TracedRun();
+}
+
+TracedRun runAs(const ProgramFolder& folder, const QString& action, const QString& who,
+                const QStringList& injections) {
+    QProcess child;
+    const TableUser user = tableUser(who);
+    if (!user.root)
+        runAsUser(child, user.uid, user.gid, user.others);
+    if (!injections.isEmpty())
+        return startTraced(child, folder, action, injections) ? ended(child) : TracedRun();
+    child.start(QStringLiteral(TESSALEAF_COMPACT_REPAIR_CHILD), {folder.path(), action});
+    return ended(child);
 }
 
 qint64 tracedJob(const QProcess& tracer) {

@@ -24,9 +24,18 @@ struct TracedRun {
 bool startTraced(QProcess& child, const ProgramFolder& folder, const QString& action,
                  const QStringList& injections, const QStringList& paths = {});
 
+// What the job started in child did, once it ended.
+TracedRun ended(QProcess& child);
+
 // Runs "compact" or "repair" as startTraced starts it, to its end.
 TracedRun runTraced(const ProgramFolder& folder, const QString& action,
                     const QStringList& injections, const QStringList& paths = {});
+
+// Runs "compact" or "repair" of the folder's data file in a process of its own with the ids of
+// the user who (as tableUser in support/access_table.h reads it), to its end; under strace, with
+// the given injections, where there are any.
+TracedRun runAs(const ProgramFolder& folder, const QString& action, const QString& who,
+                const QStringList& injections = {});
 
 // The job that strace started under tracer.
 qint64 tracedJob(const QProcess& tracer);

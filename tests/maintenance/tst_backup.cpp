@@ -5,6 +5,7 @@
 #include "platform/ui/pointer.h"
 #include "shell/data_file_names.h"
 #include "shell/file_helpers.h"
+#include "support/access_table.h"
 #include "support/fake_desktop.h"
 #include "support/file_access_as.h"
 #include "support/file_contents.h"
@@ -28,10 +29,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include <acl/libacl.h>
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/acl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -554,41 +552,50 @@ private slots:
         QCOMPARE(files(target.path()), QStringList{QFileInfo(running).fileName()});
     }
 
-    // A copy made by a user who may read the data files through entries of their access lists,
-    // and who may not give the copy to their owner or their group, lets each open it as they
-    // could the file it copies, and with no more rights: the owner reads and writes it, the group
-    // reads it, as the mask let it, and so does that user, who owns the copy. So do the start-up's
-    // copy and both of a backup.
+    // A copy made by a user who may read the data files, through entries of their access lists
+    // or as others, and who may not give the copy to their owner or their group, lets each open
+    // it as they could the file it copies, and with no more rights: the owner reads and writes
+    // it; the group reads it, as the mask let it; the members of that user's own group read it
+    // where others could read the file it copies; and so does that user, who owns the copy. So
+    // do the start-up's copy and both of a backup.
     void copiesOfAUserOfANamedEntryKeepTheOwnersAccess_data() {
         QTest::addColumn<bool>("startUp");
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("listAfter");
+        QTest::addColumn<QStringList>("access"); // each user's, as accessOf gives it
         QTest::newRow("start-up's copy")
             << true << "user::rw-,user:1234:rw-,group::---,mask::rw-,other::---"
-            << "user::rw-,user:1234:rw-,user:4321:rw-,group::---,group:4321:---,mask::rw-,"
-               "other::---";
+            << "user::rw-,user:1234:rw-,user:4321:rw-,group::---,mask::rw-,other::---"
+            << QStringList{"4321/4321 rw", "1234/1234 rw", "4444/4444/4321 -", "2345/2345/1234 -",
+                           "5555/5555 -"};
         QTest::newRow("backup, the mask narrower than the group's rights")
             << false << "user::rw-,user:1234:r--,group::rw-,mask::r--,other::---"
             << "user::rw-,user:1234:r--,user:4321:rw-,group::---,group:4321:r--,mask::rw-,"
-               "other::---";
+               "other::---"
+            << QStringList{"4321/4321 rw", "1234/1234 rw", "4444/4444/4321 r", "2345/2345/1234 -",
+                           "5555/5555 -"};
+        for (const bool startUp : {true, false}) {
+            QTest::addRow("%s of a catalogue everyone may read",
+                          startUp ? "start-up's copy" : "backup")
+                << startUp << "user::rw-,group::r--,other::r--"
+                << "user::rw-,user:4321:rw-,group::r--,mask::rw-,other::r--"
+                << QStringList{"4321/4321 rw", "1234/1234 rw", "4444/4444/4321 r",
+                               "2345/2345/1234 r", "5555/5555 r"};
+        }
     }
 
     void copiesOfAUserOfANamedEntryKeepTheOwnersAccess() {
         QFETCH(bool, startUp);
         QFETCH(QString, list);
         QFETCH(QString, listAfter);
+        QFETCH(QStringList, access);
         if (!FileAccessAs::possible())
             QSKIP("Files of other users need administrator rights.");
         ProgramFolder folder;
         folder.addTree({QStringLiteral("Smith")});
         for (const QString& file : {folder.dataFile(), folder.workgroupFile()}) {
-            const QByteArray name = QFile::encodeName(file);
-            QVERIFY(::chown(name.constData(), 4321, 4321) == 0);
-            const acl_t given = acl_from_text(list.toLatin1().constData());
-            QVERIFY(given);
-            const int set = acl_set_file(name.constData(), ACL_TYPE_ACCESS, given);
-            acl_free(given);
-            if (set != 0)
+            QVERIFY(::chown(QFile::encodeName(file).constData(), 4321, 4321) == 0);
+            if (!giveAccessList(file, list))
                 QSKIP("The file system keeps no access lists.");
         }
         // The program is everyone's to run.
@@ -619,24 +626,9 @@ private slots:
         const QStringList copies =
             startUp ? QStringList{kDataName} : QStringList{kDataName, kWorkgroupName};
         QCOMPARE(files(target.path()), copies);
-        const auto opens = [](const QString& file, uid_t user, int access) {
-            const FileAccessAs as(user);
-            const int fd = ::open(QFile::encodeName(file).constData(), access | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
-            return fd >= 0;
-        };
         for (const QString& copy : copies) {
-            const QByteArray path = QFile::encodeName(target.filePath(copy));
-            const acl_t made = acl_get_file(path.constData(), ACL_TYPE_ACCESS);
-            char* text = made ? acl_to_any_text(made, nullptr, ',', TEXT_NUMERIC_IDS) : nullptr;
-            const QString listed = QString::fromLatin1(text);
-            acl_free(text);
-            acl_free(made);
-            QCOMPARE(listed, listAfter);
-            QVERIFY2(opens(target.filePath(copy), 4321, O_RDWR), qPrintable(copy));
-            QVERIFY2(opens(target.filePath(copy), 1234, O_RDONLY), qPrintable(copy));
-            QVERIFY2(!opens(target.filePath(copy), 5555, O_RDONLY), qPrintable(copy));
+            QCOMPARE(accessListOf(target.filePath(copy)), listAfter);
+            QCOMPARE(accessOf(target.filePath(copy), usersOf(access)), access);
         }
     }
 

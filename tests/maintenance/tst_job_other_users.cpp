@@ -3,6 +3,7 @@
 #include "maintenance/compact_repair.h"
 #include "platform/engine/errors.h"
 #include "shell/start_end.h"
+#include "support/access_table.h"
 #include "support/file_access_as.h"
 #include "support/file_contents.h"
 #include "support/process_as_user.h"
@@ -25,43 +26,100 @@ class TestJobOtherUsers : public QObject {
     Q_OBJECT
 
 private slots:
-    // The new file takes the place of the data file with its access, owner and group: a shared
-    // catalogue stays shared, a private one private. An access list goes along with it: the user
-    // it names may still write the new file, and the owning group gains nothing. Where the job's
-    // user, who may use the data file through an entry of its list or as a member of its group,
-    // cannot give the new file to the data file's owner, or to its group, each keeps its rights
-    // through an entry of its own, and the new file's own group gets nothing: the owner may still
-    // read and write the catalogue, and so may the job's user.
+    // The new file takes the place of the data file with its access, owner and group: everyone
+    // who could read or write the data file can do so after, with the same rights, and nobody
+    // gains one. An access list goes along with it. Where the job's user cannot give the new file
+    // to the data file's owner, or to its group, each keeps its rights through an entry of its
+    // own, unless it has them without one; the new file's own group keeps what its members had,
+    // through an entry of their own or as others; a named user keeps no more than the mask let
+    // through; and the job's user, the new owner, may read and write it. Where the file system
+    // keeps no access lists, a mode that says it all is enough; where it refuses a list as to a
+    // user who does not own the file, a new file that shows the data file's owner, group and
+    // mode already loses nothing.
     void replacedDataFileKeepsItsAccessAndOwner_data() {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("before"); // the data file's mode
+        QTest::addColumn<int>("before"); // the data file's mode, its owner 4321 and group 5678
         QTest::addColumn<QString>("accessList");
-        QTest::addColumn<int>("user");    // who runs the job: 0 for this process, else in a child
-        QTest::addColumn<bool>("member"); // whether that user is a member of the owning group
+        // Who run the job, one after the other, as tableUser reads them, and the system calls
+        // that strace makes fail for them.
+        QTest::addColumn<QStringList>("jobs");
+        QTest::addColumn<QStringList>("injections");
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("owner");
         QTest::addColumn<int>("group");
-        QTest::addColumn<QString>("listAfter");  // when it differs from the list before
-        QTest::addColumn<QList<int>>("writers"); // who may open the new file to read and write
-        const QString list =
-            QStringLiteral("user::rw-,user:1234:rw-,group::r--,mask::rw-,other::---");
+        QTest::addColumn<QString>("listAfter");
+        QTest::addColumn<QStringList>("access"); // each user's, as accessOf gives it
+        const QString named = QStringLiteral("user::rw-,user:1234:rw-,group::r--,mask::rw-,"
+                                             "other::---");
+        const QStringList noLists{QStringLiteral("fsetxattr:error=EOPNOTSUPP")};
         for (const char* action : {"compact", "repair"}) {
             const char* job = *action == 'c' ? "compaction" : "repair";
-            QTest::addRow("%s", job) << action << 0640 << QString() << 0 << false << 0640 << 4321
-                                     << 5678 << QString() << QList<int>{4321};
+            QTest::addRow("%s", job)
+                << action << 0640 << QString() << QStringList{"root"} << QStringList() << 0640
+                << 4321 << 5678 << "user::rw-,group::r--,other::---"
+                << QStringList{"4321/4321 rw", "3456/3456/5678 r", "5555/5555 -"};
             // The mode's group bits are the list's mask.
             QTest::addRow("%s, with an access list", job)
-                << action << 0640 << list << 0 << false << 0660 << 4321 << 5678 << QString()
-                << QList<int>{4321, 1234};
+                << action << 0640 << named << QStringList{"root"} << QStringList() << 0660 << 4321
+                << 5678 << named
+                << QStringList{"4321/4321 rw", "1234/1234 rw", "3456/3456/5678 r", "5555/5555 -"};
             QTest::addRow("%s by the user of a named entry", job)
-                << action << 0640 << list << 1234 << false << 0660 << 1234 << 1234
-                << QStringLiteral("user::rw-,user:1234:rw-,user:4321:rw-,group::---,"
-                                  "group:5678:r--,mask::rw-,other::---")
-                << QList<int>{4321, 1234};
+                << action << 0640 << named << QStringList{"1234/1234"} << QStringList() << 0660
+                << 1234 << 1234
+                << "user::rw-,user:1234:rw-,user:4321:rw-,group::---,group:5678:r--,mask::rw-,"
+                   "other::---"
+                << QStringList{"4321/4321 rw", "1234/1234 rw", "3456/3456/5678 r",
+                               "2345/2345/1234 -", "5555/5555 -"};
             QTest::addRow("%s by a member of the owning group", job)
-                << action << 0660 << QString() << 1234 << true << 0660 << 1234 << 5678
-                << QStringLiteral("user::rw-,user:4321:rw-,group::rw-,mask::rw-,other::---")
-                << QList<int>{4321, 1234};
+                << action << 0660 << QString() << QStringList{"1234/1234/5678"} << QStringList()
+                << 0660 << 1234 << 5678 << "user::rw-,user:4321:rw-,group::rw-,mask::rw-,other::---"
+                << QStringList{"4321/4321 rw", "1234/1234 rw", "3456/3456/5678 rw",
+                               "2345/2345/1234 -", "5555/5555 -"};
+            // The members of the job's user's own group had what others have.
+            for (const bool lists : {true, false}) {
+                QTest::addRow("%s of a catalogue shared with everyone, by another user%s", job,
+                              lists ? "" : ", on a file system without access lists")
+                    << action << 0666 << QString() << QStringList{"1234/1234"}
+                    << (lists ? QStringList() : noLists) << 0666 << 1234 << 1234
+                    << "user::rw-,group::rw-,other::rw-"
+                    << QStringList{"4321/4321 rw", "1234/1234 rw", "2345/2345/1234 rw",
+                                   "3456/3456/5678 rw", "5555/5555 rw"};
+            }
+            QTest::addRow("%s of a list that names a second group", job)
+                << action << 0640
+                << "user::rw-,user:1234:rw-,group::rw-,group:7777:r--,mask::rw-,other::---"
+                << QStringList{"1234/1234"} << QStringList() << 0660 << 1234 << 1234
+                << "user::rw-,user:1234:rw-,user:4321:rw-,group::---,group:5678:rw-,"
+                   "group:7777:r--,mask::rw-,other::---"
+                << QStringList{"4321/4321 rw",     "1234/1234 rw",     "3456/3456/5678 rw",
+                               "4567/4567/7777 r", "2345/2345/1234 -", "5555/5555 -"};
+            QTest::addRow("%s by the owner, of a named user wider than the mask", job)
+                << action << 0640 << "user::rw-,user:2468:rw-,group::r--,mask::r--,other::---"
+                << QStringList{"4321/4321"} << QStringList() << 0640 << 4321 << 4321
+                << "user::rw-,user:2468:r--,group::---,group:5678:r--,mask::r--,other::---"
+                << QStringList{"4321/4321 rw", "2468/2468 r", "3456/3456/5678 r",
+                               "4444/4444/4321 -", "5555/5555 -"};
+            QTest::addRow("%s by the owner, not a member of the owning group", job)
+                << action << 0660 << QString() << QStringList{"4321/4321"} << QStringList() << 0660
+                << 4321 << 4321 << "user::rw-,group::---,group:5678:rw-,mask::rw-,other::---"
+                << QStringList{"4321/4321 rw", "3456/3456/5678 rw", "4444/4444/4321 -",
+                               "5555/5555 -"};
+            QTest::addRow("%s by two users of named entries in turn", job)
+                << action << 0600
+                << "user::rw-,user:1234:rw-,user:6789:rw-,group::r--,mask::rw-,other::---"
+                << QStringList{"1234/1234", "6789/6789"} << QStringList() << 0660 << 6789 << 6789
+                << "user::rw-,user:1234:rw-,user:4321:rw-,user:6789:rw-,group::---,"
+                   "group:5678:r--,mask::rw-,other::---"
+                << QStringList{"4321/4321 rw",     "1234/1234 rw",     "6789/6789 rw",
+                               "3456/3456/5678 r", "2345/2345/1234 -", "7000/7000/6789 -",
+                               "5555/5555 -"};
+            // As on an exFAT stick mounted for a group, which refuses a list to anyone but a
+            // file's owner.
+            QTest::addRow("%s where a list is refused but owner, group and mode are kept", job)
+                << action << 0660 << QString() << QStringList{"root"}
+                << QStringList{"fsetxattr:error=EPERM"} << 0660 << 4321 << 5678
+                << "user::rw-,group::rw-,other::---"
+                << QStringList{"4321/4321 rw", "3456/3456/5678 rw", "5555/5555 -"};
         }
     }
 
@@ -69,13 +127,13 @@ private slots:
         QFETCH(QString, action);
         QFETCH(int, before);
         QFETCH(QString, accessList);
-        QFETCH(int, user);
-        QFETCH(bool, member);
+        QFETCH(QStringList, jobs);
+        QFETCH(QStringList, injections);
         QFETCH(int, mode);
         QFETCH(int, owner);
         QFETCH(int, group);
         QFETCH(QString, listAfter);
-        QFETCH(QList<int>, writers);
+        QFETCH(QStringList, access);
         if (!FileAccessAs::possible())
             QSKIP("Giving a file to another user needs administrator rights.");
         ProgramFolder folder;
@@ -86,22 +144,10 @@ private slots:
         const QByteArray data = QFile::encodeName(folder.dataFile());
         QVERIFY(::chown(data.constData(), 4321, 5678) == 0);
         QVERIFY(::chmod(data.constData(), mode_t(before)) == 0);
-        const auto listOf = [&data] {
-            const acl_t list = acl_get_file(data.constData(), ACL_TYPE_ACCESS);
-            char* text = list ? acl_to_any_text(list, nullptr, ',', TEXT_NUMERIC_IDS) : nullptr;
-            const QString listed = QString::fromLatin1(text);
-            acl_free(text);
-            acl_free(list);
-            return listed;
-        };
         if (!accessList.isEmpty()) {
-            const acl_t list = acl_from_text(accessList.toLatin1().constData());
-            QVERIFY(list);
-            const int set = acl_set_file(data.constData(), ACL_TYPE_ACCESS, list);
-            acl_free(list);
-            if (set != 0)
+            if (!giveAccessList(folder.dataFile(), accessList))
                 QSKIP("The file system keeps no access lists.");
-            QCOMPARE(listOf(), accessList);
+            QCOMPARE(accessListOf(folder.dataFile()), accessList);
         }
         // The folder is everyone's to write, and the program everyone's to run.
         QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
@@ -112,18 +158,11 @@ private slots:
         const auto cleanup =
             qScopeGuard([&folder] { ::chmod(QFile::encodeName(folder.path()).constData(), 0700); });
         const QByteArray contents = fileContents(folder.dataFile());
-        if (user == 0) {
-            QString message;
-            QVERIFY2(repair ? RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message)
-                            : CompactDatabaseFile(QStringLiteral("Zivazuzazo"), message),
-                     qPrintable(message));
-        } else {
-            QProcess child;
-            runAsUser(child, uid_t(user), gid_t(user),
-                      member ? QList<gid_t>{gid_t(5678)} : QList<gid_t>());
-            child.start(QStringLiteral(TESSALEAF_COMPACT_REPAIR_CHILD), {folder.path(), action});
-            QVERIFY(child.waitForFinished(120000));
-            QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
+        for (const QString& job : std::as_const(jobs)) {
+            const TracedRun run = runAs(folder, action, job, injections);
+            if (!run.traced)
+                QSKIP("Tracing a child process is not possible here.");
+            QVERIFY2(run.exitCode == 0, qPrintable(job + QLatin1Char(' ') + run.message));
         }
         QVERIFY(fileContents(folder.dataFile()) != contents);
         struct stat replaced {};
@@ -131,20 +170,120 @@ private slots:
         QCOMPARE(replaced.st_mode & 07777, mode_t(mode));
         QCOMPARE(replaced.st_uid, uid_t(owner));
         QCOMPARE(replaced.st_gid, gid_t(group));
-        if (!listAfter.isEmpty())
-            QCOMPARE(listOf(), listAfter);
-        else if (!accessList.isEmpty())
-            QCOMPARE(listOf(), accessList);
-        const auto writable = [&data](uid_t as) {
-            const FileAccessAs checked(as);
-            const int fd = ::open(data.constData(), O_RDWR | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
-            return fd >= 0;
-        };
-        for (const int writer : std::as_const(writers))
-            QVERIFY2(writable(uid_t(writer)), qPrintable(QString::number(writer)));
-        QVERIFY(!writable(5555));
+        QCOMPARE(accessListOf(folder.dataFile()), listAfter);
+        QCOMPARE(accessOf(folder.dataFile(), usersOf(access)), access);
+    }
+
+    // Where the new file would cost the data file's owner or group rights they have, as the job's
+    // user may not give it to them and the file system keeps no access lists that could, the job
+    // stops before it replaces the data file, leaves it as it was, and says why.
+    void aJobThatWouldCostTheOwnerRightsIsRefused_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message"); // %1 the program folder
+        const QString reason =
+            QStringLiteral("Cannot give the file '%1/%2' the access of '%1/Zivazuzazo.mdb': The "
+                           "file system keeps no access lists, and without one the new file cannot "
+                           "give everyone who may use the original the rights they have.");
+        QTest::newRow("compaction")
+            << "compact"
+            << QStringLiteral("Compacting the database was not successful. The orignal database "
+                              "is still intact. ") +
+                   reason.arg(QStringLiteral("%1"), QStringLiteral("~Zivazuzazo.new")) +
+                   QStringLiteral("\r\n\r\nExit and restart the program.");
+        QTest::newRow("repair") << "repair"
+                                << QStringLiteral(
+                                       "Repairing the database was not successful.\r\n") +
+                                       reason.arg(QStringLiteral("%1"),
+                                                  QStringLiteral("Zivazuzazo.mdb.salvage")) +
+                                       QStringLiteral("\r\nExit and restart the program.\r\n");
+    }
+
+    void aJobThatWouldCostTheOwnerRightsIsRefused() {
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        if (!FileAccessAs::possible())
+            QSKIP("Giving a file to another user needs administrator rights.");
+        ProgramFolder folder;
+        addOwners(folder, 300);
+        if (action == QLatin1String("repair"))
+            damageRow(folder.dataFile(), true);
+        // The job's user may write the data file as a member of its group, which its owner is
+        // not.
+        const QByteArray data = QFile::encodeName(folder.dataFile());
+        QVERIFY(::chown(data.constData(), 4321, 5678) == 0);
+        QVERIFY(::chmod(data.constData(), 0660) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
+        QVERIFY(
+            ::chmod(
+                QFile::encodeName(folder.path() + QStringLiteral("/tessaleaf.conf")).constData(),
+                0644) == 0);
+        const auto cleanup =
+            qScopeGuard([&folder] { ::chmod(QFile::encodeName(folder.path()).constData(), 0700); });
+        const QByteArray contents = fileContents(folder.dataFile());
+        const TracedRun run = runAs(folder, action, QStringLiteral("1234/1234/5678"),
+                                    {QStringLiteral("fsetxattr:error=EOPNOTSUPP")});
+        if (!run.traced)
+            QSKIP("Tracing a child process is not possible here.");
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.message, message.arg(folder.path()));
+        QVERIFY(fileContents(folder.dataFile()) == contents);
+        struct stat kept {};
+        QVERIFY(::stat(data.constData(), &kept) == 0);
+        QCOMPARE(kept.st_mode & 07777, mode_t(0660));
+        QCOMPARE(kept.st_uid, uid_t(4321));
+        QCOMPARE(kept.st_gid, gid_t(5678));
+        QCOMPARE(leftBeside(folder), QStringList());
+    }
+
+    // A change of the data file's access made while a job runs is the new file's too.
+    void anAccessChangeDuringAJobIsKept_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("passing"); // the job is held up once it has made this file
+        QTest::newRow("compaction") << "compact"
+                                    << "~Zivazuzazo.new";
+        QTest::newRow("repair") << "repair"
+                                << "Zivazuzazo.mdb.salvage";
+    }
+
+    void anAccessChangeDuringAJobIsKept() {
+        QFETCH(QString, action);
+        QFETCH(QString, passing);
+        if (!FileAccessAs::possible())
+            QSKIP("Checking files as another user needs administrator rights.");
+        ProgramFolder folder;
+        fillWithFreePages(folder, action == QLatin1String("repair"));
+        const QByteArray data = QFile::encodeName(folder.dataFile());
+        QVERIFY(::chown(data.constData(), 4321, 5678) == 0);
+        QVERIFY(::chmod(data.constData(), 0640) == 0);
+        // Other users may reach the data file.
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
+        const auto cleanup =
+            qScopeGuard([&folder] { ::chmod(QFile::encodeName(folder.path()).constData(), 0700); });
+        const QString path = folder.path() + QLatin1Char('/') + passing;
+        QProcess child;
+        if (!startTraced(child, folder, action, {QStringLiteral("linkat:delay_exit=1500000")},
+                         {path}))
+            QSKIP("strace is not installed.");
+        bool heldUp = false;
+        while (!heldUp && child.state() != QProcess::NotRunning) {
+            heldUp = QFileInfo::exists(path);
+            if (!heldUp)
+                child.waitForFinished(2);
+        }
+        const QString changed =
+            QStringLiteral("user::rw-,user:2345:r--,group::r--,mask::r--,other::---");
+        const bool listsKept = heldUp && giveAccessList(folder.dataFile(), changed);
+        const TracedRun run = ended(child);
+        if (!run.traced)
+            QSKIP("Tracing a child process is not possible here.");
+        QVERIFY(heldUp);
+        if (!listsKept)
+            QSKIP("The file system keeps no access lists.");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.message));
+        QCOMPARE(accessListOf(folder.dataFile()), changed);
+        QCOMPARE(
+            accessOf(folder.dataFile(), {"4321/4321", "2345/2345", "3456/3456/5678", "5555/5555"}),
+            (QStringList{"4321/4321 rw", "2345/2345 r", "3456/3456/5678 r", "5555/5555 -"}));
     }
 
     // A data file that the user may not change is refused as an edit of it is, and left as it

@@ -4,15 +4,25 @@
 
 namespace FileAccess {
 
+// What TakeAccessOf returns where the new file would need an access list to give everyone who
+// may use the original the rights they have, and no others (this user may not give it to the
+// original's owner or group, or the original has a list), and the file system keeps none.
+constexpr int kRightsWouldBeLost = -1;
+
 // Gives the file open at fd the owner, group, access mode and access list of the file at
-// original, as far as the system allows. A user may not give a file away, nor always keep its
+// original, as far as the system allows, so that everyone who could open original may open the
+// new file as they could, and nobody else. A user may not give a file away, nor always keep its
 // group: the owner or group that could not be kept then has an entry of the access list of its
-// own, with the rights it had, so that everyone who could open original may open the new file as
-// they could; this user, its new owner, has the old owner's rights besides its own (an owner may
-// give itself any, and a job writes the file by its name), and its new group none. A file system
-// without access lists keeps the mode alone. Returns 0, or the system's reason when the access
-// could not be given.
+// own, with the rights it had, where it would not have them anyway; the new file's own group has
+// what its members had, through its own entry or as others; and this user, its new owner, has
+// the old owner's rights besides its own (an owner may give itself any, and a job writes the
+// file by its name). A file system without access lists keeps the mode alone where the mode says
+// it all, and one that gives every file the modes it was mounted with keeps them. Returns 0,
+// kRightsWouldBeLost, or the system's reason when the access could not be given.
 int TakeAccessOf(int fd, const QString& original);
+
+// What to tell of error, a reason that TakeAccessOf or the system gave.
+QString ReasonOf(int error);
 
 // Whether error, from a change of the mode or owner of a file of this user's own, is that of a
 // file system that gives every file the modes it was mounted with (FAT and exFAT sticks, whose

@@ -78,6 +78,7 @@ PassingFile::PassingFile(PassingFile&& other) noexcept
     : mFd(std::exchange(other.mFd, -1))
     , mError(other.mError)
     , mPath(other.mPath)
+    , mLike(other.mLike)
     , mOwnsFd(other.mOwnsFd)
     , mKept(other.mKept)
     , mHoldRefused(other.mHoldRefused) {}
@@ -89,6 +90,7 @@ PassingFile& PassingFile::operator=(PassingFile&& other) noexcept {
         mFd = std::exchange(other.mFd, -1);
         mError = other.mError;
         mPath = other.mPath;
+        mLike = other.mLike;
         mOwnsFd = other.mOwnsFd;
         mKept = other.mKept;
         mHoldRefused = other.mHoldRefused;
@@ -103,7 +105,9 @@ void PassingFile::close() {
 }
 
 PassingFile PassingFile::create(const QString& path, const QString& like) {
-    return create(path, like, 0600);
+    PassingFile made = create(path, like, 0600);
+    made.mLike = like;
+    return made;
 }
 
 PassingFile PassingFile::create(const QString& path, unsigned mode) {
@@ -211,6 +215,8 @@ int PassingFile::copyFrom(int source) {
 DurableFiles::Placement PassingFile::placeOver(const QString& to) {
     if (!named())
         return {ENOENT, false};
+    if (const int error = giveAccess(mFd, mLike))
+        return {error, false};
     if (const int error = DurableFiles::FlushFile(mPath))
         return {error, false};
     if (::rename(QFile::encodeName(mPath).constData(), QFile::encodeName(to).constData()) != 0)

@@ -15,7 +15,8 @@ struct stat;
 //   it; a hold that cannot be taken stops the job. A file system that makes no file without a
 //   name has it born under a name of its own for as long as that takes;
 // - it has the access of the file it stands for (mode, owner, group, access list) from birth,
-//   so that whoever may use that file may also see whether it is held;
+//   so that whoever may use that file may also see whether it is held, and takes it again when
+//   it takes its place, so that a change of it made meanwhile is not lost;
 // - it is written through the held descriptor, and either placed by a rename or removed with the
 //   journal that a database write into it leaves;
 // - a clean-up removes a file of a passing name that nobody holds, whoever made it, and nothing
@@ -44,12 +45,15 @@ public:
     bool holdRefused() const { return mHoldRefused; }
     int fd() const { return mFd; }
     const QString& path() const { return mPath; }
+    // The file whose access it has; empty for a file of a mode of its own.
+    const QString& like() const { return mLike; }
 
     // Writes every byte at the end of what the file holds; false, with errno set, when it cannot.
     bool write(const QByteArray& bytes);
     // Copies the whole file open at source into this one and flushes it; 0 or the reason.
     int copyFrom(int source);
-    // Takes the place of to, replacing what has that name, once its bytes are on the disk.
+    // Takes the place of to, replacing what has that name, once its bytes are on the disk and it
+    // has the access of the file it stands for as that is now.
     DurableFiles::Placement placeOver(const QString& to);
     // Takes the name to, which nothing else may have.
     int placeAt(const QString& to);
@@ -83,6 +87,7 @@ private:
     int mFd = -1;
     int mError = 0;
     QString mPath;
+    QString mLike;
     bool mOwnsFd = true;
     bool mKept = false;
     bool mHoldRefused = false;

@@ -1,5 +1,6 @@
 #include "platform/engine/errors.h"
 
+#include "platform/app/file_access.h"
 #include "platform/app/passing_file.h"
 #include "platform/engine/journal_in_the_way.h"
 
@@ -150,6 +151,11 @@ void raiseCannotHold(const QString& path, int systemError) {
 void raiseNotMade(const PassingFile& file) {
     if (file.holdRefused())
         raiseCannotHold(file.path(), file.error());
+    if (file.error() == FileAccess::kRightsWouldBeLost)
+        throw RuntimeError(errCannotOpen,
+                           QStringLiteral("Cannot give the file '%1' the access of "
+                                          "'%2': %3.")
+                               .arg(file.path(), file.like(), FileAccess::ReasonOf(file.error())));
     raiseCannotOpen(file.path(), file.error());
 }
 

@@ -48,7 +48,8 @@ namespace EngineErrors {
 // with the system's reason.
 [[noreturn]] void raiseCannotHold(const QString& path, int systemError);
 
-// Raises 3051 for a passing file that could not be made, or made but not held.
+// Raises 3051 for a passing file that could not be made, made but not held, or not given the
+// access of the file it stands for.
 [[noreturn]] void raiseNotMade(const PassingFile& file);
 
 // Raises the error number missing (with the path as its argument) when no file is at path, or

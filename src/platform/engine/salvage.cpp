@@ -647,7 +647,7 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
     const auto reasonOf = [&passing](int error) {
         return error == EEXIST
                    ? QDir::toNativeSeparators(passing) + QStringLiteral(" is in the way")
-                   : QString::fromLocal8Bit(std::strerror(error));
+                   : FileAccess::ReasonOf(error);
     };
     // The damaged file itself stays, under a second name: it costs no copy and leaves nothing
     // half written when the program is killed.

@@ -331,13 +331,19 @@ private slots:
     void repairInAFolderNotToBeWritten_data() {
         QTest::addColumn<bool>("readOnlyMedium");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a folder not to be written") << false << "Permission denied";
-        QTest::newRow("a read-only medium") << true << "Read-only file system";
+        QTest::addColumn<bool>("sticky");
+        QTest::newRow("a folder not to be written") << false << "Permission denied" << false;
+        QTest::newRow("a read-only medium") << true << "Read-only file system" << false;
+        // A shared folder that lets only a file's owner remove or replace it: the data file is
+        // another user's, whom the job's user may not leave a second name of it.
+        QTest::newRow("a shared folder, of another user's data file")
+            << false << "Operation not permitted" << true;
     }
 
     void repairInAFolderNotToBeWritten() {
         QFETCH(bool, readOnlyMedium);
         QFETCH(QString, reason);
+        QFETCH(bool, sticky);
         if (!FileAccessAs::possible())
             QSKIP("Checking files as another user needs administrator rights.");
         ProgramFolder folder;
@@ -353,7 +359,10 @@ private slots:
         } else {
             for (const QString& file : {folder.dataFile(), folder.workgroupFile()})
                 QVERIFY(::chmod(QFile::encodeName(file).constData(), 0666) == 0);
-            QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0555) == 0);
+            if (sticky)
+                QVERIFY(::chown(QFile::encodeName(folder.dataFile()).constData(), 4321, 4321) == 0);
+            QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), sticky ? 01777 : 0555) ==
+                    0);
             user.emplace(kNobody);
         }
         QString message;
@@ -367,6 +376,7 @@ private slots:
         QVERIFY2(message.contains(reason), qPrintable(message));
         QVERIFY2(!message.contains(QStringLiteral("corrupt")), qPrintable(message));
         QVERIFY(fileContents(folder.dataFile()) == damaged);
+        QCOMPARE(leftBeside(folder), QStringList());
     }
 
     // A damaged original that an earlier repair could not give its kept name is the only copy

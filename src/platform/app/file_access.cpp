@@ -1,6 +1,7 @@
 #include "platform/app/file_access.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <pwd.h>
 #include <sys/acl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -330,6 +332,18 @@ QString ReasonOf(int error) {
         return QStringLiteral("The file system keeps no access lists, and without one the new file "
                               "cannot give everyone who may use the original the rights they have");
     return qt_error_string(error);
+}
+
+int MayReplace(const QString& path) {
+    struct stat file {};
+    struct stat folder {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0 ||
+        ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0)
+        return 0;
+    // The user the system checks file accesses by; an id that is none changes nothing.
+    const uid_t user = uid_t(::setfsuid(uid_t(-1)));
+    const bool mine = user == 0 || file.st_uid == user || folder.st_uid == user;
+    return (folder.st_mode & S_ISVTX) == 0 || mine ? 0 : EPERM;
 }
 
 } // namespace FileAccess

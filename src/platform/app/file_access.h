@@ -29,6 +29,11 @@ QString ReasonOf(int error);
 // drivers refuse the change or have no such call): the file keeps them, and the job goes on.
 bool KeepsItsOwnModes(int error);
 
+// 0, or EPERM where this user may not put another file in the place of the file at path, nor
+// remove a second name of it, because its folder lets only a file's owner or the folder's own
+// do that (the sticky bit of shared folders), and neither is this user.
+int MayReplace(const QString& path);
+
 // Whether this user may read and write the file at path: a job's passing files beside it carry
 // its access, so only such a user can tell whether a job holds them, and may clean them up.
 bool MayUse(const QString& path);

@@ -469,6 +469,13 @@ void holdWriters(RawDatabase& writers, const QString& path) {
         EngineErrors::raiseFromSqlite(writers.db, rc, path);
 }
 
+// What the user is told when the new file cannot take the damaged file's place, and why.
+RuntimeError notPlacedError(const QString& why) {
+    return RuntimeError(errCorrupt, QStringLiteral("The repaired copy could not be put in place: "
+                                                   "%1. The data file is left as it was.")
+                                        .arg(why));
+}
+
 } // namespace
 
 void RemoveSalvageLeftovers(const QString& given) {
@@ -508,8 +515,12 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
     HeldFileReader damaged;
     RawDatabase writers;
     holdWriters(writers, path);
-    // A file that the user may not change is not replaced either.
+    // A file that the user may not change is not replaced either; nor one in a folder that lets
+    // only its owner replace it, where the damaged file's second name, made before, would stay
+    // for want of a right to remove it.
     EngineErrors::raiseUnlessWritable(path);
+    if (const int error = FileAccess::MayReplace(path))
+        throw notPlacedError(FileAccess::ReasonOf(error));
     if (!damaged.open(path))
         EngineErrors::raiseCannotOpen(path, errno);
     // The damaged file is held too, so that its second name is held from birth, and no other
@@ -638,10 +649,7 @@ SalvageOutcome SalvageDatabase(const QString& given, const QStringList& knownDef
     // name, and the folder after, so that a power cut leaves the one or the other whole.
     const auto notPlaced = [&](const QString& why) {
         newFile.remove();
-        throw RuntimeError(errCorrupt, QStringLiteral("The repaired copy could not be put in "
-                                                      "place: %1. The data file is left as it "
-                                                      "was.")
-                                           .arg(why));
+        throw notPlacedError(why);
     };
     const QString passing = passingNameOf(path);
     const auto reasonOf = [&passing](int error) {

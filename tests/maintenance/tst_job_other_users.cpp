@@ -8,6 +8,7 @@
 #include "support/file_contents.h"
 #include "support/process_as_user.h"
 #include "support/program_folder.h"
+#include "support/self_tampering.h"
 #include "traced_job.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <acl/libacl.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -518,8 +520,8 @@ private slots:
         QTest::addColumn<QString>("gone");  // and this one is not
         QTest::addColumn<QString>("by");    // what the other user runs then: "start" or "repair"
         // What the other user may open: "nothing" of the catalogue, "the data file" alone, given
-        // once the job is held up, or "all"; or the other user is the data file's "owner", and
-        // the job's user one that its access list names.
+        // once the job is held up, with or "without the list of locks", or "all"; or the other
+        // user is the data file's "owner", and the job's user one that its access list names.
         QTest::addColumn<QString>("access");
         const QString pause = QStringLiteral(":delay_enter=1500000");
         const QStringList repairHeldUp{QStringLiteral("rename") + pause};
@@ -558,6 +560,18 @@ private slots:
             << "compact" << compactionHeldUp << QStringList{"~Zivazuzazo.new"} << "~Zivazuzazo.new"
             << QString() << "start"
             << "owner";
+        // Its kept name is the damaged original's, whose access is still the data file's as it
+        // was: a user given the data file since may not open it, and reads the repair's hold on
+        // it from the locks the system lists; where that list cannot be read, it stays too.
+        for (const char* locks : {"", ", without the list of locks"}) {
+            QTest::addRow("a repair held up after its new file took the data file's place, the "
+                          "data file given to the other user meanwhile%s",
+                          locks)
+                << "repair" << QStringList{QStringLiteral("renameat2") + pause}
+                << QStringList{"Zivazuzazo.mdb.damaged"} << "Zivazuzazo.mdb.damaged"
+                << "Zivazuzazo.mdb.salvage"
+                << "start" << QStringLiteral("the data file") + QLatin1String(locks);
+        }
         QTest::newRow("another user's repair, a repair held up before its rename")
             << "repair" << repairHeldUp << QStringList{"Zivazuzazo.mdb.salvage"}
             << "Zivazuzazo.mdb.damaged" << QString() << "repair"
@@ -609,6 +623,17 @@ private slots:
                             0644) == 0);
             runAsUser(child, 1234, 1234);
         }
+        std::optional<SelfTampering> unreadableLocks;
+        if (access.endsWith(QLatin1String("without the list of locks"))) {
+            const QString locks = QStringLiteral("/proc/locks");
+            unreadableLocks.emplace(QStringList{QStringLiteral("-P"), locks, QStringLiteral("-e"),
+                                                QStringLiteral("trace=openat"),
+                                                QStringLiteral("-e"),
+                                                QStringLiteral("inject=openat:error=EACCES")},
+                                    [&locks] { return !QFile(locks).open(QIODevice::ReadOnly); });
+            if (!unreadableLocks->active())
+                QSKIP("Tracing this process is not possible here.");
+        }
         if (!startTraced(child, folder, action, injections, paths))
             QSKIP("strace is not installed.");
         bool heldUp = false;
@@ -619,20 +644,24 @@ private slots:
                 child.waitForFinished(2);
         }
         QString refused;
+        bool stayed = false;
         if (heldUp) {
-            if (access == QLatin1String("the data file"))
+            if (access.startsWith(QLatin1String("the data file")))
                 QVERIFY(::chmod(QFile::encodeName(folder.dataFile()).constData(), 0666) == 0);
             const FileAccessAs user(other);
             if (by == QLatin1String("start"))
                 RemoveLeftoversOfKilledJobs(folder.path());
             else if (RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), refused))
                 refused.clear();
+            stayed = QFileInfo::exists(thereNow);
         }
+        unreadableLocks.reset();
         child.waitForFinished(120000);
         if (QString::fromLocal8Bit(child.readAllStandardError())
                 .contains(QStringLiteral("ptrace"), Qt::CaseInsensitive))
             QSKIP("Tracing a child process is not possible here.");
         QVERIFY(heldUp);
+        QVERIFY(stayed);
         if (by == QLatin1String("repair"))
             QVERIFY2(refused.startsWith(QStringLiteral("Repairing the database was not "
                                                        "successful.\r\n")),

@@ -9,6 +9,7 @@
 #include "maintenance/export_text.h"
 #include "maintenance/update_names.h"
 #include "platform/app/app.h"
+#include "platform/app/data_file_names.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "platform/registry/registry.h"
@@ -50,7 +51,7 @@ double seconds(const QElapsedTimer& timer) {
 void useProgramFolder(const QString& folder, const QString& settings) {
     Registry::setFolder(settings);
     App::setPath(folder);
-    DBEngine().SystemDB = folder + QStringLiteral("/Zivazuzazo.mdw");
+    DBEngine().SystemDB = WorkgroupFileIn(folder);
     DBEngine().DefaultUser = App::Config(QStringLiteral("Workgroup/UserName"));
     DBEngine().DefaultPassword = App::Config(QStringLiteral("Workgroup/Password"));
     for (const auto& [name, value] :
@@ -303,14 +304,14 @@ QString megabytes(qint64 kb) {
 int prepareFolder(const QString& folder, int owners) {
     QDir().mkpath(folder);
     DataFiles::StageProgramFolder(folder, QStringLiteral(TESSALEAF_CONFIG_TEMPLATE));
-    return WriteLargeCatalogue(folder + QStringLiteral("/Zivazuzazo.mdb"), owners);
+    return WriteLargeCatalogue(DataFileIn(folder), owners);
 }
 
 void benchmarkCatalogue(int owners, int runs, QTextStream& out) {
     QTemporaryDir base;
     const QString folder = base.filePath(QStringLiteral("program"));
     const int rows = prepareFolder(folder, owners);
-    const QString dataFile = folder + QStringLiteral("/Zivazuzazo.mdb");
+    const QString dataFile = DataFileIn(folder);
     const int nodes = [&] {
         Connection db(dataFile, true);
         return db

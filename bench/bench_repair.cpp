@@ -4,6 +4,7 @@
 #include "bench/catalogue.h"
 #include "maintenance/compact_repair.h"
 #include "platform/app/app.h"
+#include "platform/app/data_file_names.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/dbengine.h"
 #include "support/program_folder.h"
@@ -149,7 +150,7 @@ void benchmarkCase(const QString& kind, QTextStream& out) {
     QElapsedTimer timer;
     timer.start();
     QString message;
-    const bool repaired = RepairAndCompactDatabase(QStringLiteral("Zivazuzazo"), message);
+    const bool repaired = RepairAndCompactDatabase(kDataFilesBase, message);
     const double seconds = timer.nsecsElapsed() / 1e9;
     const Reference tool = recoveredByTheTool(reference, work.path());
     out << kind.leftJustified(8) << QString::number(live).rightJustified(8)

@@ -5,10 +5,10 @@
 #include "maintenance/compact_repair.h"
 #include "maintenance/export_text.h"
 #include "platform/app/app.h"
+#include "platform/app/data_file_names.h"
 #include "platform/app/runtime_error.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
-#include "shell/data_file_names.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "maintenance/frmMigrate.h"
 #include "maintenance/update_names.h"
 #include "platform/app/app.h"
+#include "platform/app/data_file_names.h"
 #include "platform/app/runtime_error.h"
 #include "platform/engine/collation_upgrade.h"
 #include "platform/engine/errors.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/pointer.h"
 #include "record_store/database_access.h"
 #include "record_store/tree_keys.h"
-#include "shell/data_file_names.h"
 #include "shell/file_helpers.h"
 #include "shell/frmEnd.h"
 #include "shell/settings.h"
@@ -42,8 +42,7 @@ void frmDatabaseExplorer::TimerPopulateTree_Timer() {
     SetMousePointer(this, vbHourglass);
     TimerPopulateTree->stop();
     const QString folder = App::Path();
-    for (const QString& name :
-         {QStringLiteral("Zivazuzazo.mdb"), QStringLiteral("Zivazuzazo.mdw")}) {
+    for (const QString& name : {DataFileName(), WorkgroupFileName()}) {
         if (QFile::exists(folder + QLatin1Char('/') + name))
             continue;
         MsgBox(QStringLiteral("Unable to find the data file ") + name + QStringLiteral(" in ") +
@@ -144,10 +143,10 @@ bool frmDatabaseExplorer::runUpdateAtStartUp() {
                QStringLiteral("The data files will be backed up."),
            vbInformation, updateTitle());
     const QString folder = App::Path();
-    const QString dataFile = folder + QLatin1Char('/') + kDataFilesBase + QStringLiteral(".mdb");
+    const QString dataFile = DataFileIn(folder);
     QDateTime creation, lastAccess, lastWrite;
     GetFileTimes(dataFile, creation, lastAccess, lastWrite, false);
-    const QString backup = BackupFileName(kBackupsBase, QStringLiteral(".mdb"), lastAccess);
+    const QString backup = BackupFileName(kBackupsBase, kDataFileExtension, lastAccess);
     RuntimeError failure(0, QString());
     if (!CopyDatabaseFile(dataFile, folder + QLatin1Char('/') + backup, failure)) {
         // A file the engine cannot read can be copied at no start: the repair is the only way

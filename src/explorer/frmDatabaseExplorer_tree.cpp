@@ -6,6 +6,7 @@
 #include "explorer/tree_order.h"
 #include "maintenance/compact_repair.h"
 #include "platform/app/app.h"
+#include "platform/app/data_file_names.h"
 #include "platform/app/runtime_error.h"
 #include "platform/engine/dbengine.h"
 #include "platform/engine/errors.h"
@@ -17,7 +18,6 @@
 #include "record_store/database_access.h"
 #include "record_store/encoding.h"
 #include "record_store/tree_keys.h"
-#include "shell/data_file_names.h"
 
 #include <QTreeWidget>
 

@@ -2,6 +2,7 @@
 
 #include "maintenance/file_lookup.h"
 #include "platform/app/app.h"
+#include "platform/app/data_file_names.h"
 #include "platform/app/durable_files.h"
 #include "platform/app/file_access.h"
 #include "platform/app/passing_file.h"
@@ -12,7 +13,6 @@
 #include "platform/engine/errors.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
-#include "shell/data_file_names.h"
 #include "shell/file_helpers.h"
 #include "shell/passing_names.h"
 
@@ -131,10 +131,10 @@ QRegularExpression partialName(const QString& base, const QString& extension) {
 // file they copy (dataFile, workgroupFile), as they carry its access.
 void settleInterruptedBackups(const QString& folder, const QString& dbBase, const QString& sysBase,
                               const QString& dataFile, const QString& workgroupFile) {
-    const QRegularExpression dataPartial = partialName(dbBase, QStringLiteral(".mdb"));
-    const QRegularExpression workgroupPartial = partialName(sysBase, QStringLiteral(".mdw"));
-    const QRegularExpression dataAside = asideName(dbBase, QStringLiteral(".mdb"));
-    const QRegularExpression workgroupAside = asideName(sysBase, QStringLiteral(".mdw"));
+    const QRegularExpression dataPartial = partialName(dbBase, kDataFileExtension);
+    const QRegularExpression workgroupPartial = partialName(sysBase, kWorkgroupFileExtension);
+    const QRegularExpression dataAside = asideName(dbBase, kDataFileExtension);
+    const QRegularExpression workgroupAside = asideName(sysBase, kWorkgroupFileExtension);
     QDir dir(folder);
     // Decided for every earlier file before any of them moves: a data backup put back is no
     // new one.
@@ -152,7 +152,7 @@ void settleInterruptedBackups(const QString& folder, const QString& dbBase, cons
             earlier = workgroupAside.match(name);
         if (!earlier.hasMatch())
             continue;
-        if (QFileInfo::exists(dir.filePath(dbBase + earlier.captured(1) + QStringLiteral(".mdb"))))
+        if (QFileInfo::exists(dir.filePath(dbBase + earlier.captured(1) + kDataFileExtension)))
             done.append(name);
         else
             undone.append(name);
@@ -186,14 +186,14 @@ void BackupDatabaseFiles(const QString& dbBase, const QString& sysBase, QWidget*
     if (target.isEmpty())
         return;
 
-    const QString dataFile = FileInFolder(App::Path(), dbBase + QStringLiteral(".mdb"));
-    const QString workgroupFile = FileInFolder(App::Path(), sysBase + QStringLiteral(".mdw"));
+    const QString dataFile = FileInFolder(App::Path(), dbBase + kDataFileExtension);
+    const QString workgroupFile = FileInFolder(App::Path(), sysBase + kWorkgroupFileExtension);
     QDateTime creation;
     QDateTime lastAccess = ZeroDate();
     QDateTime lastWrite;
     GetFileTimes(dataFile, creation, lastAccess, lastWrite, false);
-    const QString dataBackup = BackupFileName(dbBase, QStringLiteral(".mdb"), lastAccess);
-    const QString workgroupBackup = BackupFileName(sysBase, QStringLiteral(".mdw"), lastAccess);
+    const QString dataBackup = BackupFileName(dbBase, kDataFileExtension, lastAccess);
+    const QString workgroupBackup = BackupFileName(sysBase, kWorkgroupFileExtension, lastAccess);
 
     settleInterruptedBackups(target, dbBase, sysBase, dataFile, workgroupFile);
     const bool copied = copyPair(dataFile, QDir(target).filePath(dataBackup), workgroupFile,

@@ -1,6 +1,7 @@
 #include "maintenance/compact_repair.h"
 
 #include "platform/app/app.h"
+#include "platform/app/data_file_names.h"
 #include "platform/app/durable_files.h"
 #include "platform/app/file_access.h"
 #include "platform/app/passing_file.h"
@@ -27,13 +28,13 @@ QString fileOf(const QString& base, const QString& suffix) {
 
 // The data file: the file itself where the program folder holds a link to it.
 QString dataFileOf(const QString& base) {
-    return DurableFiles::LinkedFile(fileOf(base, QStringLiteral(".mdb")));
+    return DurableFiles::LinkedFile(fileOf(base, kDataFileExtension));
 }
 
 // Points the engine at the base's workgroup file with the built-in account, in a fresh session,
 // so that no connection of the program holds the data file open.
 void setUpWorkgroup(const QString& base) {
-    DBEngine().SystemDB = fileOf(base, QStringLiteral(".mdw"));
+    DBEngine().SystemDB = fileOf(base, kWorkgroupFileExtension);
     DBEngine().Workspaces(0).Close();
     DBEngine().DefaultUser = WorkgroupUserName();
     DBEngine().DefaultPassword = WorkgroupPassword();
@@ -176,9 +177,9 @@ bool RepairAndCompactDatabase(const QString& base, QString& message) {
     try {
         setUpWorkgroup(base);
         DBEngine().RepairDatabase(
-            fileOf(base, QStringLiteral(".mdb")), salvage,
+            fileOf(base, kDataFileExtension), salvage,
             {QLatin1String(RecordsSchema::kTable), QLatin1String(RecordsSchema::kPathIndex)});
-        checkProgramColumns(fileOf(base, QStringLiteral(".mdb")));
+        checkProgramColumns(fileOf(base, kDataFileExtension));
     } catch (const RuntimeError& error) {
         message = QStringLiteral("Repairing the database was not successful.") + kCrLf +
                   error.description + kCrLf + QStringLiteral("Exit and restart the program.") +

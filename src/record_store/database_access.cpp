@@ -1,6 +1,7 @@
 #include "record_store/database_access.h"
 
 #include "platform/app/app.h"
+#include "platform/app/data_file_names.h"
 #include "platform/app/runtime_error.h"
 #include "platform/engine/dbengine.h"
 #include "platform/ui/msgbox.h"
@@ -13,11 +14,11 @@ const QString kLfCr = QStringLiteral("\n\r");
 } // namespace
 
 QString DataFilePath() {
-    return App::Path() + QStringLiteral("/Zivazuzazo.mdb");
+    return DataFileIn(App::Path());
 }
 
 QString WorkgroupFilePath() {
-    return App::Path() + QStringLiteral("/Zivazuzazo.mdw");
+    return WorkgroupFileIn(App::Path());
 }
 
 QString WorkgroupUserName() {

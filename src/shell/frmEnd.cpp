@@ -1,6 +1,7 @@
 #include "shell/frmEnd.h"
 
 #include "platform/app/app.h"
+#include "platform/app/data_file_names.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/dbengine.h"
 #include "platform/help/help.h"
@@ -66,7 +67,7 @@ void frmEnd::Timer1_Timer() {
         if (playSound.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
             Desktop().playWave(App::Path() + QStringLiteral("/kavro.wav"));
     });
-    step([&] { DBEngine().SystemDB = App::Path() + QStringLiteral("/Zivazuzazo.mdw"); });
+    step([&] { DBEngine().SystemDB = WorkgroupFileIn(App::Path()); });
     step([&] { DBEngine().Workspaces(0).Close(); });
     step([&] { WinHelp(this, ApplicationHelpFile(), HELP_QUIT, 0); });
     step([&] {

@@ -1,6 +1,6 @@
 #include "shell/passing_names.h"
 
-#include "shell/data_file_names.h"
+#include "platform/app/data_file_names.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,13 +1,13 @@
 #include "shell/start_end.h"
 
 #include "platform/app/app.h"
+#include "platform/app/data_file_names.h"
 #include "platform/app/durable_files.h"
 #include "platform/app/file_access.h"
 #include "platform/app/passing_file.h"
 #include "platform/desktop/whole_file.h"
 #include "platform/engine/salvage.h"
 #include "platform/ui/msgbox.h"
-#include "shell/data_file_names.h"
 #include "shell/frmSplash.h"
 #include "shell/passing_names.h"
 
@@ -42,8 +42,7 @@ bool& ended() {
 void RemoveLeftoversOfKilledJobs(const QString& folder) {
     if (folder.isEmpty())
         return;
-    const QString dataFile = DurableFiles::LinkedFile(folder + QLatin1Char('/') + kDataFilesBase +
-                                                      QStringLiteral(".mdb"));
+    const QString dataFile = DurableFiles::LinkedFile(DataFileIn(folder));
     // A job's passing files carry the data file's access: a user who may not use the data file
     // cannot tell whether a job holds them, and leaves them alone.
     if (!FileAccess::MayUse(dataFile))
@@ -53,8 +52,8 @@ void RemoveLeftoversOfKilledJobs(const QString& folder) {
     static const QRegularExpression kLeftovers(
         QStringLiteral("^(%1|%2|%3)")
             .arg(PassingNames::CompactionCopyPattern(kDataFilesBase),
-                 PassingNames::CopyPattern(kBackupsBase, QStringLiteral(".mdb")),
-                 PassingNames::CopyPattern(kBackupsBase, QStringLiteral(".mdw"))) +
+                 PassingNames::CopyPattern(kBackupsBase, kDataFileExtension),
+                 PassingNames::CopyPattern(kBackupsBase, kWorkgroupFileExtension)) +
         PassingFile::kCompanions + QLatin1Char('$'));
     QStringList places{folder, QFileInfo(dataFile).absolutePath()};
     places.removeDuplicates();

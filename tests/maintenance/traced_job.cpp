@@ -17,6 +17,15 @@ bool startTraced(QProcess& child, const ProgramFolder& folder, const QString& ac
         return false;
     QStringList arguments{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
                           QStringLiteral("/dev/null")};
+    // A job that stopped for the tracer at each of its calls would spend most of its time
+    // waiting for it: only the calls tampered with stop it, but where a signal is sent, which
+    // strace cannot do at those stops.
+    QStringList tampered;
+    for (const QString& inject : injections)
+        tampered.append(inject.section(QLatin1Char(':'), 0, 0));
+    if (!injections.join(QLatin1Char(':')).contains(QLatin1String("signal=")))
+        arguments << QStringLiteral("--seccomp-bpf") << QStringLiteral("-e")
+                  << QStringLiteral("trace=") + tampered.join(QLatin1Char(','));
     for (const QString& path : paths)
         arguments << QStringLiteral("-P") << path;
     for (const QString& inject : injections)

@@ -391,7 +391,9 @@ private slots:
         const QByteArray before = fileContents(folder.dataFile());
         const QString path = folder.path() + QLatin1Char('/') + passing;
         // The job stops for a while right after each call that gives one of its passing names a
-        // file, and where there are no second names, every call that would make one fails.
+        // file: a link where the file system makes second names; where it makes none, every call
+        // that would make one fails, and a file gets its name by a rename that never overwrites,
+        // or its name of birth as it is opened.
         QStringList names;
         for (const QString& name :
              {QStringLiteral("~Zivazuzazo.new"), QStringLiteral("Zivazuzazo.mdb.salvage"),
@@ -400,9 +402,12 @@ private slots:
             names.append(folder.path() + QLatin1Char('/') + name);
         if (born)
             names.append(path);
-        const QString pause = QStringLiteral("openat,renameat2,rename:delay_exit=500000");
+        const QString giving = born    ? QStringLiteral("openat")
+                               : links ? QStringLiteral("link,linkat")
+                                       : QStringLiteral("renameat2");
+        const QString pause = giving + QStringLiteral(":delay_exit=500000");
         const QStringList injections =
-            links ? QStringList{QStringLiteral("link,linkat,") + pause}
+            links ? QStringList{pause}
                   : QStringList{QStringLiteral("link,linkat:error=EPERM"), pause};
         QProcess child;
         if (!startTraced(child, folder, action, injections, names))

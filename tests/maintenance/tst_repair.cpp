@@ -200,15 +200,23 @@ private slots:
     // Where the file system makes no second name of a file, the damaged original is kept as a
     // copy of it, byte for byte, also one of several megabytes.
     void damagedOriginalIsKeptAsACopy_data() {
-        QTest::addColumn<int>("owners");
-        QTest::newRow("a small file") << 300;
-        QTest::newRow("a file of several megabytes") << 60000;
+        // Rows of long comments beside those of the owners: the size, not the number of rows,
+        // is what the copy is about.
+        QTest::addColumn<int>("commented");
+        QTest::newRow("a small file") << 0;
+        QTest::newRow("a file of several megabytes") << 13000;
     }
 
     void damagedOriginalIsKeptAsACopy() {
-        QFETCH(int, owners);
+        QFETCH(int, commented);
         ProgramFolder folder;
-        addOwners(folder, owners);
+        addOwners(folder, 300);
+        if (commented > 0)
+            folder.sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                      "FROM n WHERE i < ?) INSERT INTO records (Folder_Owner, "
+                                      "Comments) SELECT 'Commented ' || i, printf('%.255c', 'c') "
+                                      "FROM n"),
+                       {commented});
         damageRow(folder.dataFile(), true);
         const QByteArray damaged = fileContents(folder.dataFile());
         struct stat original {};
@@ -225,7 +233,7 @@ private slots:
         struct stat copy {};
         QCOMPARE(::stat(QFile::encodeName(kept).constData(), &copy), 0);
         QVERIFY(copy.st_ino != original.st_ino);
-        QVERIFY(owners < 60000 || copy.st_size > 3 * 1024 * 1024);
+        QVERIFY(commented == 0 || copy.st_size > 3 * 1024 * 1024);
     }
 
     // A disk too full for the repaired copy fails the repair with the system's reason and

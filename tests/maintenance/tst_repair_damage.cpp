@@ -293,8 +293,7 @@ class TestRepairDamage : public QObject {
 private slots:
     void repairSalvagesReadableRowsAndKeepsTheDamagedFile() {
         ProgramFolder folder;
-        for (int i = 0; i < 400; ++i)
-            folder.addRow(QStringLiteral("Owner %1/Cabinet with a long name %1").arg(i));
+        addOwners(folder, 400);
         damageLastPage(folder.dataFile());
         const QByteArray damaged = fileContents(folder.dataFile());
         struct stat before {};

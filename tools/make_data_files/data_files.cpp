@@ -1,6 +1,7 @@
 #include "tools/make_data_files/data_files.h"
 
 #include "maintenance/data_file_marks.h"
+#include "platform/app/data_file_names.h"
 #include "platform/engine/connection.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/workgroup.h"
@@ -77,12 +78,12 @@ QStringList StageProgramFolder(const QString& folder, const QString& configTempl
         QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
         written << config;
     }
-    const QString data = folder + QStringLiteral("/Zivazuzazo.mdb");
+    const QString data = DataFileIn(folder);
     if (!QFile::exists(data)) {
         CreateDataFile(data);
         written << data;
     }
-    const QString workgroup = folder + QStringLiteral("/Zivazuzazo.mdw");
+    const QString workgroup = WorkgroupFileIn(folder);
     if (!QFile::exists(workgroup)) {
         const QSettings settings(config, QSettings::IniFormat);
         CreateWorkgroupFile(workgroup,

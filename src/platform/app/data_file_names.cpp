@@ -1,4 +1,4 @@
-#include "shell/data_file_names.h"
+#include "platform/app/data_file_names.h"
 
 #include "platform/app/app.h"
 
@@ -6,6 +6,8 @@
 
 const QString kDataFilesBase = QStringLiteral("Zivazuzazo");
 const QString kBackupsBase = QStringLiteral("zivazuzazo");
+const QString kDataFileExtension = QStringLiteral(".mdb");
+const QString kWorkgroupFileExtension = QStringLiteral(".mdw");
 
 namespace {
 
@@ -14,6 +16,22 @@ const QString kVersionWord = QStringLiteral("Ver ");
 const QString kStampFormat = QStringLiteral("MM-dd-yyyy--HH-mm-ss");
 
 } // namespace
+
+QString DataFileName() {
+    return kDataFilesBase + kDataFileExtension;
+}
+
+QString WorkgroupFileName() {
+    return kDataFilesBase + kWorkgroupFileExtension;
+}
+
+QString DataFileIn(const QString& folder) {
+    return folder + QLatin1Char('/') + DataFileName();
+}
+
+QString WorkgroupFileIn(const QString& folder) {
+    return folder + QLatin1Char('/') + WorkgroupFileName();
+}
 
 QString BackupVersionText(int major, int minor, int revision) {
     QString text = kVersionWord + QStringLiteral("%1.%2").arg(major).arg(minor);

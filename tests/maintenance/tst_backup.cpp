@@ -10,6 +10,7 @@
 #include "support/file_access_as.h"
 #include "support/file_contents.h"
 #include "support/file_times.h"
+#include "support/opens_as_user.h"
 #include "support/process_as_user.h"
 #include "support/program_folder.h"
 #include "support/scripted_messages.h"
@@ -111,6 +112,40 @@ QString runTraced(const QString& syscalls, const QString& tampering, const QStri
 }
 
 const QString kRenames = QStringLiteral("rename,renameat,renameat2");
+
+// Gives the program folder's data files to the user 4321 with the access list list, and lets
+// every user run the program from the folder; false where the file system keeps no lists.
+bool shareWithList(const ProgramFolder& folder, const QString& list) {
+    for (const QString& file : {folder.dataFile(), folder.workgroupFile()}) {
+        if (::chown(QFile::encodeName(file).constData(), 4321, 4321) != 0 ||
+            !giveAccessList(file, list))
+            return false;
+    }
+    return ::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0 &&
+           ::chmod(QFile::encodeName(folder.path() + QStringLiteral("/tessaleaf.conf")).constData(),
+                   0644) == 0;
+}
+
+// Runs backup_child as the user of the id user, with a runtime folder of that user's own, where
+// Qt wants one: the start-up's copy of the program folder's data file into target, or a backup
+// of both files into it, the data file last read at kEarlierAccess. Returns what it wrote.
+QString copyAs(uid_t user, bool startUp, const ProgramFolder& folder, const QTemporaryDir& target) {
+    QTemporaryDir runtime;
+    if (::chown(QFile::encodeName(runtime.path()).constData(), user, user) != 0)
+        return QStringLiteral("(no runtime folder)");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    runAsUser(child, user, user);
+    child.start(QStringLiteral(TESSALEAF_BACKUP_CHILD),
+                startUp ? QStringList{QStringLiteral("--copy"), folder.dataFile(),
+                                      target.filePath(kDataName)}
+                        : QStringList{folder.path(), target.path(), kEarlierAccess});
+    if (!child.waitForFinished(120000))
+        return QStringLiteral("(did not end)");
+    return QString::fromUtf8(child.readAllStandardOutput());
+}
 
 } // namespace
 
@@ -593,33 +628,11 @@ private slots:
             QSKIP("Files of other users need administrator rights.");
         ProgramFolder folder;
         folder.addTree({QStringLiteral("Smith")});
-        for (const QString& file : {folder.dataFile(), folder.workgroupFile()}) {
-            QVERIFY(::chown(QFile::encodeName(file).constData(), 4321, 4321) == 0);
-            if (!giveAccessList(file, list))
-                QSKIP("The file system keeps no access lists.");
-        }
-        // The program is everyone's to run.
-        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
-        QVERIFY(
-            ::chmod(
-                QFile::encodeName(folder.path() + QStringLiteral("/tessaleaf.conf")).constData(),
-                0644) == 0);
+        if (!shareWithList(folder, list))
+            QSKIP("The file system keeps no access lists.");
         QTemporaryDir target;
         QVERIFY(::chmod(QFile::encodeName(target.path()).constData(), 0777) == 0);
-        // A runtime folder of the user's own, where Qt wants one.
-        QTemporaryDir runtime;
-        QVERIFY(::chown(QFile::encodeName(runtime.path()).constData(), 1234, 1234) == 0);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        runAsUser(child, 1234, 1234);
-        child.start(QStringLiteral(TESSALEAF_BACKUP_CHILD),
-                    startUp ? QStringList{QStringLiteral("--copy"), folder.dataFile(),
-                                          target.filePath(kDataName)}
-                            : QStringList{folder.path(), target.path(), kEarlierAccess});
-        QVERIFY(child.waitForFinished(120000));
-        const QString said = QString::fromUtf8(child.readAllStandardOutput());
+        const QString said = copyAs(1234, startUp, folder, target);
         QVERIFY2(startUp ? said == QLatin1String("copied")
                          : said.startsWith(QStringLiteral("The backup database filenames")),
                  qPrintable(said));
@@ -669,36 +682,11 @@ private slots:
             QSKIP("Files of other users need administrator rights.");
         ProgramFolder folder;
         folder.addTree({QStringLiteral("Smith/Taxes"), QStringLiteral("Jones")});
-        for (const QString& file : {folder.dataFile(), folder.workgroupFile()}) {
-            const QByteArray name = QFile::encodeName(file);
-            QVERIFY(::chown(name.constData(), 4321, 4321) == 0);
-            const acl_t given = acl_from_text(list.toLatin1().constData());
-            QVERIFY(given);
-            const int set = acl_set_file(name.constData(), ACL_TYPE_ACCESS, given);
-            acl_free(given);
-            if (set != 0)
-                QSKIP("The file system keeps no access lists.");
-        }
-        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
-        QVERIFY(
-            ::chmod(
-                QFile::encodeName(folder.path() + QStringLiteral("/tessaleaf.conf")).constData(),
-                0644) == 0);
+        if (!shareWithList(folder, list))
+            QSKIP("The file system keeps no access lists.");
         QTemporaryDir target;
         QVERIFY(::chmod(QFile::encodeName(target.path()).constData(), 0777) == 0);
-        QTemporaryDir runtime;
-        QVERIFY(::chown(QFile::encodeName(runtime.path()).constData(), user, user) == 0);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        runAsUser(child, user, user);
-        child.start(QStringLiteral(TESSALEAF_BACKUP_CHILD),
-                    startUp ? QStringList{QStringLiteral("--copy"), folder.dataFile(),
-                                          target.filePath(kDataName)}
-                            : QStringList{folder.path(), target.path(), kEarlierAccess});
-        QVERIFY(child.waitForFinished(120000));
-        const QString said = QString::fromUtf8(child.readAllStandardOutput());
+        const QString said = copyAs(user, startUp, folder, target);
         QVERIFY2(startUp ? said == QLatin1String("copied")
                          : said.startsWith(QStringLiteral("The backup database filenames")),
                  qPrintable(said));
@@ -711,13 +699,6 @@ private slots:
             Connection workgroup(target.filePath(kWorkgroupName), true);
             QCOMPARE(workgroup.query(QStringLiteral("SELECT name FROM accounts")).rows.size(), 1);
         }
-        const auto opens = [](const QString& file, uid_t as, int access) {
-            const FileAccessAs checked(as);
-            const int fd = ::open(QFile::encodeName(file).constData(), access | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
-            return fd >= 0;
-        };
         for (const QString& copy : copies) {
             const QString path = target.filePath(copy);
             struct stat made {};
@@ -725,9 +706,9 @@ private slots:
             QCOMPARE(made.st_uid, uid_t(user));
             QCOMPARE(int(made.st_mode & 07777), mode);
             for (const uid_t as : {4321u, 1234u, 5555u}) {
-                QVERIFY2(opens(path, as, O_RDONLY) == readers.contains(as),
+                QVERIFY2(opensAsUser(path, O_RDONLY, as, as) == readers.contains(as),
                          qPrintable(QStringLiteral("%1 as %2").arg(copy).arg(as)));
-                QVERIFY2(!opens(path, as, O_WRONLY),
+                QVERIFY2(!opensAsUser(path, O_WRONLY, as, as),
                          qPrintable(QStringLiteral("%1 as %2").arg(copy).arg(as)));
             }
         }

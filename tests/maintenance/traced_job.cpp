@@ -35,6 +35,15 @@ bool startTraced(QProcess& child, const ProgramFolder& folder, const QString& ac
     return child.waitForStarted();
 }
 
+bool heldUpWhen(QProcess& child, const std::function<bool()>& reached) {
+    while (child.state() != QProcess::NotRunning) {
+        if (reached())
+            return true;
+        child.waitForFinished(2);
+    }
+    return false;
+}
+
 TracedRun ended(QProcess& child) {
     TracedRun run;
     if (!child.waitForFinished(120000))

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // What a compaction or a repair run in a process of its own did: its exit code and message,
 // or that it was killed.
@@ -23,6 +24,9 @@ struct TracedRun {
 // calls that touch one of paths when they are given; false without strace.
 bool startTraced(QProcess& child, const ProgramFolder& folder, const QString& action,
                  const QStringList& injections, const QStringList& paths = {});
+
+// Whether the job started in child came to the point where reached holds, before it ended.
+bool heldUpWhen(QProcess& child, const std::function<bool()>& reached);
 
 // What the job started in child did, once it ended.
 TracedRun ended(QProcess& child);

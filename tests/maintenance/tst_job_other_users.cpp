@@ -266,12 +266,7 @@ private slots:
         if (!startTraced(child, folder, action, {QStringLiteral("linkat:delay_exit=1500000")},
                          {path}))
             QSKIP("strace is not installed.");
-        bool heldUp = false;
-        while (!heldUp && child.state() != QProcess::NotRunning) {
-            heldUp = QFileInfo::exists(path);
-            if (!heldUp)
-                child.waitForFinished(2);
-        }
+        const bool heldUp = heldUpWhen(child, [&path] { return QFileInfo::exists(path); });
         const QString changed =
             QStringLiteral("user::rw-,user:2345:r--,group::r--,mask::r--,other::---");
         const bool listsKept = heldUp && giveAccessList(folder.dataFile(), changed);
@@ -412,12 +407,7 @@ private slots:
         QProcess child;
         if (!startTraced(child, folder, action, injections, names))
             QSKIP("strace is not installed.");
-        bool seen = false;
-        while (!seen && child.state() != QProcess::NotRunning) {
-            seen = QFileInfo::exists(path);
-            if (!seen)
-                child.waitForFinished(2);
-        }
+        const bool seen = heldUpWhen(child, [&path] { return QFileInfo::exists(path); });
         QMap<int, bool> held;
         if (seen) {
             held = heldDescriptors(tracedJob(child));
@@ -481,12 +471,8 @@ private slots:
         if (!startTraced(child, folder, action, {QStringLiteral("link,linkat:delay_exit=1000000")},
                          {heldUpPath}))
             QSKIP("strace is not installed.");
-        bool heldUp = false;
-        while (!heldUp && child.state() != QProcess::NotRunning) {
-            heldUp = QFileInfo::exists(heldUpPath);
-            if (!heldUp)
-                child.waitForFinished(2);
-        }
+        const bool heldUp =
+            heldUpWhen(child, [&heldUpPath] { return QFileInfo::exists(heldUpPath); });
         if (heldUp) {
             QVERIFY(QFile::remove(path));
             writeFile(path, "another file");
@@ -641,13 +627,10 @@ private slots:
         }
         if (!startTraced(child, folder, action, injections, paths))
             QSKIP("strace is not installed.");
-        bool heldUp = false;
-        while (!heldUp && child.state() != QProcess::NotRunning) {
-            heldUp =
-                QFileInfo::exists(thereNow) && (goneNow.isEmpty() || !QFileInfo::exists(goneNow));
-            if (!heldUp)
-                child.waitForFinished(2);
-        }
+        const bool heldUp = heldUpWhen(child, [&thereNow, &goneNow] {
+            return QFileInfo::exists(thereNow) &&
+                   (goneNow.isEmpty() || !QFileInfo::exists(goneNow));
+        });
         QString refused;
         bool stayed = false;
         if (heldUp) {

@@ -463,7 +463,7 @@ private slots:
         QFETCH(bool, clicked);
         QFETCH(QDate, date);
         const LocaleScope scope(locale);
-        FindWindowUnderTest find;
+        FindWindowUnderTest find(false);
         openOnTheDateRange(find);
         frmFind& window = *find.window;
         for (DatePicker* picker : {window.DTStart, window.DTEnd}) {
@@ -515,7 +515,7 @@ private slots:
         QFETCH(QDate, before);
         QFETCH(QDate, stepped);
         const LocaleScope scope(locale);
-        FindWindowUnderTest find;
+        FindWindowUnderTest find(false);
         openOnTheDateRange(find);
         frmFind& window = *find.window;
         DatePicker* picker = window.DTStart;
@@ -566,7 +566,7 @@ private slots:
         QFETCH(QString, month);
         QFETCH(QDate, date);
         const LocaleScope scope(locale);
-        FindWindowUnderTest find;
+        FindWindowUnderTest find(false);
         openOnTheDateRange(find);
         DatePicker* picker = find.window->DTStart;
         picker->setFocus(Qt::TabFocusReason);
@@ -766,7 +766,7 @@ private slots:
         QFETCH(QString, shown);
         const LocaleScope scope(locale);
         const KeyboardLayout& keyboard = layouts().at(layout);
-        FindWindowUnderTest find;
+        FindWindowUnderTest find(false);
         openOnTheDateRange(find);
         DatePicker* picker = find.window->DTStart;
         picker->setDate(over);
@@ -810,7 +810,7 @@ private slots:
     void aClickEndsADayAtItsFirstDigit() {
         QFETCH(QString, locale);
         const LocaleScope scope(locale);
-        FindWindowUnderTest find;
+        FindWindowUnderTest find(false);
         openOnTheDateRange(find);
         DatePicker* picker = find.window->DTStart;
         picker->setFocus(Qt::TabFocusReason);

@@ -946,7 +946,7 @@ private slots:
             text("29/02/2024"), leapDay);
         add("de_DE, the day emptied with Backspace", "de_DE", us, "Backspace", {"D:"}, leapDay,
             leapDay, text("29.02.2024"), leapDay);
-        // A field read in the place of the one emptied: over the 9th, the 9th month.
+        // Over the 9th, a field read in the place of the one emptied would be a month.
         const QDate ninth(2024, 2, 9);
         add("sv_SE, the month emptied with Delete", "sv_SE", us, "Delete", {"M:"}, ninth, ninth,
             text("2024-02-09"), ninth);

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -18,6 +19,8 @@ DatePicker::DatePicker(const QDate& date, QWidget* parent)
     , mCalendar(new QCalendarWidget(mPopup))
     , mDrop(new QToolButton(this)) {
     setText(mTyped.shown(mHeld));
+    // The wheel steps a field, and takes the focus for it as a click does.
+    setFocusPolicy(Qt::WheelFocus);
     mPopup->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(mPopup);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -41,7 +44,7 @@ DatePicker::DatePicker(const QDate& date, QWidget* parent)
 }
 
 QDate DatePicker::date() const {
-    return mTyped.read(text(), mHeld);
+    return mTyped.read(text(), mHeld, currentField());
 }
 
 void DatePicker::setDate(const QDate& date) {
@@ -50,7 +53,7 @@ void DatePicker::setDate(const QDate& date) {
 }
 
 void DatePicker::interpretText() {
-    mHeld = date();
+    mHeld = mTyped.read(text(), mHeld);
     const QString shown = mTyped.shown(mHeld);
     if (text() != shown)
         setText(shown);
@@ -61,23 +64,28 @@ int DatePicker::currentField() const {
 }
 
 void DatePicker::selectField(int field) {
-    const QList<TypedDate::Span> spans = mTyped.spans(text());
-    if (field >= 0 && field < spans.size())
-        setSelection(static_cast<int>(spans.at(field).start),
-                     static_cast<int>(spans.at(field).end - spans.at(field).start));
+    for (const TypedDate::Span& span : mTyped.spans(text())) {
+        if (span.field != field)
+            continue;
+        // An emptied field is a place between separators, where the cursor then stands.
+        if (span.start == span.end)
+            setCursorPosition(static_cast<int>(span.start));
+        else
+            setSelection(static_cast<int>(span.start), static_cast<int>(span.end - span.start));
+    }
 }
 
 void DatePicker::leaveField() {
-    const QDate typed = date();
+    const QDate typed = mTyped.read(text(), mHeld);
     const QString completed = mTyped.completed(text(), mHeld);
     mHeld = typed;
     if (text() != completed)
         setText(completed);
 }
 
-void DatePicker::stepField(int steps) {
-    const int field = currentField();
-    const QDate typed = date();
+void DatePicker::stepField(int field, int steps) {
+    // A step ends the typing of the field.
+    const QDate typed = mTyped.read(text(), mHeld);
     switch (mTyped.fields().value(field)) {
     case TypedDate::Field::Day:
         mHeld = QDate(typed.year(), typed.month(),
@@ -133,7 +141,7 @@ void DatePicker::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        stepField(event->key() == Qt::Key_Up ? 1 : -1);
+        stepField(currentField(), event->key() == Qt::Key_Up ? 1 : -1);
         return;
     }
     // Left and Right move from field to field, as Tab and Shift+Tab do within the picker; the
@@ -176,6 +184,15 @@ void DatePicker::mouseReleaseEvent(QMouseEvent* event) {
         leaveField();
         selectField(field);
     }
+}
+
+void DatePicker::wheelEvent(QWheelEvent* event) {
+    mWheelTurned += event->angleDelta().y();
+    const int steps = mWheelTurned / QWheelEvent::DefaultDeltasPerStep;
+    mWheelTurned -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        stepField(mTyped.fieldAt(text(), cursorPositionAt(event->position().toPoint())), steps);
+    event->accept();
 }
 
 void DatePicker::resizeEvent(QResizeEvent* event) {

@@ -14,8 +14,9 @@ class QToolButton;
 // picker has the focus, and is read whole (TypedDate) wherever the date is needed: so a key that
 // writes nothing, Shift before a shifted digit, changes nothing, and a day typed before its month
 // or year stands once they are in. Tab and Shift+Tab, Left and Right move between the fields, a
-// click selects one, Up and Down step it; leaving a field lays the text out as a date with each
-// field as typed.
+// click selects one, Up and Down step it, and so does the mouse wheel the field under the
+// pointer; leaving a field lays the text out as a date with each field as typed, a two-digit
+// year whole.
 // Once the picker is left, or Enter pressed in it, it shows the date it holds.
 class DatePicker : public QLineEdit {
     Q_OBJECT
@@ -45,13 +46,14 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Holds the date typed so far and completes the text from it, each typed field kept as
     // typed: a day the month shown cannot have stays until the month is typed.
     void leaveField();
-    void stepField(int steps);
+    void stepField(int field, int steps);
     // A narrow button at the right end, so that a long date (hu_HU: "2023. 05. 17.") shows
     // whole in the picker's width.
     void placeCalendarButton();
@@ -61,4 +63,6 @@ private:
     QFrame* mPopup;
     QCalendarWidget* mCalendar;
     QToolButton* mDrop;
+    // What a wheel of fine steps has turned short of a whole step.
+    int mWheelTurned = 0;
 };

@@ -1,5 +1,6 @@
 #include "find_window_under_test.h"
 #include "platform/app/app.h"
+#include "platform/ui/events.h"
 #include "record_store/database_access.h"
 #include "record_store/encoding.h"
 #include "record_store/node_record.h"
@@ -14,6 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -65,21 +70,30 @@ QString typedDate(const QString& locale, const QDate& date) {
     return typedDate(locale, date.day(), date.month(), date.year());
 }
 
-// Clicks into a field of the picker (0 is the first), between its first two characters.
-void clickField(DatePicker* picker, int field) {
+// A point of the picker inside a field (0 is the first), between its first two characters,
+// also where the text runs from right to left.
+QPoint pointInField(DatePicker* picker, int field) {
     const QString shown = picker->text();
+    // A digit outside the Basic Multilingual Plane takes two units.
+    const auto inField = [](QChar c) { return c.isLetterOrNumber() || c.isSurrogate(); };
     qsizetype start = 0;
     for (int passed = 0; passed < field; ++passed) {
-        while (shown.at(start).isLetterOrNumber())
+        while (inField(shown.at(start)))
             ++start;
-        while (!shown.at(start).isLetterOrNumber())
+        while (!inField(shown.at(start)))
             ++start;
     }
+    const qsizetype second = start + (shown.at(start).isSurrogate() ? 2 : 1);
     const int y = picker->rect().center().y();
     int x = 0;
-    while (x < picker->width() && picker->cursorPositionAt(QPoint(x, y)) <= start)
+    while (x < picker->width() && picker->cursorPositionAt(QPoint(x, y)) != second)
         ++x;
-    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(x, y));
+    return QPoint(x, y);
+}
+
+// Clicks into a field of the picker (0 is the first), between its first two characters.
+void clickField(DatePicker* picker, int field) {
+    QTest::mouseClick(picker, Qt::LeftButton, {}, pointInField(picker, field));
     QCoreApplication::processEvents();
 }
 
@@ -90,10 +104,12 @@ int fieldOf(const DatePicker* picker, TypedDate::Field field) {
 
 // Moves from the field the picker has selected to another with Tab or Shift+Tab.
 void tabToField(DatePicker* picker, int field) {
-    while (picker->currentField() < field)
+    const qsizetype fields = picker->typedDate().fields().size();
+    for (qsizetype key = 0; key < fields && picker->currentField() < field; ++key)
         QTest::keyClick(picker, Qt::Key_Tab);
-    while (picker->currentField() > field)
+    for (qsizetype key = 0; key < fields && picker->currentField() > field; ++key)
         QTest::keyClick(picker, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(picker->currentField(), field);
 }
 
 // The keyboards the dates are typed on: the first three with every way of typing a date.
@@ -114,10 +130,12 @@ const QList<KeyboardLayout>& layouts() {
 // those of the keypad, which a keyboard sends marked as the keypad's.
 void arrowToField(DatePicker* picker, int field, bool keypad) {
     const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
-    while (picker->currentField() < field)
+    const qsizetype fields = picker->typedDate().fields().size();
+    for (qsizetype key = 0; key < fields && picker->currentField() < field; ++key)
         QTest::keyClick(picker, Qt::Key_Right, modifiers);
-    while (picker->currentField() > field)
+    for (qsizetype key = 0; key < fields && picker->currentField() > field; ++key)
         QTest::keyClick(picker, Qt::Key_Left, modifiers);
+    QCOMPARE(picker->currentField(), field);
 }
 
 // Tabs on until the focus leaves the picker, which it does from its last field.
@@ -127,12 +145,83 @@ void tabOutOf(DatePicker* picker) {
     QVERIFY(!picker->hasFocus());
 }
 
+// Tabs into the picker from the control before it.
+void tabInto(frmFind& window, DatePicker* picker) {
+    if (picker == window.DTStart) {
+        QTest::keyClick(window.cmbFolderType, Qt::Key_Tab);
+    } else {
+        window.DTStart->setFocus(Qt::TabFocusReason);
+        tabOutOf(window.DTStart);
+    }
+}
+
+// Comes back into the picker with Shift+Tab from the control after it.
+void backtabInto(frmFind& window, DatePicker* picker) {
+    QWidget* after = picker == window.DTStart ? static_cast<QWidget*>(window.DTEnd)
+                                              : static_cast<QWidget*>(window.mlocate);
+    after->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+}
+
+// Turns the mouse wheel by whole notches over a field of the picker, as the window system
+// sends it: a wheel event from outside the program, forwards (positive) or back.
+void turnWheelOverField(DatePicker* picker, int field, int notches) {
+    const QPoint at = pointInField(picker, field);
+    QWheelEvent wheel(at, picker->mapToGlobal(at), QPoint(),
+                      QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(picker, &wheel);
+}
+
+// Drops the calendar down with the picker's button and clicks a day of the month it shows.
+void pickInCalendar(DatePicker* picker, int day) {
+    QTest::mouseClick(picker->findChild<QToolButton*>(QStringLiteral("calendarButton")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(picker->calendar()->isVisible());
+    auto* days = picker->calendar()->findChild<QTableView*>();
+    QVERIFY(days);
+    // A day from the 14th to the 21st is shown once, whatever the month, past the row of the
+    // week's days and the column of the weeks' numbers.
+    const QString text = picker->calendar()->locale().toString(day);
+    for (int row = 1; row < days->model()->rowCount(); ++row) {
+        for (int column = 1; column < days->model()->columnCount(); ++column) {
+            const QModelIndex cell = days->model()->index(row, column);
+            if (cell.data().toString() == text) {
+                QTest::mouseClick(days->viewport(), Qt::LeftButton, {},
+                                  days->visualRect(cell).center());
+                QTRY_VERIFY(!picker->calendar()->isVisible());
+                return;
+            }
+        }
+    }
+    QFAIL("The calendar does not show the day.");
+}
+
+// The text with its digits 0 to 9 written in the digits of a script, from its zero.
+QString inDigitsOf(const QString& text, char32_t zero) {
+    QString written;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            const char32_t digit = zero + (c.unicode() - u'0');
+            written += QString::fromUcs4(&digit, 1);
+        } else {
+            written += c;
+        }
+    }
+    return written;
+}
+
 } // namespace
 
 class TestFindSearch : public QObject {
     Q_OBJECT
 
 private slots:
+    // Two-digit years are read around today.
+    void init() { Clock::setToday(QDate(2026, 3, 10)); }
+    void cleanup() { Clock::setToday(QDate()); }
+
     void findsTheRowsOfTheRequest_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("wholeWord");
@@ -463,7 +552,7 @@ private slots:
         QFETCH(bool, clicked);
         QFETCH(QDate, date);
         const LocaleScope scope(locale);
-        FindWindowUnderTest find;
+        FindWindowUnderTest find(false);
         openOnTheDateRange(find);
         frmFind& window = *find.window;
         for (DatePicker* picker : {window.DTStart, window.DTEnd}) {
@@ -515,7 +604,7 @@ private slots:
         QFETCH(QDate, before);
         QFETCH(QDate, stepped);
         const LocaleScope scope(locale);
-        FindWindowUnderTest find;
+        FindWindowUnderTest find(false);
         openOnTheDateRange(find);
         frmFind& window = *find.window;
         DatePicker* picker = window.DTStart;
@@ -566,7 +655,7 @@ private slots:
         QFETCH(QString, month);
         QFETCH(QDate, date);
         const LocaleScope scope(locale);
-        FindWindowUnderTest find;
+        FindWindowUnderTest find(false);
         openOnTheDateRange(find);
         DatePicker* picker = find.window->DTStart;
         picker->setFocus(Qt::TabFocusReason);
@@ -620,7 +709,7 @@ private slots:
                 << "0102200" << tabbedOut << QDate(2004, 2, 1) << none;
             QTest::addRow("sv_SE, a half typed year, %s", how)
                 << "sv_SE"
-                << "20" << tabbedOut << QDate(2004, 2, 29) << leapDay;
+                << "200" << tabbedOut << QDate(2004, 2, 29) << leapDay;
             QTest::addRow("sv_SE, a half typed day, %s", how)
                 << "sv_SE"
                 << "2004031" << tabbedOut << QDate(2004, 3, 1) << QStringList{"Blacksmith", "Smi"};
@@ -676,7 +765,12 @@ private slots:
     // Shift press before each shifted character, keypad digits, a Caps Lock press), in locales of
     // every order of the fields: typed whole with the locale's separator or another, after Tab or
     // a click; field by field with Tab, or backwards with Shift+Tab; and a day typed before a year
-    // whose February is shorter, then its month.
+    // whose February is shorter, then its month. Dates as users write them: a two-digit year,
+    // once its field is left, is the year of its century around today (1976 to 2075 in 2026);
+    // a date written year first; digits written outside the Basic Multilingual Plane; a field
+    // emptied with Delete or Backspace keeps its date's value. And the other ways to a date: the
+    // mouse wheel over a field, a day picked in the calendar, Shift+Tab out of the first field
+    // and back into the last. `typing` is the date before the picker is left.
     void aDateIsWhatWasTyped_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("layout");
@@ -685,6 +779,8 @@ private slots:
         QTest::addColumn<QDate>("over");
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("end");
+        QTest::addColumn<QDate>("typing");
         struct Locale {
             const char* name;
             const char* order;
@@ -721,18 +817,18 @@ private slots:
                         << QString::fromLatin1(locale.name) << layout);
                 };
                 const QStringList may = fields(locale.order, "17", "05", "2023");
-                *row("whole as shown")
-                    << "whole" << QStringList{locale.may17} << kDesignDate << may17 << locale.may17;
+                *row("whole as shown") << "whole" << QStringList{locale.may17} << kDesignDate
+                                       << may17 << locale.may17 << false << may17;
                 QStringList inOrder;
                 for (const QString& field : may) {
                     const char kind = locale.order[inOrder.size()];
                     inOrder.append(QString(QLatin1Char(kind)) + QLatin1Char(':') + field);
                 }
-                *row("field by field with Tab")
-                    << "fields" << inOrder << kDesignDate << may17 << locale.may17;
+                *row("field by field with Tab") << "fields" << inOrder << kDesignDate << may17
+                                                << locale.may17 << false << may17;
                 *row("a day before a shorter year, then its month")
                     << "fields" << QStringList{"D:30", "Y:2023", "M:04"} << leapDay << april30
-                    << locale.april30;
+                    << locale.april30 << false << april30;
                 if (!everyWay)
                     continue;
                 for (const char* arrows : {"arrows", "keypad arrows"}) {
@@ -740,20 +836,165 @@ private slots:
                                                    "with the %1")
                                         .arg(QLatin1String(arrows))))
                         << arrows << QStringList{"D:30", "Y:2023", "M:04"} << leapDay << april30
-                        << locale.april30;
+                        << locale.april30 << false << april30;
                 }
                 for (const char* separator : {"-", "/", ".", " "}) {
                     *row(qPrintable(QStringLiteral("whole with \"%1\"").arg(separator)))
                         << "whole" << QStringList{may.join(QLatin1String(separator))} << kDesignDate
-                        << may17 << locale.may17;
+                        << may17 << locale.may17 << false << may17;
                 }
                 *row("whole as shown, clicked into")
-                    << "click" << QStringList{locale.may17} << leapDay << may17 << locale.may17;
+                    << "click" << QStringList{locale.may17} << leapDay << may17 << locale.may17
+                    << false << may17;
                 std::reverse(inOrder.begin(), inOrder.end());
                 *row("field by field with Shift+Tab from the last")
-                    << "fields" << inOrder << leapDay << may17 << locale.may17;
+                    << "fields" << inOrder << leapDay << may17 << locale.may17 << false << may17;
             }
         }
+
+        const int us = 0;
+        const int fr = 1;
+        const int de = 4;
+        const auto add = [](const char* name, const char* locale, int layout, const char* how,
+                            const QStringList& typed, const QDate& over, const QDate& date,
+                            const QString& shown, const QDate& typing, bool end = false) {
+            QTest::newRow(name) << QString::fromLatin1(locale) << layout << QString::fromLatin1(how)
+                                << typed << over << date << shown << end << typing;
+        };
+        const auto text = [](const char* latin1) { return QString::fromLatin1(latin1); };
+
+        // A year typed last is still being typed until the picker is left: the design date's.
+        const QDate may17In1999(1999, 5, 17);
+        add("en_US, a two-digit year", "en_US", us, "whole", {"5/17/23"}, kDesignDate, may17,
+            text("05/17/2023"), may17In1999);
+        add("en_US, a two-digit year, fr", "en_US", fr, "whole", {"5/17/23"}, kDesignDate, may17,
+            text("05/17/2023"), may17In1999);
+        add("en_US, a two-digit year, the end date", "en_US", us, "whole", {"5/17/23"}, kDesignDate,
+            may17, text("05/17/2023"), may17In1999, true);
+        add("en_GB, a two-digit year", "en_GB", us, "whole", {"17/05/23"}, kDesignDate, may17,
+            text("17/05/2023"), may17In1999);
+        add("de_DE, a two-digit year", "de_DE", de, "whole", {"17.05.23"}, kDesignDate, may17,
+            text("17.05.2023"), may17In1999);
+        add("en_US, a two-digit year of the last century", "en_US", us, "whole", {"5/17/85"},
+            kDesignDate, QDate(1985, 5, 17), text("05/17/1985"), may17In1999);
+        add("de_DE, a two-digit year of the last century, the end date", "de_DE", us, "whole",
+            {"17.5.85"}, kDesignDate, QDate(1985, 5, 17), text("17.05.1985"), may17In1999, true);
+        add("en_US, the first year around today", "en_US", us, "whole", {"5/17/76"}, kDesignDate,
+            QDate(1976, 5, 17), text("05/17/1976"), may17In1999);
+        add("en_US, the last year around today", "en_US", us, "whole", {"5/17/75"}, kDesignDate,
+            QDate(2075, 5, 17), text("05/17/2075"), may17In1999);
+        // A year typed first is left once the month is typed.
+        add("ko_KR, a two-digit year", "ko_KR", us, "whole", {"23. 5. 17."}, kDesignDate, may17,
+            text("2023. 05. 17."), may17);
+        add("ko_KR, the first year around today", "ko_KR", us, "whole", {"76. 5. 17."}, kDesignDate,
+            QDate(1976, 5, 17), text("1976. 05. 17."), QDate(1976, 5, 17));
+        add("ko_KR, the last year around today", "ko_KR", fr, "whole", {"75. 5. 17."}, kDesignDate,
+            QDate(2075, 5, 17), text("2075. 05. 17."), QDate(2075, 5, 17));
+        add("en_US, a two-digit year left for the day", "en_US", us, "fields", {"Y:23", "D:17"},
+            kDesignDate, QDate(2023, 4, 17), text("04/17/2023"), QDate(2023, 4, 17));
+        add("en_US, three digits are no year", "en_US", us, "whole", {"5/17/202"}, kDesignDate,
+            may17In1999, text("05/17/1999"), may17In1999);
+        add("en_US, one digit is no year", "en_US", us, "whole", {"5/17/2"}, kDesignDate,
+            may17In1999, text("05/17/1999"), may17In1999);
+
+        add("en_US, year first", "en_US", us, "whole", {"2023-05-17"}, kDesignDate, may17,
+            text("05/17/2023"), may17);
+        add("de_DE, year first", "de_DE", de, "whole", {"2023-05-17"}, kDesignDate, may17,
+            text("17.05.2023"), may17);
+        add("fr_FR, year first", "fr_FR", fr, "whole", {"2023-05-17"}, kDesignDate, may17,
+            text("17/05/2023"), may17);
+        add("fr_FR, year first, the end date", "fr_FR", fr, "whole", {"2023-05-17"}, kDesignDate,
+            may17, text("17/05/2023"), may17, true);
+        add("en_US, year first with \"/\"", "en_US", us, "whole", {"2023/5/17"}, kDesignDate, may17,
+            text("05/17/2023"), may17);
+        add("en_GB, year first with \".\"", "en_GB", us, "whole", {"2023.05.17"}, kDesignDate,
+            may17, text("17/05/2023"), may17);
+        add("en_US, a month and a day typed together, then the year", "en_US", us, "whole",
+            {"0517/2023"}, kDesignDate, may17, text("05/17/2023"), may17);
+        add("C, year first", "C", us, "whole", {"2023-05-17"}, kDesignDate, may17,
+            text("17 May 2023"), may17);
+
+        const auto chakma = [](const char* latin1) {
+            return inDigitsOf(QString::fromLatin1(latin1), 0x11136);
+        };
+        const auto adlam = [](const char* latin1) {
+            return inDigitsOf(QString::fromLatin1(latin1), 0x1E950);
+        };
+        add("ccp_BD, whole as shown", "ccp_BD", us, "whole", {chakma("17/05/2023")}, kDesignDate,
+            may17, chakma("17/05/2023"), may17);
+        add("ccp_BD, as the locale writes it", "ccp_BD", us, "whole", {chakma("17/5/23")},
+            kDesignDate, may17, chakma("17/05/2023"), may17In1999);
+        add("ccp_BD, field by field with Tab", "ccp_BD", us, "fields",
+            {"D:" + chakma("17"), "M:" + chakma("05"), "Y:" + chakma("2023")}, kDesignDate, may17,
+            chakma("17/05/2023"), may17);
+        add("ccp_BD, its own text tabbed through", "ccp_BD", us, "fields", {}, may17, may17,
+            chakma("17/05/2023"), may17);
+        add("ccp_BD, its own text tabbed through, the end date", "ccp_BD", us, "fields", {}, may17,
+            may17, chakma("17/05/2023"), may17, true);
+        add("ff_Adlm_GN, whole as shown", "ff_Adlm_GN", us, "whole", {adlam("17-05-2023")},
+            kDesignDate, may17, adlam("17-05-2023"), may17);
+        add("ff_Adlm_GN, its own text tabbed through", "ff_Adlm_GN", us, "fields", {}, may17, may17,
+            adlam("17-05-2023"), may17);
+
+        add("en_US, the day emptied with Delete", "en_US", us, "Delete", {"D:"}, leapDay, leapDay,
+            text("02/29/2024"), leapDay);
+        add("en_US, the day emptied with Delete, the end date", "en_US", us, "Delete", {"D:"},
+            leapDay, leapDay, text("02/29/2024"), leapDay, true);
+        add("en_US, the month emptied with Backspace", "en_US", us, "Backspace", {"M:"}, leapDay,
+            leapDay, text("02/29/2024"), leapDay);
+        add("en_GB, the month emptied with Delete", "en_GB", us, "Delete", {"M:"}, leapDay, leapDay,
+            text("29/02/2024"), leapDay);
+        add("de_DE, the day emptied with Backspace", "de_DE", us, "Backspace", {"D:"}, leapDay,
+            leapDay, text("29.02.2024"), leapDay);
+        // Over the 9th, a field read in the place of the one emptied would be a month.
+        const QDate ninth(2024, 2, 9);
+        add("sv_SE, the month emptied with Delete", "sv_SE", us, "Delete", {"M:"}, ninth, ninth,
+            text("2024-02-09"), ninth);
+        add("ko_KR, the month emptied with Backspace", "ko_KR", us, "Backspace", {"M:"}, ninth,
+            ninth, text("2024. 02. 09."), ninth);
+        add("hu_HU, the year emptied with Delete", "hu_HU", us, "Delete", {"Y:"}, ninth, ninth,
+            text("2024. 02. 09."), ninth);
+        add("ja_JP, the day emptied with Delete", "ja_JP", us, "Delete", {"D:"}, leapDay, leapDay,
+            text("2024/02/29"), leapDay);
+        add("C, the day emptied with Delete", "C", us, "Delete", {"D:"}, leapDay, leapDay,
+            text("29 Feb 2024"), leapDay);
+        // In 1912 the year read in the month's place would be 2012.
+        add("C, the month emptied with Delete", "C", us, "Delete", {"M:"}, QDate(1912, 2, 9),
+            QDate(1912, 2, 9), text("09 Feb 1912"), QDate(1912, 2, 9));
+        // The separator of an Arabic date is a right-to-left mark and a "/".
+        add("ar_EG, the day emptied with Delete", "ar_EG", us, "Delete", {"D:"}, leapDay, leapDay,
+            inDigitsOf(QStringLiteral("29\u200F/02\u200F/2024"), 0x660), leapDay);
+        add("en_US, the day emptied, then typed again", "en_US", us, "Delete", {"D:3"}, leapDay,
+            QDate(2024, 2, 3), text("02/03/2024"), QDate(2024, 2, 3));
+
+        add("en_US, the wheel over the day", "en_US", us, "wheel", {"D:1"}, may17,
+            QDate(2023, 5, 18), text("05/18/2023"), QDate(2023, 5, 18));
+        add("en_US, the wheel over the year", "en_US", us, "wheel", {"Y:-2"}, may17,
+            QDate(2021, 5, 17), text("05/17/2021"), QDate(2021, 5, 17));
+        add("de_DE, the wheel over the day and the year, the end date", "de_DE", us, "wheel",
+            {"D:-1", "Y:1"}, may17, QDate(2024, 5, 16), text("16.05.2024"), QDate(2024, 5, 16),
+            true);
+        add("ko_KR, the wheel over the month", "ko_KR", us, "wheel", {"M:1"}, may17,
+            QDate(2023, 6, 17), text("2023. 06. 17."), QDate(2023, 6, 17));
+
+        add("en_US, a day picked in the calendar", "en_US", us, "calendar", {}, QDate(2023, 5, 2),
+            may17, text("05/17/2023"), may17);
+        add("de_DE, a day picked in the calendar, the end date", "de_DE", us, "calendar", {},
+            QDate(2023, 5, 2), may17, text("17.05.2023"), may17, true);
+
+        add("en_US, the first field typed, then Shift+Tab", "en_US", us, "Shift+Tab out", {"12"},
+            leapDay, QDate(2024, 12, 29), text("12/29/2024"), QDate(2024, 12, 29));
+        add("de_DE, the first field typed, then Shift+Tab, the end date", "de_DE", us,
+            "Shift+Tab out", {"17"}, leapDay, QDate(2024, 2, 17), text("17.02.2024"),
+            QDate(2024, 2, 17), true);
+        add("ko_KR, a two-digit year, then Shift+Tab", "ko_KR", us, "Shift+Tab out", {"23"},
+            leapDay, QDate(2023, 2, 28), text("2023. 02. 28."), leapDay);
+        add("en_US, back with Shift+Tab, the last field typed", "en_US", us, "Shift+Tab in",
+            {"2023"}, leapDay, QDate(2023, 2, 28), text("02/28/2023"), QDate(2023, 2, 28));
+        add("en_US, back with Shift+Tab, a two-digit year, the end date", "en_US", us,
+            "Shift+Tab in", {"85"}, leapDay, QDate(1985, 2, 28), text("02/28/1985"), leapDay, true);
+        add("sv_SE, back with Shift+Tab, the last field typed", "sv_SE", us, "Shift+Tab in", {"17"},
+            leapDay, QDate(2024, 2, 17), text("2024-02-17"), QDate(2024, 2, 17));
     }
 
     void aDateIsWhatWasTyped() {
@@ -764,37 +1005,66 @@ private slots:
         QFETCH(QDate, over);
         QFETCH(QDate, date);
         QFETCH(QString, shown);
+        QFETCH(bool, end);
+        QFETCH(QDate, typing);
         const LocaleScope scope(locale);
         const KeyboardLayout& keyboard = layouts().at(layout);
-        FindWindowUnderTest find;
+        // Typing needs no catalogue, and the window opens faster without one.
+        FindWindowUnderTest find(false);
         openOnTheDateRange(find);
-        DatePicker* picker = find.window->DTStart;
+        frmFind& window = *find.window;
+        DatePicker* picker = end ? window.DTEnd : window.DTStart;
         picker->setDate(over);
         if (how == QLatin1String("click")) {
             clickField(picker, 0);
-        } else {
-            // Tabbed into from the kind list.
-            QTest::keyClick(find.window->cmbFolderType, Qt::Key_Tab);
+        } else if (how == QLatin1String("Shift+Tab in")) {
+            backtabInto(window, picker);
+            QCOMPARE(QApplication::focusWidget(), picker);
+            QCOMPARE(picker->currentField(), int(picker->typedDate().fields().size()) - 1);
+        } else if (how != QLatin1String("wheel") && how != QLatin1String("calendar")) {
+            tabInto(window, picker);
             QCOMPARE(QApplication::focusWidget(), picker);
             QCOMPARE(picker->currentField(), 0);
         }
-        if (how != QLatin1String("whole") && how != QLatin1String("click")) {
-            const QHash<QChar, TypedDate::Field> kinds{{u'D', TypedDate::Field::Day},
-                                                       {u'M', TypedDate::Field::Month},
-                                                       {u'Y', TypedDate::Field::Year}};
+        const QHash<QChar, TypedDate::Field> kinds{{u'D', TypedDate::Field::Day},
+                                                   {u'M', TypedDate::Field::Month},
+                                                   {u'Y', TypedDate::Field::Year}};
+        const auto fieldNamed = [&](const QString& entry) {
+            return fieldOf(picker, kinds.value(entry.at(0)));
+        };
+        if (how == QLatin1String("wheel")) {
+            for (const QString& entry : typed)
+                turnWheelOverField(picker, fieldNamed(entry), entry.mid(2).toInt());
+            QCOMPARE(QApplication::focusWidget(), picker);
+        } else if (how == QLatin1String("calendar")) {
+            pickInCalendar(picker, date.day());
+            QCOMPARE(QApplication::focusWidget(), picker);
+        } else if (how == QLatin1String("whole") || how == QLatin1String("click") ||
+                   how.startsWith(QLatin1String("Shift+Tab"))) {
+            keyboard.type(picker, typed.constFirst());
+        } else {
             for (const QString& field : typed) {
-                const int target = fieldOf(picker, kinds.value(field.at(0)));
-                if (how == QLatin1String("fields"))
-                    tabToField(picker, target);
-                else
+                const int target = fieldNamed(field);
+                if (how == QLatin1String("Delete") || how == QLatin1String("Backspace")) {
+                    // A click selects the field, which the key then empties.
+                    clickField(picker, target);
+                    QTest::keyClick(picker, how == QLatin1String("Delete") ? Qt::Key_Delete
+                                                                           : Qt::Key_Backspace);
+                } else if (how.contains(QLatin1String("arrows"))) {
                     arrowToField(picker, target, how == QLatin1String("keypad arrows"));
+                } else {
+                    tabToField(picker, target);
+                }
                 keyboard.type(picker, field.mid(2));
             }
-        } else {
-            keyboard.type(picker, typed.constFirst());
         }
-        QCOMPARE(picker->date(), date);
-        tabOutOf(picker);
+        QCOMPARE(picker->date(), typing);
+        if (how == QLatin1String("Shift+Tab out")) {
+            QTest::keyClick(picker, Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY(!picker->hasFocus());
+        } else {
+            tabOutOf(picker);
+        }
         QCOMPARE(picker->text(), shown);
         QCOMPARE(picker->date(), date);
     }
@@ -810,7 +1080,7 @@ private slots:
     void aClickEndsADayAtItsFirstDigit() {
         QFETCH(QString, locale);
         const LocaleScope scope(locale);
-        FindWindowUnderTest find;
+        FindWindowUnderTest find(false);
         openOnTheDateRange(find);
         DatePicker* picker = find.window->DTStart;
         picker->setFocus(Qt::TabFocusReason);

@@ -38,19 +38,22 @@ KeyboardLayout KeyboardLayout::withCapsLockFirst() const {
 
 namespace {
 
-Qt::Key keyOf(QChar c) {
-    if (c.isDigit())
-        return Qt::Key(Qt::Key_0 + c.digitValue());
-    if (c.isLetter() && c.unicode() < 128)
-        return Qt::Key(Qt::Key_A + (c.toUpper().unicode() - u'A'));
-    switch (c.unicode()) {
-    case u'/':
+// The key of a character; a character outside the Basic Multilingual Plane has no key of its own.
+Qt::Key keyOf(char32_t c) {
+    if (c > 0xFFFF)
+        return Qt::Key_unknown;
+    if (QChar::isDigit(c))
+        return Qt::Key(Qt::Key_0 + QChar::digitValue(c));
+    if (QChar::isLetter(c) && c < 128)
+        return Qt::Key(Qt::Key_A + (QChar::toUpper(c) - U'A'));
+    switch (c) {
+    case U'/':
         return Qt::Key_Slash;
-    case u'-':
+    case U'-':
         return Qt::Key_Minus;
-    case u'.':
+    case U'.':
         return Qt::Key_Period;
-    case u' ':
+    case U' ':
         return Qt::Key_Space;
     default:
         return Qt::Key_unknown;
@@ -62,13 +65,15 @@ Qt::Key keyOf(QChar c) {
 void KeyboardLayout::type(QWidget* widget, const QString& text) const {
     if (capsLockFirst)
         QTest::keyClick(widget, Qt::Key_CapsLock);
-    for (const QChar c : text) {
+    // One key a character, also one that takes two UTF-16 units.
+    for (const char32_t c : text.toUcs4()) {
+        const QString written = QString::fromUcs4(&c, 1);
         Qt::KeyboardModifiers modifiers;
         // The keypad types its digits without Shift on every layout.
-        if (keypadDigits && c.isDigit())
+        if (keypadDigits && QChar::isDigit(c))
             modifiers |= Qt::KeypadModifier;
-        else if (shifted.contains(c) || c.isUpper())
+        else if (shifted.contains(written) || QChar::isUpper(c))
             modifiers |= Qt::ShiftModifier;
-        QTest::sendKeyEvent(QTest::Click, widget, keyOf(c), QString(c), modifiers);
+        QTest::sendKeyEvent(QTest::Click, widget, keyOf(c), written, modifiers);
     }
 }

@@ -35,7 +35,7 @@ PassingFile copyToPartial(const QString& source, const QString& destination,
     // backup running now holds what has its name.
     if (FileAccess::MayRead(source))
         PassingFile::RemoveLeftover(partial);
-    PassingFile held = PassingFile::create(partial, source);
+    PassingFile held = PassingFile::createCopy(partial, source);
     try {
         if (!held.held())
             EngineErrors::raiseNotMade(held);

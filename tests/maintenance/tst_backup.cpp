@@ -645,6 +645,54 @@ private slots:
         }
     }
 
+    // A backup onto a share that keeps no access lists, of a catalogue shared through one, is
+    // made: each copy has the mode that gives nobody more than the list did, and the users and
+    // groups the list named have the copy only as far as that mode gives it to them.
+    void copiesOntoAShareWithoutListsGiveNobodyMore_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("access"); // each user's, as accessOf gives it
+        QTest::newRow("a user named for reading and writing")
+            << "user::rw-,user:1234:rw-,group::---,mask::rw-,other::---" << 0600
+            << QStringList{"4321/4321 rw", "1234/1234 -", "5555/5555 -"};
+        QTest::newRow("a user named for reading, the group wider than the user")
+            << "user::rw-,user:1234:r--,group::rw-,mask::rw-,other::r--" << 0644
+            << QStringList{"4321/4321 rw", "1234/1234 r", "4444/4444/4321 r", "5555/5555 r"};
+        QTest::newRow("a mask narrower than the group, a group named for nothing")
+            << "user::rw-,group::rw-,group:2345:---,mask::r--,other::r--" << 0640
+            << QStringList{"4321/4321 rw", "4444/4444/4321 r", "2222/2222/2345 -", "5555/5555 -"};
+    }
+
+    void copiesOntoAShareWithoutListsGiveNobodyMore() {
+        QFETCH(QString, list);
+        QFETCH(int, mode);
+        QFETCH(QStringList, access);
+        if (!FileAccessAs::possible())
+            QSKIP("Files of other users need administrator rights.");
+        if (!canTrace())
+            QSKIP("strace is missing or may not trace a child process here.");
+        ProgramFolder folder;
+        folder.addTree({QStringLiteral("Smith")});
+        if (!shareWithList(folder, list))
+            QSKIP("The file system keeps no access lists.");
+        QTemporaryDir target;
+        QVERIFY(::chmod(QFile::encodeName(target.path()).constData(), 0755) == 0);
+        // Setting a list is how the share says it keeps none.
+        const QString said =
+            runTraced(QStringLiteral("fsetxattr"), QStringLiteral("error=EOPNOTSUPP"), QString(),
+                      {folder.path(), target.path(), kEarlierAccess});
+        QVERIFY2(said.startsWith(QStringLiteral("The backup database filenames")),
+                 qPrintable(said));
+        QCOMPARE(files(target.path()), (QStringList{kDataName, kWorkgroupName}));
+        for (const QString& copy : {kDataName, kWorkgroupName}) {
+            const QString path = target.filePath(copy);
+            struct stat made {};
+            QVERIFY(::stat(QFile::encodeName(path).constData(), &made) == 0);
+            QCOMPARE(int(made.st_mode & 07777), mode);
+            QCOMPARE(accessOf(path, usersOf(access)), access);
+        }
+    }
+
     // A read-only catalogue is copied, whether its owner made it read-only to keep it safe and
     // copies it, or another user, who may only read it, copies it: the copies hold its rows and
     // let each user open them as they could the files they copy, nobody for writing.

@@ -238,6 +238,26 @@ mode_t permissionsOf(acl_t list) {
                   rightsOf(entryOf(list, ACL_OTHER)));
 }
 
+// The permission bits of a mode that gives nobody more than list does: the owning group what
+// the mask lets through, and neither that group nor others more than any user or group the list
+// names, who, without its entry, would have the rights of one of them.
+mode_t narrowestPermissionsOf(acl_t list) {
+    const acl_entry_t mask = entryOf(list, ACL_MASK);
+    const unsigned allowed = mask ? rightsOf(mask) : 07;
+    unsigned group = rightsOf(entryOf(list, ACL_GROUP_OBJ)) & allowed;
+    unsigned others = rightsOf(entryOf(list, ACL_OTHER));
+    acl_entry_t entry = nullptr;
+    for (int which = ACL_FIRST_ENTRY; acl_get_entry(list, which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        const unsigned named = rightsOf(entry) & allowed;
+        if (tagOf(entry) == ACL_USER)
+            group &= named;
+        if (tagOf(entry) == ACL_USER || tagOf(entry) == ACL_GROUP)
+            others &= named;
+    }
+    return mode_t(rightsOf(entryOf(list, ACL_USER_OBJ)) << 6 | group << 3 | others);
+}
+
 // The rights this user has over the file at name.
 unsigned rightsOver(const QByteArray& name) {
     unsigned rights = 0;
@@ -271,7 +291,7 @@ bool MayRead(const QString& path) {
     return mayAccess(path, R_OK);
 }
 
-int TakeAccessOf(int fd, const QString& original) {
+int TakeAccessOf(int fd, const QString& original, NewFile kind) {
     const QByteArray name = QFile::encodeName(original);
     struct stat old {};
     struct stat made {};
@@ -324,7 +344,12 @@ int TakeAccessOf(int fd, const QString& original) {
         return refused;
     if (acl_equiv_mode(access.list, nullptr) == 0)
         return 0;
-    return unsupported(refused) ? kRightsWouldBeLost : refused;
+    if (!unsupported(refused))
+        return refused;
+    if (kind == NewFile::Replacement)
+        return kRightsWouldBeLost;
+    return ::fchmod(fd, (mode & ~mode_t(0777)) | narrowestPermissionsOf(access.list)) == 0 ? 0
+                                                                                           : errno;
 }
 
 QString ReasonOf(int error) {

@@ -9,6 +9,10 @@ namespace FileAccess {
 // original's owner or group, or the original has a list), and the file system keeps none.
 constexpr int kRightsWouldBeLost = -1;
 
+// What a new file that takes the access of another is to it: a file that is to take its place,
+// or a copy of it (a backup).
+enum class NewFile { Replacement, Copy };
+
 // Gives the file open at fd the owner, group, access mode and access list of the file at
 // original, as far as the system allows, so that everyone who could open original may open the
 // new file as they could, and nobody else. A user may not give a file away, nor always keep its
@@ -17,9 +21,12 @@ constexpr int kRightsWouldBeLost = -1;
 // what its members had, through its own entry or as others; and this user, its new owner, has
 // the old owner's rights besides its own (an owner may give itself any, and a job writes the
 // file by its name). A file system without access lists keeps the mode alone where the mode says
-// it all, and one that gives every file the modes it was mounted with keeps them. Returns 0,
+// it all, and one that gives every file the modes it was mounted with keeps them. Where only a
+// list would say it all, a replacement is refused (kRightsWouldBeLost); a copy, written onto a
+// share that keeps no lists, gets the mode that gives nobody more than the list did, and the
+// users and groups that the list named have the copy only where that mode lets them. Returns 0,
 // kRightsWouldBeLost, or the system's reason when the access could not be given.
-int TakeAccessOf(int fd, const QString& original);
+int TakeAccessOf(int fd, const QString& original, NewFile kind = NewFile::Replacement);
 
 // What to tell of error, a reason that TakeAccessOf or the system gave.
 QString ReasonOf(int error);

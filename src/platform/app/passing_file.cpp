@@ -38,8 +38,8 @@ bool hold(int fd) {
 
 // Gives the new file its access: that of the file like, or mode less the user's mask, which the
 // system applied when it made the file.
-int giveAccess(int fd, const QString& like) {
-    return like.isEmpty() ? 0 : FileAccess::TakeAccessOf(fd, like);
+int giveAccess(int fd, const QString& like, FileAccess::NewFile kind) {
+    return like.isEmpty() ? 0 : FileAccess::TakeAccessOf(fd, like, kind);
 }
 
 // Errors of a file system that makes no file without a name, or gives such a file none.
@@ -79,6 +79,7 @@ PassingFile::PassingFile(PassingFile&& other) noexcept
     , mError(other.mError)
     , mPath(other.mPath)
     , mLike(other.mLike)
+    , mKind(other.mKind)
     , mOwnsFd(other.mOwnsFd)
     , mKept(other.mKept)
     , mHoldRefused(other.mHoldRefused) {}
@@ -91,6 +92,7 @@ PassingFile& PassingFile::operator=(PassingFile&& other) noexcept {
         mError = other.mError;
         mPath = other.mPath;
         mLike = other.mLike;
+        mKind = other.mKind;
         mOwnsFd = other.mOwnsFd;
         mKept = other.mKept;
         mHoldRefused = other.mHoldRefused;
@@ -105,16 +107,27 @@ void PassingFile::close() {
 }
 
 PassingFile PassingFile::create(const QString& path, const QString& like) {
-    PassingFile made = create(path, like, 0600);
+    return createLike(path, like, FileAccess::NewFile::Replacement);
+}
+
+PassingFile PassingFile::createCopy(const QString& path, const QString& like) {
+    return createLike(path, like, FileAccess::NewFile::Copy);
+}
+
+PassingFile PassingFile::createLike(const QString& path, const QString& like,
+                                    FileAccess::NewFile kind) {
+    PassingFile made = create(path, like, 0600, kind);
     made.mLike = like;
+    made.mKind = kind;
     return made;
 }
 
 PassingFile PassingFile::create(const QString& path, unsigned mode) {
-    return create(path, QString(), mode);
+    return create(path, QString(), mode, FileAccess::NewFile::Replacement);
 }
 
-PassingFile PassingFile::create(const QString& path, const QString& like, unsigned mode) {
+PassingFile PassingFile::create(const QString& path, const QString& like, unsigned mode,
+                                FileAccess::NewFile kind) {
     const QByteArray name = QFile::encodeName(path);
     // First choice: a file without a name, held and given its access before it takes its name,
     // which fails when something has that name already.
@@ -124,7 +137,7 @@ PassingFile PassingFile::create(const QString& path, const QString& like, unsign
         return PassingFile(-1, errno, path, true);
     if (fd >= 0) {
         const bool held = hold(fd);
-        const int error = held ? giveAccess(fd, like) : errno;
+        const int error = held ? giveAccess(fd, like, kind) : errno;
         if (error != 0) {
             ::close(fd);
             PassingFile refused(-1, error, path, true);
@@ -151,7 +164,7 @@ PassingFile PassingFile::create(const QString& path, const QString& like, unsign
             return PassingFile(-1, errno, path, true);
         PassingFile made(fd, 0, birth, true);
         const bool held = hold(fd);
-        int error = held ? giveAccess(fd, like) : errno;
+        int error = held ? giveAccess(fd, like, kind) : errno;
         if (error == 0 && !made.named()) {
             made.mKept = true;
             continue;
@@ -215,7 +228,7 @@ int PassingFile::copyFrom(int source) {
 DurableFiles::Placement PassingFile::placeOver(const QString& to) {
     if (!named())
         return {ENOENT, false};
-    if (const int error = giveAccess(mFd, mLike))
+    if (const int error = giveAccess(mFd, mLike, mKind))
         return {error, false};
     if (const int error = DurableFiles::FlushFile(mPath))
         return {error, false};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/app/durable_files.h"
+#include "platform/app/file_access.h"
 
 #include <QString>
 
@@ -33,6 +34,9 @@ public:
     // Makes path anew, held, with the access of the file like. held() tells whether it could,
     // error() why not (EEXIST when something has the name).
     static PassingFile create(const QString& path, const QString& like);
+    // The same for a copy of like (a backup), which takes its access as a copy does
+    // (FileAccess::TakeAccessOf).
+    static PassingFile createCopy(const QString& path, const QString& like);
     // The same with the access mode (less the user's mask) of a new file of this program.
     static PassingFile create(const QString& path, unsigned mode);
     // Gives file, which the caller holds through heldFd, the second name path, already held.
@@ -78,7 +82,10 @@ public:
 
 private:
     PassingFile(int fd, int error, const QString& path, bool ownsFd);
-    static PassingFile create(const QString& path, const QString& like, unsigned mode);
+    static PassingFile createLike(const QString& path, const QString& like,
+                                  FileAccess::NewFile kind);
+    static PassingFile create(const QString& path, const QString& like, unsigned mode,
+                              FileAccess::NewFile kind);
     static bool removeUnheld(const QByteArray& name, const struct stat& found);
     void close();
     // Whether the name stands for this file still.
@@ -88,6 +95,7 @@ private:
     int mError = 0;
     QString mPath;
     QString mLike;
+    FileAccess::NewFile mKind = FileAccess::NewFile::Replacement;
     bool mOwnsFd = true;
     bool mKept = false;
     bool mHoldRefused = false;
